@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = true;
+  int64_t frames = 0;  // 0: until quit
+  std::string dataDir;
+  std::optional<uint64_t> seed;
+  float fixedDt = 0;  // > 0: a simulated clock stepped by this much each frame
+};
+
+using NextValue = std::function<std::optional<std::string>(const char*)>;
+
+// Options that the game's modes add; false when `arg` is not one of them.
+bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& opt);
+
+// Registers the scenes, loads the game's data and the first scene. Non-zero: the
+// exit code of a failed start (the reason is logged).
+int Boot(const Options& opt);
+int Shutdown(const Options& opt);
+
+}  // namespace app

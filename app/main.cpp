@@ -1,0 +1,137 @@
+// The game's executable: boots the engine, opens the preferences and runs the frame
+// loop, headless or (later) in a window.
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/boot.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+void PrintHelp() {
+  std::printf(
+      "Usage: game [options]\n"
+      "  --headless          run without a window (the only front end in this build)\n"
+      "  --frames N          run N frames, then quit\n"
+      "  --data-dir DIR      folder of the preferences and the log (default: $GAME_DATA_DIR,\n"
+      "                      else $XDG_DATA_HOME/roomdefence, else ~/.local/share/roomdefence)\n"
+      "  --seed N            seed the random source, for a reproducible run\n"
+      "  --fixed-dt S        step every frame by S seconds of a simulated clock (default: real time)\n"
+      "  -h, --help          show this help\n");
+}
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options opt;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](const char* what) -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "game: %s needs a value (see --help)\n", what);
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    if (a == "-h" || a == "--help") {
+      PrintHelp();
+      return 0;
+    } else if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--frames") {
+      auto v = next("--frames");
+      if (!v || !ParseNumber(*v, opt.frames) || opt.frames < 0) {
+        std::fprintf(stderr, "game: --frames takes a whole number\n");
+        return 2;
+      }
+    } else if (a == "--data-dir") {
+      auto v = next("--data-dir");
+      if (!v) return 2;
+      opt.dataDir = *v;
+    } else if (a == "--seed") {
+      auto v = next("--seed");
+      uint64_t seed = 0;
+      if (!v || !ParseNumber(*v, seed)) {
+        std::fprintf(stderr, "game: --seed takes a whole number\n");
+        return 2;
+      }
+      opt.seed = seed;
+    } else if (a == "--fixed-dt") {
+      auto v = next("--fixed-dt");
+      float dt = 0;
+      if (!v || !ParseNumber(*v, dt) || !(dt > 0 && dt < 1)) {
+        std::fprintf(stderr, "game: --fixed-dt takes seconds between 0 and 1\n");
+        return 2;
+      }
+      opt.fixedDt = dt;
+    } else if (!app::ParseExtraOption(a, [&](const char* what) { return next(what); }, opt)) {
+      std::fprintf(stderr, "game: unknown option '%s' (see --help)\n", a.c_str());
+      return 2;
+    }
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  std::string folder = engine::UserDataFolder("roomdefence", opt.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  engine::Log::SetFile(folder + "/game.log");
+  engine::Application::setPersistentDataPath(folder);
+  engine::Application::setHeadless(true);
+  engine::PlayerPrefs::Open(folder);
+  if (opt.seed) engine::Random::Seed(*opt.seed);
+
+  auto& world = engine::World::Get();
+  std::shared_ptr<engine::ManualClock> manual;
+  if (opt.fixedDt > 0 || opt.frames > 0) {
+    // A bounded run steps a simulated clock, so the same flags give the same run.
+    manual = std::make_shared<engine::ManualClock>();
+    world.SetClock(manual);
+    if (opt.fixedDt <= 0) opt.fixedDt = 1.0f / 30.0f;
+  }
+
+  int rc = app::Boot(opt);
+  if (rc != 0) {
+    engine::PlayerPrefs::Close();
+    return rc;
+  }
+
+  int64_t frame = 0;
+  while (!gStop && !engine::Application::quitRequested() && (opt.frames == 0 || frame < opt.frames)) {
+    if (manual) {
+      world.StepFrame(opt.fixedDt);
+    } else {
+      auto start = std::chrono::steady_clock::now();
+      world.RunFrame();
+      int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 30;
+      std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / fps));
+    }
+    ++frame;
+  }
+
+  world.BroadcastQuit();
+  rc = app::Shutdown(opt);
+  engine::PlayerPrefs::Close();
+  engine::Log::Info("game: stopped after {} frames", frame);
+  return rc;
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// Multicast event. Subscribing or unsubscribing while the event is being raised is
+// safe: removed handlers are skipped, added ones first run on the next raise.
+template <typename... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+  using Handle = uint64_t;
+
+  Handle Subscribe(Handler handler) {
+    Handle h = ++nextHandle_;
+    entries_.push_back({h, std::make_shared<const Handler>(std::move(handler))});
+    return h;
+  }
+
+  void Unsubscribe(Handle handle) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].handle == handle) {
+        if (raising_ > 0) {
+          entries_[i].handle = 0;
+          dirty_ = true;
+        } else {
+          entries_.erase(entries_.begin() + static_cast<long>(i));
+        }
+        return;
+      }
+    }
+  }
+
+  bool HasSubscribers() const {
+    for (const auto& e : entries_)
+      if (e.handle != 0) return true;
+    return false;
+  }
+
+  void Clear() {
+    if (raising_ > 0) {
+      for (auto& e : entries_) e.handle = 0;
+      dirty_ = true;
+    } else {
+      entries_.clear();
+    }
+  }
+
+  void Raise(Args... args) {
+    ++raising_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (entries_[i].handle == 0) continue;
+      // Hold a reference: the handler may unsubscribe itself, or a subscribe may grow
+      // the list, while it runs.
+      std::shared_ptr<const Handler> h = entries_[i].handler;
+      (*h)(args...);
+    }
+    if (--raising_ == 0 && dirty_) {
+      std::erase_if(entries_, [](const Entry& e) { return e.handle == 0; });
+      dirty_ = false;
+    }
+  }
+
+  void operator()(Args... args) { Raise(args...); }
+
+ private:
+  struct Entry {
+    Handle handle;
+    std::shared_ptr<const Handler> handler;
+  };
+  std::vector<Entry> entries_;
+  Handle nextHandle_ = 0;
+  int raising_ = 0;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::pair<int, Log::Sink>> sinks;
+  int nextId = 1;
+  FILE* file = nullptr;
+  bool toStderr = true;
+  LogLevel minStderr = LogLevel::Log;
+};
+
+LogState& State() {
+  static LogState* state = new LogState();  // lives past static destructors
+  return *state;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Log: return "log";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
+  }
+  return "log";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  std::vector<Sink> sinks;
+  {
+    std::lock_guard lock(State().mutex);
+    auto& s = State();
+    if (s.toStderr && level >= s.minStderr) {
+      fmt::print(stderr, "[{}] {}\n", LogLevelName(level), message);
+    }
+    if (s.file) {
+      fmt::print(s.file, "[{}] {}\n", LogLevelName(level), message);
+      std::fflush(s.file);
+    }
+    sinks.reserve(s.sinks.size());
+    for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+  }
+  // Sinks run outside the lock so that a sink may log or remove itself.
+  for (auto& sink : sinks) sink(level, message);
+}
+
+int Log::AddSink(Sink sink) {
+  std::lock_guard lock(State().mutex);
+  int id = State().nextId++;
+  State().sinks.emplace_back(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  std::lock_guard lock(State().mutex);
+  auto& sinks = State().sinks;
+  for (auto it = sinks.begin(); it != sinks.end(); ++it) {
+    if (it->first == id) {
+      sinks.erase(it);
+      return;
+    }
+  }
+}
+
+void Log::SetFile(const std::string& path) {
+  std::lock_guard lock(State().mutex);
+  auto& s = State();
+  if (s.file) {
+    std::fclose(s.file);
+    s.file = nullptr;
+  }
+  if (!path.empty()) s.file = std::fopen(path.c_str(), "a");
+}
+
+void Log::SetStderr(bool on) {
+  std::lock_guard lock(State().mutex);
+  State().toStderr = on;
+}
+
+void Log::SetMinimumStderrLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().minStderr = level;
+}
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Scene;
+class World;
+struct TaskState;
+
+// Shared by an object and every weak handle to it; cleared when the object is destroyed.
+struct LifeToken {
+  bool alive = true;
+};
+
+// Base of everything the world owns: game objects and components.
+class Object {
+ public:
+  Object() : token_(std::make_shared<LifeToken>()) {}
+  virtual ~Object() { token_->alive = false; }
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::shared_ptr<LifeToken>& Token() const { return token_; }
+  bool IsAlive() const { return token_->alive; }
+
+ private:
+  friend class World;
+  std::shared_ptr<LifeToken> token_;
+};
+
+// Weak handle: reads as empty once the object has been destroyed.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(T* p) : ptr_(p), token_(p ? p->Token() : nullptr) {}  // NOLINT
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT
+
+  T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() {
+    ptr_ = nullptr;
+    token_.reset();
+  }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<LifeToken> token_;
+};
+
+// Position, z rotation in degrees and scale, relative to the parent game object.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  float localRotation() const { return localRotation_; }
+  void setLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  float rotation() const;
+  void setRotation(float degrees);
+  Vec3 lossyScale() const;
+
+  // Maps a point from this transform's local space to world space and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  void Translate(Vec3 delta) { setPosition(position() + delta); }
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  Transform* Find(const std::string& path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+};
+
+// Base of every behaviour placed on a game object. The world calls the handlers in
+// this order: Awake once at the first activation; OnEnable on every inactive-to-active
+// change; Start once before the first Update; Update, LateUpdate and FixedUpdate while
+// active and enabled; OnDisable on every deactivation and before OnDestroy.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Resumable per-frame tasks owned by this component; stopped when it is disabled
+  // or destroyed.
+  std::shared_ptr<TaskState> StartCoroutine(class Task task);
+  void StopCoroutine(const std::shared_ptr<TaskState>& task);
+  void StopAllCoroutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startPending_ = false;
+  bool registered_ = false;
+  bool destroyMarked_ = false;
+  int regIndex_ = -1;
+  std::vector<std::shared_ptr<TaskState>> tasks_;
+};
+
+class GameObject : public Object {
+ public:
+  // Creates an object under `parent` (a root of the active scene when null). Outside
+  // a template build it is live at once: components added to it wake immediately.
+  static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void setLayer(int l) { layer_ = l; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  GameObject* child(int index) const { return children_[static_cast<size_t>(index)].get(); }
+  Scene* scene() const;
+
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+    for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+      if (auto* t = g->GetComponent<T>()) return t;
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  bool IsDestroyMarked() const { return destroyMarked_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Scene;
+  explicit GameObject(std::string name);
+  void AttachComponent(std::unique_ptr<Component> c);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool building_ = false;  // inside a template build: no lifecycle yet
+  bool destroyMarked_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;  // set on roots
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_{this};
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+// Deferred to the end of the frame, children included; calling it twice is harmless.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// At once (the world's own teardown and tests).
+void DestroyImmediate(GameObject* object);
+// Keeps a root object (or the root of this object) across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+// Frame phases that other engine systems hook into, in the order a frame runs them:
+// fixed steps, input, Update, tasks, animation, tweens, LateUpdate, destroys, commit.
+enum class FramePhase { Input, Animation, Tweens, PreRender, EndOfFrame };
+
+// The one world of the process: scenes, the lifecycle lists and the frame loop.
+class World {
+ public:
+  static World& Get();
+
+  // Destroys every object at once and clears the lists (between tests).
+  void Reset();
+
+  void SetClock(std::shared_ptr<Clock> clock);
+  Clock& clock() const { return *clock_; }
+  double realStart() const { return realStart_; }
+  // The manual clock when one is set, else null.
+  ManualClock* manualClock() const;
+
+  // Runs one frame; the deltas come from the clock.
+  void RunFrame();
+  // Advances the manual clock by dt and runs one frame (tests and simulations).
+  void StepFrame(float dt);
+  void StepFrames(int count, float dt);
+  // Steps frames of dt until the predicate holds or maxSeconds have passed.
+  bool StepUntil(const std::function<bool()>& predicate, float maxSeconds, float dt = 1.0f / 30.0f);
+  bool InFrame() const { return inFrame_; }
+
+  // Returns an id for RemovePhaseHook.
+  int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  void RemovePhaseHook(int id);
+
+  Scene* activeScene() const { return active_.get(); }
+  Scene* survivorScene() const { return survivors_.get(); }
+
+  int liveComponentCount() const { return static_cast<int>(updates_.size()); }
+
+  // ---- used by the object model ----
+  void OnComponentAttached(Component* c);
+  void RefreshActive(GameObject* go);
+  void SetComponentEnabled(Component* c, bool on);
+  void MarkDestroy(GameObject* go);
+  void MarkDestroy(Component* c);
+  void DestroyNow(GameObject* go);
+  // Clears the build mark of a finished tree and wakes it.
+  void FinishBuild(GameObject* root);
+  void MoveToSurvivors(GameObject* root);
+  void Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index = -1);
+  std::unique_ptr<GameObject> Detach(GameObject* go);
+  void LoadSceneNow(const std::string& name);
+  void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool async);
+  void BroadcastPause(bool paused);
+  void BroadcastQuit();
+
+  void AddTask(const TaskHandle& t) { tasks_.push_back(t); }
+  int RunningTaskCount() const;
+  void ResumeTask(TaskState& t);
+
+  // Finds the first matching component in the loaded scenes (active objects only
+  // unless asked otherwise).
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachRoot([&](GameObject* root) {
+      if (!found) found = root->GetComponentInChildren<T>(includeInactive);
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachRoot([&](GameObject* root) {
+      root->GetComponentsInChildren<T>(out, includeInactive);
+      return true;
+    });
+    return out;
+  }
+  GameObject* FindByName(const std::string& name) const;
+  void ForEachRoot(const std::function<bool(GameObject*)>& fn) const;
+
+ private:
+  World();
+  void RunFixed();
+  void RunStarts();
+  void RunUpdates(int which);
+  void RunTasks();
+  void RunHooks(FramePhase phase);
+  void FlushDestroys();
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void Compact();
+  void Activate(GameObject* go);
+  void Deactivate(GameObject* go);
+  void CallSafe(Component* c, void (Component::*fn)(), const char* what);
+  void DisableAndDestroy(GameObject* go);
+
+  std::shared_ptr<Clock> clock_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> survivors_;
+  std::vector<Component*> updates_;  // active and enabled, in enable order; null = removed
+  bool updatesDirty_ = false;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<TaskHandle> tasks_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    bool async = false;
+  };
+  std::vector<PendingLoad> pendingLoads_;
+  double lastFrameReal_ = 0;
+  double realStart_ = 0;
+  double fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+  int iterating_ = 0;
+};
+
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return World::Get().FindObjectOfType<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return World::Get().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/resources/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+std::string& RootRef() {
+  static std::string root = [] {
+    const char* env = std::getenv("GAME_ASSETS_DIR");
+    return std::string(env && *env ? env : GAME_ASSETS_DIR);
+  }();
+  return root;
+}
+
+bool SafeName(const std::string& name) {
+  // Asset names are relative paths inside the assets folder.
+  if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part == ".." || part == ".") return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+void Resources::SetRoot(const std::string& folder) { RootRef() = folder; }
+const std::string& Resources::Root() { return RootRef(); }
+
+std::optional<std::string> Resources::LoadText(const std::string& name) {
+  if (!SafeName(name)) {
+    Log::Warning("Resources: refused asset name '{}'", name);
+    return std::nullopt;
+  }
+  for (const char* ext : {".json", ".txt", ""}) {
+    if (auto text = ReadFile(RootRef() + "/" + name + ext)) return text;
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) {
+  auto text = LoadText(name);
+  if (!text) return std::nullopt;
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    Log::Error("Resources: '{}' is not valid JSON", name);
+    return std::nullopt;
+  }
+  return j;
+}
+
+nlohmann::json LoadDataAsset(const std::string& name) {
+  auto text = Resources::LoadText(name);
+  if (!text) throw DataError(fmt::format("{}: asset file is missing under {}", name, Resources::Root()));
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(fmt::format("{}: broken JSON: {}", name, e.what()));
+  }
+}
+
+// ---------------------------------------------------------------- DataReader
+
+DataReader::DataReader(std::string file, const nlohmann::json& node, std::string path)
+    : file_(std::move(file)), node_(node), path_(std::move(path)) {}
+
+void DataReader::Fail(const std::string& field, const std::string& what) const {
+  std::string where = path_.empty() ? field : path_ + "." + field;
+  throw DataError(fmt::format("{}: field '{}' {}", file_, where, what));
+}
+
+bool DataReader::Has(const std::string& field) const { return node_.is_object() && node_.contains(field); }
+
+const nlohmann::json& DataReader::Field(const std::string& field) const {
+  if (!node_.is_object()) Fail(field, "cannot be read: its parent is not an object");
+  auto it = node_.find(field);
+  if (it == node_.end()) Fail(field, "is missing");
+  return *it;
+}
+
+int DataReader::Int(const std::string& field) const {
+  const auto& v = Field(field);
+  if (!v.is_number_integer()) Fail(field, "must be an integer");
+  auto n = v.get<int64_t>();
+  if (n < INT32_MIN || n > INT32_MAX) Fail(field, "is out of the 32-bit range");
+  return static_cast<int>(n);
+}
+
+float DataReader::Float(const std::string& field) const {
+  const auto& v = Field(field);
+  if (!v.is_number()) Fail(field, "must be a number");
+  return v.get<float>();
+}
+
+bool DataReader::Bool(const std::string& field) const {
+  const auto& v = Field(field);
+  if (!v.is_boolean()) Fail(field, "must be true or false");
+  return v.get<bool>();
+}
+
+std::string DataReader::String(const std::string& field) const {
+  const auto& v = Field(field);
+  if (!v.is_string()) Fail(field, "must be a string");
+  return v.get<std::string>();
+}
+
+int DataReader::IntOr(const std::string& field, int fallback) const { return Has(field) ? Int(field) : fallback; }
+float DataReader::FloatOr(const std::string& field, float fallback) const {
+  return Has(field) ? Float(field) : fallback;
+}
+std::string DataReader::StringOr(const std::string& field, const std::string& fallback) const {
+  return Has(field) ? String(field) : fallback;
+}
+
+std::vector<DataReader> DataReader::Array(const std::string& field) const {
+  const auto& v = Field(field);
+  if (!v.is_array()) Fail(field, "must be an array");
+  std::vector<DataReader> out;
+  out.reserve(v.size());
+  std::string base = path_.empty() ? field : path_ + "." + field;
+  for (size_t i = 0; i < v.size(); ++i) out.emplace_back(file_, v[i], fmt::format("{}[{}]", base, i));
+  return out;
+}
+
+template <typename T, typename Check>
+static std::vector<T> TypedArray(const DataReader& r, const nlohmann::json& v, const std::string& field,
+                                 Check check, const char* what) {
+  if (!v.is_array()) r.Fail(field, "must be an array");
+  std::vector<T> out;
+  out.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!check(v[i])) r.Fail(fmt::format("{}[{}]", field, i), what);
+    out.push_back(v[i].get<T>());
+  }
+  return out;
+}
+
+std::vector<int> DataReader::IntArray(const std::string& field) const {
+  return TypedArray<int>(*this, Field(field), field, [](const nlohmann::json& e) { return e.is_number_integer(); },
+                         "must be an integer");
+}
+std::vector<float> DataReader::FloatArray(const std::string& field) const {
+  return TypedArray<float>(*this, Field(field), field, [](const nlohmann::json& e) { return e.is_number(); },
+                           "must be a number");
+}
+std::vector<std::string> DataReader::StringArray(const std::string& field) const {
+  return TypedArray<std::string>(*this, Field(field), field,
+                                 [](const nlohmann::json& e) { return e.is_string(); }, "must be a string");
+}
+
+DataReader DataReader::Object(const std::string& field) const {
+  const auto& v = Field(field);
+  if (!v.is_object()) Fail(field, "must be an object");
+  return DataReader(file_, v, path_.empty() ? field : path_ + "." + field);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+  std::string cmd = std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
+  RunResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string TempDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("game_app_" + name + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  return dir.string();
+}
+
+TEST(Executable, HelpListsTheFlags) {
+  RunResult r = RunGame("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed"})
+    EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(Executable, HeadlessRunStopsAfterFramesAndKeepsItsPreferences) {
+  std::string dir = TempDir("run");
+  RunResult r = RunGame("--headless --frames 5 --seed 7 --data-dir " + dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("stopped after 5 frames"), std::string::npos) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.db"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/game.log"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, BadFlagsAreRefused) {
+  for (const char* args : {"--frames", "--frames x", "--seed -1", "--bogus"}) {
+    RunResult r = RunGame(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
+  }
+}
+
+}  // namespace

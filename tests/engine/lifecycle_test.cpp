@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+// Records every handler the world calls, as "name:Handler".
+class Recorder : public Component {
+ public:
+  void Awake() override { gCalls.push_back(name() + ":Awake"); }
+  void OnEnable() override { gCalls.push_back(name() + ":OnEnable"); }
+  void Start() override { gCalls.push_back(name() + ":Start"); }
+  void Update() override {
+    ++updates;
+    if (logUpdates) gCalls.push_back(name() + ":Update");
+  }
+  void LateUpdate() override { ++lateUpdates; }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void OnDisable() override { gCalls.push_back(name() + ":OnDisable"); }
+  void OnDestroy() override { gCalls.push_back(name() + ":OnDestroy"); }
+  int updates = 0, lateUpdates = 0, fixedUpdates = 0;
+  bool logUpdates = false;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    World::Get().SetClock(std::make_shared<ManualClock>());
+    gCalls.clear();
+    Templates::Register("tree", [](GameObject& root) {
+      root.AddComponent<Recorder>();
+      auto* a = GameObject::Create("a", &root);
+      a->AddComponent<Recorder>();
+      auto* b = GameObject::Create("b", &root);
+      b->AddComponent<Recorder>();
+      GameObject::Create("a1", a)->AddComponent<Recorder>();
+    });
+  }
+  void TearDown() override { World::Get().Reset(); }
+  static void Step(int n = 1) { World::Get().StepFrames(n, 1.0f / 30.0f); }
+};
+
+std::vector<std::string> Calls() {
+  auto out = gCalls;
+  gCalls.clear();
+  return out;
+}
+
+TEST_F(LifecycleTest, InstantiatedTreeWakesParentFirstInSiblingOrderThenStartsNextFrame) {
+  GameObject* root = Templates::Instantiate("tree");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"tree:Awake", "tree:OnEnable", "a:Awake", "a:OnEnable",
+                                               "a1:Awake", "a1:OnEnable", "b:Awake", "b:OnEnable"}));
+  Step();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"tree:Start", "a:Start", "a1:Start", "b:Start"}));
+  EXPECT_EQ(root->GetComponent<Recorder>()->updates, 1);
+}
+
+struct ActivationCase {
+  const char* label;
+  bool startActive;
+  std::vector<std::string> afterCreate;
+  std::vector<std::string> afterToggle;  // SetActive(!startActive) on the parent
+};
+
+class ActivationTable : public LifecycleTest, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(ActivationTable, WakeOnceEnableOnEveryActivation) {
+  const auto& c = GetParam();
+  GameObject* parent = GameObject::Create("p");
+  parent->SetActive(c.startActive);
+  parent->AddComponent<Recorder>();
+  GameObject::Create("c", parent)->AddComponent<Recorder>();
+  EXPECT_EQ(Calls(), c.afterCreate) << c.label;
+  parent->SetActive(!c.startActive);
+  EXPECT_EQ(Calls(), c.afterToggle) << c.label;
+  parent->SetActive(c.startActive);
+  parent->SetActive(!c.startActive);
+  // The second round never wakes again.
+  for (const auto& call : Calls()) EXPECT_EQ(call.find("Awake"), std::string::npos) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, ActivationTable,
+    ::testing::Values(
+        ActivationCase{"active tree", true,
+                       {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable"},
+                       {"p:OnDisable", "c:OnDisable"}},
+        ActivationCase{"inactive tree wakes at first activation", false,
+                       {},
+                       {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable"}}));
+
+TEST_F(LifecycleTest, InactiveChildStaysAsleepUnderActiveParent) {
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c", parent);
+  child->SetActive(false);
+  child->AddComponent<Recorder>();
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_TRUE(Calls().empty());
+  child->SetActive(true);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+  EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndIdempotent) {
+  class Killer : public Component {
+   public:
+    GameObject* victim = nullptr;
+    void Update() override {
+      Destroy(victim);
+      Destroy(victim);
+      stillAlive = Ref<GameObject>(victim).get() != nullptr;
+    }
+    bool stillAlive = false;
+  };
+  GameObject* victim = Templates::Instantiate("tree");
+  Ref<GameObject> ref(victim);
+  Ref<Recorder> child(victim->transform().Find("a/a1")->gameObject()->GetComponent<Recorder>());
+  auto* killer = GameObject::Create("killer")->AddComponent<Killer>();
+  killer->victim = victim;
+  Calls();
+  Step();
+  EXPECT_TRUE(killer->stillAlive) << "destroy must wait for the end of the frame";
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(child);
+  auto calls = Calls();
+  int destroys = 0, disables = 0;
+  for (auto& s : calls) {
+    destroys += s.find(":OnDestroy") != std::string::npos;
+    disables += s.find(":OnDisable") != std::string::npos;
+  }
+  EXPECT_EQ(destroys, 4);
+  EXPECT_EQ(disables, 4);
+  killer->victim = nullptr;
+  Step();  // nothing left to destroy twice
+}
+
+TEST_F(LifecycleTest, DisabledBeforeStartStartsOnlyWhenEnabledAgain) {
+  auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+  r->setEnabled(false);
+  Calls();
+  Step(2);
+  EXPECT_TRUE(Calls().empty());
+  r->setEnabled(true);
+  Step();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"r:OnEnable", "r:Start"}));
+  EXPECT_EQ(r->updates, 1);
+}
+
+TEST_F(LifecycleTest, ComponentEnabledDuringUpdateIsStepFromNextFrame) {
+  class Spawner : public Component {
+   public:
+    Recorder* spawned = nullptr;
+    void Update() override {
+      if (!spawned) spawned = GameObject::Create("late")->AddComponent<Recorder>();
+    }
+  };
+  auto* s = GameObject::Create("s")->AddComponent<Spawner>();
+  Step();
+  ASSERT_NE(s->spawned, nullptr);
+  EXPECT_EQ(s->spawned->updates, 0);
+  Step();
+  EXPECT_EQ(s->spawned->updates, 1);
+}
+
+TEST_F(LifecycleTest, FixedStepCountsScaledTimeAndStopsAtTimeScaleZero) {
+  auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+  Step();  // start
+  int before = r->fixedUpdates;
+  World::Get().StepFrames(10, 0.1f);  // one second: 50 fixed steps
+  EXPECT_EQ(r->fixedUpdates - before, 50);
+  Time::setTimeScale(0);
+  before = r->fixedUpdates;
+  World::Get().StepFrames(10, 0.1f);
+  EXPECT_EQ(r->fixedUpdates, before);
+  EXPECT_EQ(r->updates, 21) << "frame steps go on at time scale 0";
+  Time::setTimeScale(1);
+}
+
+TEST_F(LifecycleTest, ExceptionInHandlerIsLoggedAndFrameGoesOn) {
+  class Thrower : public Component {
+   public:
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  GameObject::Create("t")->AddComponent<Thrower>();
+  auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+  std::vector<std::string> lines;
+  int sink = Log::AddSink([&](LogLevel l, std::string_view m) {
+    if (l == LogLevel::Exception) lines.emplace_back(m);
+  });
+  Step();
+  Log::RemoveSink(sink);
+  EXPECT_EQ(r->updates, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("boom"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, ReparentKeepsWorldPoseAndSiblingIndexClamps) {
+  GameObject* a = GameObject::Create("a");
+  a->transform().setPosition({10, 5, 0});
+  a->transform().setRotation(90);
+  a->transform().setLocalScale({2, 2, 1});
+  GameObject* b = GameObject::Create("b");
+  b->transform().setPosition({11, 5, 0});
+  b->transform().SetParent(&a->transform());
+  EXPECT_NEAR(b->transform().position().x, 11, 1e-4);
+  EXPECT_NEAR(b->transform().position().y, 5, 1e-4);
+  EXPECT_NEAR(b->transform().localPosition().x, 0, 1e-4);
+  EXPECT_NEAR(b->transform().localPosition().y, -0.5f, 1e-4);
+  GameObject* c = GameObject::Create("c", a);
+  GameObject* d = GameObject::Create("d", a);
+  d->transform().SetSiblingIndex(0);
+  EXPECT_EQ(a->child(0), d);
+  d->transform().SetSiblingIndex(99);
+  EXPECT_EQ(a->child(2), d);
+  EXPECT_EQ(c->transform().GetSiblingIndex(), 1);
+}
+
+TEST_F(LifecycleTest, GetComponentFindsDerivedTypesAndInactiveChildrenOnRequest) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* hidden = GameObject::Create("hidden", root);
+  hidden->SetActive(false);
+  hidden->AddComponent<Recorder>();
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Component>(true), nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr) << "find-by-type skips inactive objects";
+}
+
+TEST_F(LifecycleTest, SceneLoadDestroysAllButSurvivors) {
+  SceneManager::Register("one", [](Scene&) {
+    GameObject::Create("keep")->AddComponent<Recorder>();
+    GameObject::Create("drop")->AddComponent<Recorder>();
+  });
+  SceneManager::Register("two", [](Scene&) { GameObject::Create("fresh")->AddComponent<Recorder>(); });
+  SceneManager::LoadScene("one");
+  GameObject* keep = World::Get().FindByName("keep");
+  ASSERT_NE(keep, nullptr);
+  DontDestroyOnLoad(keep);
+  Ref<GameObject> drop(World::Get().FindByName("drop"));
+  Calls();
+  auto op = SceneManager::LoadSceneAsync("two");
+  float last = -1;
+  int frames = 0;
+  while (!op->isDone() && frames < 10) {
+    EXPECT_GE(op->progress(), last);
+    EXPECT_LE(op->progress(), 0.9f);
+    last = op->progress();
+    Step();
+    ++frames;
+  }
+  EXPECT_TRUE(op->isDone());
+  EXPECT_GT(frames, 1) << "an asynchronous load takes more than one frame";
+  EXPECT_FALSE(drop);
+  EXPECT_NE(World::Get().FindByName("keep"), nullptr);
+  EXPECT_NE(World::Get().FindByName("fresh"), nullptr);
+  EXPECT_EQ(SceneManager::ActiveScene()->name(), "two");
+}
+
+TEST_F(LifecycleTest, AsyncInstantiateCompletesLaterAndUnknownAddressFails) {
+  GameObject* got = nullptr;
+  bool called = false;
+  auto ok = Templates::InstantiateAsync("tree", nullptr, [&](GameObject* g) { got = g; });
+  auto bad = Templates::InstantiateAsync("nope", nullptr, [&](GameObject* g) { called = g == nullptr; });
+  EXPECT_FALSE(ok->isDone());
+  EXPECT_EQ(got, nullptr);
+  Step();
+  EXPECT_TRUE(ok->isDone());
+  EXPECT_TRUE(ok->succeeded());
+  EXPECT_NE(got, nullptr);
+  EXPECT_TRUE(bad->isDone());
+  EXPECT_FALSE(bad->succeeded());
+  EXPECT_TRUE(called);
+}
+
+}  // namespace
