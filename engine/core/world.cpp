@@ -280,7 +280,14 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::CallSafe(Component* c, void (Component::*fn)(), const char* what) {
-  Guarded(what, c->gameObject_ ? c->gameObject_->name() : std::string("?"), [&] { (c->*fn)(); });
+  // The name is only looked at when something throws: nothing is built per call.
+  try {
+    (c->*fn)();
+  } catch (const std::exception& e) {
+    Log::Exception("{} in {}: {}", what, c->gameObject_ ? c->gameObject_->name() : "?", e.what());
+  } catch (...) {
+    Log::Exception("{} in {}: unknown exception", what, c->gameObject_ ? c->gameObject_->name() : "?");
+  }
 }
 
 void World::Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index) {
