@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/prefs/player_prefs.h"
 
 namespace engine {
 
@@ -587,6 +588,8 @@ void World::RunFrame() {
   std::erase_if(pendingLoads_, [](const PendingLoad& p) { return p.name.empty(); });
   inFrame_ = false;
   RunHooks(FramePhase::EndOfFrame);
+  // All of this frame's preference writes land together, or not at all.
+  PlayerPrefs::Commit();
 }
 
 void World::StepFrame(float dt) {
