@@ -35,6 +35,14 @@ std::unordered_map<std::string, Templates::Builder>& TemplateRegistry() {
   return r;
 }
 
+// An object on its way out (itself or an ancestor marked for destroy) is enabled,
+// started and stepped no more: a duplicate that removes itself in its wake must not run.
+bool Doomed(const GameObject* go) {
+  for (; go; go = go->parent())
+    if (go->IsDestroyMarked()) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Transform
@@ -331,7 +339,7 @@ void World::OnComponentAttached(Component* c) {
   if (!go->activeInHierarchy_) return;
   c->awoken_ = true;
   CallSafe(c, &Component::Awake, "Awake");
-  if (c->enabled_ && go->activeInHierarchy_ && !c->destroyMarked_ && !c->registered_) {
+  if (c->enabled_ && go->activeInHierarchy_ && !c->destroyMarked_ && !c->registered_ && !Doomed(go)) {
     Register(c);
     CallSafe(c, &Component::OnEnable, "OnEnable");
   }
@@ -412,7 +420,7 @@ void World::Activate(GameObject* go) {
       c->awoken_ = true;
       CallSafe(c, &Component::Awake, "Awake");
     }
-    if (c->enabled_ && go->activeInHierarchy_ && !c->registered_ && !c->destroyMarked_) {
+    if (c->enabled_ && go->activeInHierarchy_ && !c->registered_ && !c->destroyMarked_ && !Doomed(go)) {
       Register(c);
       CallSafe(c, &Component::OnEnable, "OnEnable");
     }
@@ -511,6 +519,7 @@ void World::RunStarts() {
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i].get();
     if (!c || c->started_ || !c->registered_) continue;  // disabled ones wait for their enable
+    if (c->destroyMarked_ || Doomed(c->gameObject_)) continue;
     c->started_ = true;
     c->startPending_ = false;
     CallSafe(c, &Component::Start, "Start");
@@ -526,7 +535,7 @@ void World::RunUpdates(int which) {
   const size_t n = updates_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = updates_[i];
-    if (!c || !c->started_) continue;
+    if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
     switch (which) {
       case 0: CallSafe(c, &Component::FixedUpdate, "FixedUpdate"); break;
       case 1: CallSafe(c, &Component::Update, "Update"); break;

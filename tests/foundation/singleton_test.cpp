@@ -12,7 +12,13 @@ using namespace engine;
 namespace {
 
 class Board : public Singleton<Board> {};
-class Manager : public MonoSingleton<Manager> {};
+class Manager : public MonoSingleton<Manager> {
+ public:
+  static inline int enables = 0, starts = 0, updates = 0;
+  void OnEnable() override { ++enables; }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
 
 class Stepper : public BaseUpdate {
  public:
@@ -46,6 +52,7 @@ TEST_F(SingletonTest, SceneSingletonIsFoundOnUseAndReplacedAfterDestroy) {
 
 TEST_F(SingletonTest, MonoSingletonKeepsTheFirstAcrossLoadsAndDropsDuplicates) {
   SceneManager::Register("withManager", [](Scene&) { GameObject::Create("m")->AddComponent<Manager>(); });
+  Manager::enables = Manager::starts = Manager::updates = 0;
   SceneManager::LoadScene("withManager");
   Manager* first = Manager::Instance();
   ASSERT_NE(first, nullptr);
@@ -55,6 +62,9 @@ TEST_F(SingletonTest, MonoSingletonKeepsTheFirstAcrossLoadsAndDropsDuplicates) {
   EXPECT_TRUE(firstRef);
   EXPECT_EQ(Manager::Instance(), first);
   EXPECT_EQ(FindObjectsOfType<Manager>().size(), 1u);
+  EXPECT_EQ(Manager::enables, 1) << "the duplicate never runs";
+  EXPECT_EQ(Manager::starts, 1);
+  EXPECT_EQ(Manager::updates, 1);
 }
 
 TEST_F(SingletonTest, UpdateListFollowsEnableOrderAndSurvivesChangesWhileWalked) {
