@@ -553,6 +553,7 @@ void World::RunFixed() {
     fixedAccumulator_ -= Time::kFixedDelta;
     RunStarts();
     RunUpdates(0);
+    RunHooks(FramePhase::FixedStep);
   }
 }
 

@@ -14,7 +14,8 @@ namespace engine {
 
 // Frame phases that other engine systems hook into, in the order a frame runs them:
 // fixed steps, input, Update, tasks, animation, tweens, LateUpdate, destroys, commit.
-enum class FramePhase { Input, Animation, Tweens, PreRender, EndOfFrame };
+// FixedStep runs once per fixed step, after that step's FixedUpdate pass (physics).
+enum class FramePhase { Input, Animation, Tweens, PreRender, EndOfFrame, FixedStep };
 
 // The one world of the process: scenes, the lifecycle lists and the frame loop.
 class World {

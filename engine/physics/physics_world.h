@@ -1,0 +1,81 @@
+#pragma once
+// The simulation behind Physics2D and the collider components; engine-internal.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+// Receives a collider's shapes in the frame of its object's transform.
+class ShapeSink {
+ public:
+  void AddBox(Vec2 center, Vec2 halfSize);
+  void AddCircle(Vec2 center, float radius);
+
+ private:
+  friend class PhysicsWorld;
+  ShapeSink(b2Body* body, b2FixtureDef def, std::vector<b2Fixture*>& out)
+      : body_(body), def_(def), out_(out) {}
+  b2Body* body_;
+  b2FixtureDef def_;
+  std::vector<b2Fixture*>& out_;
+};
+
+class PhysicsWorld {
+ public:
+  static PhysicsWorld& Get();
+
+  void Install();
+  void Add(Collider2D* c);
+  void Remove(Collider2D* c);
+  void Rebuild(Collider2D* c);
+  void Add(Rigidbody2D* rb);
+  void Remove(Rigidbody2D* rb);
+  void SetType(Rigidbody2D* rb);
+
+  void SyncTransforms();
+  void Step(float dt);
+
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask);
+  RaycastHit2D RayIntersection(const Ray& ray, float distance, int layerMask);
+  int OverlapCircle(Vec2 point, float radius, std::vector<Collider2D*>& out, int layerMask);
+
+  static Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+  }
+  static bool InMask(const Collider2D* c, int layerMask);
+
+ private:
+  PhysicsWorld();
+  void Attach(Collider2D* c);  // creates the fixtures on the right body
+  void Detach(Collider2D* c);  // destroys fixtures and its own body
+  b2Body* CreateBody(b2BodyType type, Vec3 position, float rotation, bool fixedRotation);
+  void FindTriggerPairs();
+  void ReportTriggers();
+
+  struct Pair {
+    uint64_t key;
+    Ref<Collider2D> a, b;
+  };
+
+  std::unique_ptr<b2World> world_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<uint64_t> pairKeys_;  // scratch: this step's overlapping pairs
+  std::vector<Pair> pairs_;         // pairs overlapping after the last step
+  std::vector<Pair> nextPairs_;
+  struct Contact {
+    bool enter;
+    Ref<Collider2D> a, b;
+  };
+  std::vector<Contact> contacts_;
+  std::weak_ptr<int> hookToken_;
+};
+
+}  // namespace engine
