@@ -40,6 +40,10 @@ enum class ESpinReward : int32_t { Energy = 0, Gem = 1, Booster = 2, Skin = 3 };
 enum class RES_type : int32_t { GOLD = 0, GEM = 1, TICKET = 2, ENERGY = 3, BOOSTER = 4, CRYSTAL = 5, HEART = 6, SKIN = 7 };
 enum class Level_type : int32_t { Common = 0, Normal = 1, Survival = 2, PKMode = 3 };
 enum class EBossType : int32_t { boss1 = 0, boss2 = 1 };
+// The skills a boss may cast.
+enum class EBossSkill : int32_t {
+  StunAllWeapon = 0, DestroyRandomItem = 1, StunRandomItem = 2, BuffAttackDamage = 3, BuffAttackSpeed = 4
+};
 
 // Names of enum values as they are stored, and parsing back. The tables sit beside
 // the enums so that a new value cannot be added without its name.
@@ -66,6 +70,8 @@ inline constexpr std::array<std::string_view, 8> kResType = {"GOLD", "GEM", "TIC
                                                              "BOOSTER", "CRYSTAL", "HEART", "SKIN"};
 inline constexpr std::array<std::string_view, 4> kLevelType = {"Common", "Normal", "Survival", "PKMode"};
 inline constexpr std::array<std::string_view, 2> kBossType = {"boss1", "boss2"};
+inline constexpr std::array<std::string_view, 5> kBossSkill = {"StunAllWeapon", "DestroyRandomItem", "StunRandomItem",
+                                                               "BuffAttackDamage", "BuffAttackSpeed"};
 
 template <typename E> struct Table;
 template <> struct Table<GameEnum::TileState> { static constexpr const auto& names = kTileState; };
@@ -80,6 +86,7 @@ template <> struct Table<ESpinReward> { static constexpr const auto& names = kSp
 template <> struct Table<RES_type> { static constexpr const auto& names = kResType; };
 template <> struct Table<Level_type> { static constexpr const auto& names = kLevelType; };
 template <> struct Table<EBossType> { static constexpr const auto& names = kBossType; };
+template <> struct Table<EBossSkill> { static constexpr const auto& names = kBossSkill; };
 }  // namespace enum_names
 
 // The stored name of an enum value; "" for a value outside the enumeration.

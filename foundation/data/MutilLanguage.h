@@ -3,27 +3,56 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
+
+namespace engine::ui {
+class Text;
+}
+
 enum class StateCapText { None = 0, FirstCap = 1, FirstCapOnly = 2, AllCap = 3, AllLow = 4 };
 enum class FormatText { None = 0, F_String = 1, F_Int = 2, F_Float = 3, F_Array = 4 };
 enum class TypeText { Text_UI = 0, Text_Mesh_pro_ui = 1, Text_Mesh_pro = 2, Text_UI_Label = 3 };
 
 class TextMutil;
 
-// The localized text table of the current language.
+// The localized text table of the current language ("Langs/" + code, a JSON object
+// from key to text), with English ("Langs/us") behind it for keys a language lacks.
 class MutilLanguage {
  public:
+  static constexpr const char* kFallbackFile = "Langs/us";
+
   static MutilLanguage* Instance();
+  static bool Exists();
   // Loads the table of MyFramework::languageCode.
   void initRes();
+  // Refills every registered label, in registration order.
   void ChangeLang();
 
-  // The format argument: one value ("{0}") or several ("{0}", "{1}", ...).
+  // The text of `key` (English when the language lacks it, else `defaulttxt`), filled
+  // with the format arguments ("{0}", "{1}"...) for F_String, F_Int and F_Float, then
+  // put in the letter case asked for.
   static std::string getStringWithKey(const std::string& key, StateCapText stateCap = StateCapText::None,
                                       FormatText stateFormat = FormatText::None,
                                       const std::vector<std::string>& obFormat = {},
                                       const std::string& defaulttxt = "");
+  static void setTextWithoutTextMulti(engine::ui::Text* label, const std::string& va);
+
+  // "{n}" (with an optional ",width" or ":format" part) becomes argument n; "{{" and
+  // "}}" are braces. A placeholder without its argument, or a stray brace, stays as
+  // written.
+  static std::string Format(const std::string& text, const std::vector<std::string>& args);
+  // Letter case on Unicode text (Latin, Vietnamese, Turkish, Cyrillic, Greek); scripts
+  // without case are left alone.
+  static std::string ChangeCase(const std::string& text, StateCapText cap);
+
+  void Register(TextMutil* label);
+  void Unregister(TextMutil* label);
 
   std::unordered_map<std::string, std::string> dicStringCurr;
+  std::unordered_map<std::string, std::string> dicStringFallback;
   std::string languageCode4mutil;
-  std::vector<TextMutil*> listTxt;
+  std::vector<engine::Ref<TextMutil>> listTxt;
+
+ private:
+  bool LoadTable(const std::string& file, std::unordered_map<std::string, std::string>& into);
 };

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Portraits and rival names of a match. The draws of RandSkin are per-match state.
+class DataCharacterSO {
+ public:
+  std::vector<std::string> listImageBoss;     // boss portraits
+  std::vector<std::string> listImage;         // character portraits 1..6 at index 0..5
+  std::vector<std::string> listNormalSkill;
+  std::vector<std::string> listSpecialSkill;  // by skin
+  std::vector<std::string> listName;          // filled by Initialize
+  std::vector<int> randIdSkin = std::vector<int>(5, 0);
+  std::vector<int> randIdName = std::vector<int>(5, 0);
+  std::vector<int> listNameBoss = std::vector<int>(3, 0);
+
+  void Initialize();
+  // Names for the three boss slots, and five distinct portraits and a name for the
+  // five character slots.
+  void RandSkin();
+
+  // Every look-up below gives "" for a slot or id outside its table.
+  std::string GetImg(int id) const;
+  std::string GetName(int id) const;
+  std::string GetNameBoss(int id) const;
+  // Boss id 1..n selects portrait id - 1; ids from 96 on select portrait id - 95.
+  std::string GetImgBoss(int id) const;
+  std::string GetImgNormalSkill(int id) const;
+  std::string GetImgSpecialSkill(int id) const;
+};
