@@ -1,19 +1,169 @@
 #pragma once
-#include "foundation/framework/Singleton.h"
+#include <string>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/templates.h"
+#include "engine/ui/canvas.h"
+#include "foundation/framework/BasePopup.h"
+#include "foundation/framework/Prefab.h"
 
 class DailyGiftSO;
 class SkinSO;
 class SpinRewardSO;
 class UpgradeSO;
 class BoostItemSO;
+class BuildItemsPopup;
+class UpgradeItemsPopup;
 
-// Opens and closes popups by type and holds the menus' shared data assets.
-// (The popup stack itself is built with the UI toolkit.)
-class PopupManager : public MonoSingleton<PopupManager> {
+// Opens and closes popups by type: keeps their stack, puts the one shared dimming
+// backdrop just behind the top popup, caches or destroys closed popups, and tells the
+// current screen to switch its controls off while any popup is open. Also holds the
+// menus' shared data assets.
+class PopupManager : public engine::Component {
  public:
+  using Callback = BasePopup::Callback;
+  static constexpr const char* kResourcePath = "Popup/PopupManager";
+
+  engine::Camera* popupCamera = nullptr;
+  engine::ui::Canvas* canvas = nullptr;
+  engine::Transform* parent = nullptr;
+  engine::GameObject* transparent = nullptr;
+  bool usingDefaultTransparent = true;
+  std::string pathResPopupPrefabs;
+  bool isShowOverPop = false;
+  std::vector<Prefab<BasePopup>> prefabs;
+  engine::Transform* mTransparentTrans = nullptr;
+  std::vector<engine::Ref<BasePopup>> popupStacks;
+  std::vector<engine::Ref<BasePopup>> cachePopup;
+  // The in-match menus of the build popups, which wire themselves to the match.
+  BuildItemsPopup* buildItemsPopup = nullptr;
+  UpgradeItemsPopup* upgradeItemsPopup = nullptr;
+  engine::Transform* waitingPopup = nullptr;
   DailyGiftSO* dailyGiftDataSO = nullptr;
   SkinSO* skinDataSO = nullptr;
   SpinRewardSO* spinRewardSO = nullptr;
   UpgradeSO* upgradeSO = nullptr;
   BoostItemSO* boostItemSO = nullptr;
+  int defaultSortingOrder = 0;
+
+  // The manager; built from the template "Popup/PopupManager" on first use.
+  static PopupManager* Instance();
+  static PopupManager* Existing() { return mInstance.get(); }
+
+  // Popup templates every new manager lists, in registration order.
+  template <typename C>
+  static void RegisterPrefab(const std::string& templateName) {
+    DefaultPrefabs().push_back(Prefab<BasePopup>::Of<C>(templateName));
+  }
+  static std::vector<Prefab<BasePopup>>& DefaultPrefabs();
+
+  // The open popup of type T (from the top) is shown again; otherwise an instance is
+  // obtained and opened. Null (logged) when the type has no instance, template or
+  // resource.
+  template <typename T>
+  T* showPopup(Callback showCompleted = nullptr, Callback hideCompleted = nullptr, bool overlay = true,
+               bool isRenderCamera = false) {
+    if (T* open = FindOpen<T>()) {
+      open->Show(std::move(showCompleted), std::move(hideCompleted), overlay, isRenderCamera);
+      return open;
+    }
+    return showNewPopup<T>();
+  }
+
+  // Closes the open popup of type T. With none open it closes a cached instance (which
+  // only runs its hide hook) and never creates one.
+  template <typename T>
+  T* hidePopup() {
+    if (T* open = FindOpen<T>()) {
+      open->Hide(nullptr, false);
+      return open;
+    }
+    return hideNewPopup<T>();
+  }
+
+  template <typename T>
+  T* CheckInstancePopupPrebab() {
+    for (auto it = cachePopup.begin(); it != cachePopup.end(); ++it)
+      if (T* p = dynamic_cast<T*>(it->get())) {
+        FitToRoot(p->gameObject());
+        return p;
+      }
+    engine::GameObject* root = parent ? parent->gameObject() : gameObject();
+    engine::GameObject* go = nullptr;
+    for (const auto& p : prefabs) {
+      if (p.template Is<T>()) {
+        go = engine::Templates::Instantiate(p.templateName, root);
+        break;
+      }
+    }
+    if (!go && pathResPopupPrefabs.size() >= 2) {
+      std::string path = pathResPopupPrefabs + "/" + TypeName<T>();
+      if (engine::Templates::Exists(path)) go = engine::Templates::Instantiate(path, root);
+    }
+    if (!go) {
+      engine::Log::Error("PopupManager: the popup {} is not cached and has no template", TypeName<T>());
+      return nullptr;
+    }
+    go->setName(TypeName<T>());  // paths in the tree read "Root/<type>"
+    FitToRoot(go);
+    T* popup = go->GetComponent<T>();
+    if (!popup) engine::Log::Error("PopupManager: the template of {} has no such component", TypeName<T>());
+    return popup;
+  }
+
+  // Closes every open popup, the top one first.
+  void ForceHideAll();
+  // Closes the top popup (with the callback); with none open, hides the backdrop and
+  // does not run the callback. Whether popups are still open afterwards.
+  bool SequenceHidePopup(Callback callback);
+  // Backdrop placement when a popup shows (or shows again) and when it starts closing.
+  void onShowPopup(BasePopup* popup);
+  void onHidePopup(BasePopup* popup);
+  void ResetOrder();
+
+  void Awake() override;
+  void WireMenuTables();
+  void OnDestroy() override;
+
+  static void FitToRoot(engine::GameObject* go);
+
+ private:
+  template <typename T>
+  T* FindOpen() {
+    for (auto it = popupStacks.rbegin(); it != popupStacks.rend(); ++it)
+      if (T* p = dynamic_cast<T*>(it->get())) return p;
+    return nullptr;
+  }
+  template <typename T>
+  T* showNewPopup() {
+    T* p = CheckInstancePopupPrebab<T>();
+    if (p) p->Show(nullptr, nullptr, true, false);
+    return p;
+  }
+  template <typename T>
+  T* hideNewPopup() {
+    for (auto& r : cachePopup)
+      if (T* p = dynamic_cast<T*>(r.get())) {
+        p->Hide(nullptr, false);
+        return p;
+      }
+    return nullptr;
+  }
+
+  static inline engine::Ref<PopupManager> mInstance;
+};
+
+// Typed access to a popup that exists once; it registers itself when it wakes and
+// does its popup set-up on its first show.
+template <typename T>
+class SingletonPopup : public BasePopup {
+ public:
+  static T* Instance() { return _instance.get(); }
+  void Awake() override { _instance = static_cast<T*>(this); }
+
+ protected:
+  static inline engine::Ref<T> _instance;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The UI toolkit in one include.
+#include "engine/ui/animator.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/fonts.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_query.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweens.h"
