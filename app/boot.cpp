@@ -4,12 +4,43 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/data/DataManager.h"
+#include "foundation/framework/FrameworkTemplates.h"
+#include "foundation/framework/UiDemo.h"
 
 namespace app {
 
-bool ParseExtraOption(const std::string&, const NextValue&, Options&) { return false; }
+bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& opt) {
+  if (arg == "--ui-demo") {
+    opt.uiDemo = true;
+    return true;
+  }
+  if (arg == "--screenshot") {
+    auto v = next("--screenshot");
+    if (!v) return false;
+    opt.screenshot = *v;
+    opt.headless = false;
+    return true;
+  }
+  return false;
+}
 
-int Boot(const Options&) {
+int Boot(const Options& opt) {
+  // A broken designer table stops the game here, with the file and field named,
+  // instead of failing in the middle of a match.
+  try {
+    DataManager::LoadAll();
+  } catch (const engine::DataError& e) {
+    engine::Log::Error("game: the game data is broken: {}", e.what());
+    return 3;
+  }
+  engine::ui::Install();
+  RegisterFrameworkTemplates();
+  if (opt.uiDemo) {
+    engine::SceneManager::LoadScene(RegisterUiDemoScene());
+    return 0;
+  }
   engine::SceneManager::Register("Boot", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
   engine::SceneManager::LoadScene("Boot");
   engine::Log::Info("game: started, assets from {}", engine::Resources::Root());

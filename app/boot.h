@@ -12,6 +12,8 @@ struct Options {
   std::string dataDir;
   std::optional<uint64_t> seed;
   float fixedDt = 0;  // > 0: a simulated clock stepped by this much each frame
+  std::string screenshot;  // window: write the last frame as a PNG
+  bool uiDemo = false;
 };
 
 using NextValue = std::function<std::optional<std::string>(const char*)>;

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/window/window.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ void OnSignal(int) { gStop = 1; }
 void PrintHelp() {
   std::printf(
       "Usage: game [options]\n"
-      "  --headless          run without a window (the only front end in this build)\n"
+      "  --headless          run without a window\n"
+      "  --screenshot FILE   run hidden, write the last frame as a PNG (with --frames N)\n"
+      "  --window-size WxH   the window's size in pixels (default 540x960)\n"
+      "  --ui-demo           a demo scene: a screen, popups opened and closed\n"
       "  --frames N          run N frames, then quit\n"
       "  --data-dir DIR      folder of the preferences and the log (default: $GAME_DATA_DIR,\n"
       "                      else $XDG_DATA_HOME/roomdefence, else ~/.local/share/roomdefence)\n"
@@ -43,6 +47,9 @@ bool ParseNumber(const std::string& s, T& out) {
 
 int main(int argc, char** argv) {
   app::Options opt;
+  opt.headless = false;  // the window is the default front end
+  bool forcedHeadless = false;
+  int windowW = 540, windowH = 960;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::optional<std::string> {
@@ -57,6 +64,16 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--headless") {
       opt.headless = true;
+      forcedHeadless = true;
+    } else if (a == "--window-size") {
+      auto v = next("--window-size");
+      auto x = v ? v->find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), windowW) ||
+          !ParseNumber(v->substr(x + 1), windowH) || windowW < 64 || windowH < 64 || windowW > 8192 ||
+          windowH > 8192) {
+        std::fprintf(stderr, "game: --window-size takes WIDTHxHEIGHT, e.g. 540x960\n");
+        return 2;
+      }
     } else if (a == "--frames") {
       auto v = next("--frames");
       if (!v || !ParseNumber(*v, opt.frames) || opt.frames < 0) {
@@ -89,6 +106,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (forcedHeadless) opt.headless = true;
+  if (!opt.screenshot.empty() && opt.frames == 0) opt.frames = 1;
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -97,7 +117,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, ec);
   engine::Log::SetFile(folder + "/game.log");
   engine::Application::setPersistentDataPath(folder);
-  engine::Application::setHeadless(true);
+  engine::Application::setHeadless(opt.headless);
   engine::PlayerPrefs::Open(folder);
   if (opt.seed) engine::Random::Seed(*opt.seed);
 
@@ -117,7 +137,27 @@ int main(int argc, char** argv) {
   }
 
   int64_t frame = 0;
-  while (!gStop && !engine::Application::quitRequested() && (opt.frames == 0 || frame < opt.frames)) {
+  if (!opt.headless) {
+    engine::window::WindowOptions w;
+    w.width = windowW;
+    w.height = windowH;
+    w.screenshotPath = opt.screenshot;
+    w.frames = opt.frames;
+    w.pace = !manual;
+    w.audio = opt.screenshot.empty();
+    rc = engine::window::RunWindowed(w, [&] {
+      if (gStop || engine::Application::quitRequested()) return false;
+      if (manual) {
+        world.StepFrame(opt.fixedDt);
+      } else {
+        world.RunFrame();
+      }
+      ++frame;
+      return true;
+    });
+  }
+  while (opt.headless && !gStop && !engine::Application::quitRequested() &&
+         (opt.frames == 0 || frame < opt.frames)) {
     if (manual) {
       world.StepFrame(opt.fixedDt);
     } else {
@@ -130,7 +170,8 @@ int main(int argc, char** argv) {
   }
 
   world.BroadcastQuit();
-  rc = app::Shutdown(opt);
+  int shutdownRc = app::Shutdown(opt);
+  if (rc == 0) rc = shutdownRc;
   engine::PlayerPrefs::Close();
   engine::Log::Info("game: stopped after {} frames", frame);
   return rc;

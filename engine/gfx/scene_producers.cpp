@@ -1,0 +1,203 @@
+#include "engine/gfx/scene_producers.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/skeleton.h"
+#include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::gfx {
+namespace {
+
+// Reused every frame, so a frame allocates nothing once they have grown.
+template <typename T>
+std::vector<T*>& Found() {
+  static auto* v = new std::vector<T*>();
+  return *v;
+}
+
+template <typename T>
+std::vector<T*>& FindAll() {
+  auto& out = Found<T>();
+  out.clear();
+  World::Get().ForEachRoot([&](GameObject* root) {
+    root->GetComponentsInChildren<T>(out);
+    return true;
+  });
+  return out;
+}
+
+Vec2 Size2(Vec3 scale, float w, float h) { return {w * scale.x, h * scale.y}; }
+
+void DrawScene(DrawList& list) {
+  if (Camera* cam = Camera::main()) {
+    Vec3 p = cam->transform().position();
+    list.SetCamera({{p.x, p.y}, cam->orthographicSize, 0});
+  }
+  for (SpriteRenderer* s : FindAll<SpriteRenderer>()) {
+    if (!s->enabled()) continue;
+    const Transform& t = s->transform();
+    Vec2 size = Size2(t.lossyScale(), 1, 1);
+    if (s->flipX) size.x = -size.x;
+    const std::string& name = s->sprite.empty() ? s->gameObject()->name() : s->sprite;
+    list.Sprite(Space::World, InternSprite(name), t.position().xy(), size, s->color, {0, s->sortingOrder},
+                t.rotation());
+  }
+  for (SkeletonAnimation* a : FindAll<SkeletonAnimation>()) {
+    if (!a->enabled()) continue;
+    const Transform& t = a->transform();
+    Vec3 scale = t.lossyScale();
+    const SkeletonData* data = a->Skeleton();
+    const std::string& name = data && !data->name.empty() ? data->name : a->gameObject()->name();
+    Vec2 pos = t.position().xy();
+    Vec2 size = Size2(scale, kSkeletonWidth, kSkeletonHeight);
+    list.Sprite(Space::World, InternSprite(name), pos, size, {1, 1, 1, 1}, {0, 0}, t.rotation());
+    if (AnimationState* state = a->state()) {
+      if (TrackEntry* e = state->GetCurrent(0); e && e->animation()) {
+        TextStyle style;
+        style.size = kTextMeshSize * 0.6f * std::fabs(scale.y);
+        style.vAlign = VAlign::Top;
+        list.Text(Space::World, e->animation()->name, {pos.x, pos.y - std::fabs(size.y) * 0.5f}, {}, style, {0, 1});
+      }
+    }
+  }
+  for (TextMesh* m : FindAll<TextMesh>()) {
+    if (!m->enabled() || m->text.empty()) continue;
+    const Transform& t = m->transform();
+    TextStyle style;
+    style.size = kTextMeshSize * std::fabs(t.lossyScale().y);
+    style.color = m->color;
+    list.Text(Space::World, m->text, t.position().xy(), {}, style, {0, m->sortingOrder});
+  }
+}
+
+HAlign HOf(ui::TextAnchor a) {
+  switch (a) {
+    case ui::TextAnchor::UpperLeft: case ui::TextAnchor::MiddleLeft: case ui::TextAnchor::LowerLeft:
+      return HAlign::Left;
+    case ui::TextAnchor::UpperRight: case ui::TextAnchor::MiddleRight: case ui::TextAnchor::LowerRight:
+      return HAlign::Right;
+    default:
+      return HAlign::Center;
+  }
+}
+
+VAlign VOf(ui::TextAnchor a) {
+  switch (a) {
+    case ui::TextAnchor::UpperLeft: case ui::TextAnchor::UpperCenter: case ui::TextAnchor::UpperRight:
+      return VAlign::Top;
+    case ui::TextAnchor::LowerLeft: case ui::TextAnchor::LowerCenter: case ui::TextAnchor::LowerRight:
+      return VAlign::Bottom;
+    default:
+      return VAlign::Middle;
+  }
+}
+
+FillMethod FillOf(ui::FillMethod m) {
+  switch (m) {
+    case ui::FillMethod::Horizontal: return FillMethod::Horizontal;
+    case ui::FillMethod::Vertical: return FillMethod::Vertical;
+    default: return FillMethod::Radial;
+  }
+}
+
+// The rectangle's centre, size, turn and scale on screen, from its world corners.
+struct Placed {
+  Vec2 center, size;
+  float rotation = 0;
+  float scale = 1;  // screen pixels per unit of the rectangle
+};
+
+Placed Place(const ui::RectTransform& rt) {
+  auto c = rt.GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+  Placed p;
+  p.center = (c[0].xy() + c[2].xy()) * 0.5f;
+  Vec2 across = c[3].xy() - c[0].xy(), up = c[1].xy() - c[0].xy();
+  p.size = {across.Length(), up.Length()};
+  p.rotation = std::atan2(across.y, across.x) * kRad2Deg;
+  float w = rt.rect().width;
+  p.scale = w > 1e-6f ? p.size.x / w : 1.0f;
+  return p;
+}
+
+// The screen rectangle every enabled RectMask2D above the object leaves open, if any.
+bool MaskOf(const GameObject* go, ClipRect& out) {
+  bool any = false;
+  for (const GameObject* g = go; g; g = g->parent()) {
+    auto* mask = g->GetComponent<ui::RectMask2D>();
+    auto* rt = mask && mask->enabled() ? g->GetComponent<ui::RectTransform>() : nullptr;
+    if (!rt) continue;
+    auto c = rt->GetWorldCorners();
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const auto& v : c) {
+      x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+      x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    ClipRect r{x0, y0, x1 - x0, y1 - y0};
+    if (any) {
+      float ax = std::max(out.x, r.x), ay = std::max(out.y, r.y);
+      float bx = std::min(out.x + out.width, r.x + r.width), by = std::min(out.y + out.height, r.y + r.height);
+      r = {ax, ay, std::max(0.0f, bx - ax), std::max(0.0f, by - ay)};
+    }
+    out = r;
+    any = true;
+  }
+  return any;
+}
+
+void DrawUi(DrawList& list) {
+  static auto* items = new std::vector<ui::DrawItem>();
+  ui::CollectDrawList(*items);
+  for (const ui::DrawItem& item : *items) {
+    ui::Graphic* g = item.graphic;
+    ui::RectTransform* rt = g ? g->rectTransform() : nullptr;
+    if (!rt) continue;
+    Color color = g->drawnColor();
+    if (color.a <= 0) continue;
+    const Placed p = Place(*rt);
+    const SortKey key{0, item.sortingOrder};
+    ClipRect clip;
+    const bool clipped = MaskOf(g->gameObject(), clip);
+    if (clipped) list.PushClip(clip);
+    if (auto* text = dynamic_cast<ui::Text*>(g)) {
+      // Labels without tags are drawn as they are: no string is built for them.
+      const bool tagged = text->supportRichText && text->text().find('<') != std::string::npos;
+      TextStyle style;
+      style.size = static_cast<float>(text->fontSize()) * p.scale;
+      style.color = color;
+      style.hAlign = HOf(text->alignment);
+      style.vAlign = VOf(text->alignment);
+      if (!text->font.empty()) style.font = InternFont(text->font);
+      if (tagged) {
+        list.Text(Space::Screen, text->PlainText(), p.center, p.size, style, key);
+      } else if (!text->text().empty()) {
+        list.Text(Space::Screen, text->text(), p.center, p.size, style, key);
+      }
+    } else if (auto* image = dynamic_cast<ui::Image*>(g)) {
+      DrawCmd& cmd = image->sprite().empty()
+                         ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)
+                         : list.Sprite(Space::Screen, image->sprite(), p.center, p.size, color, key, p.rotation);
+      if (image->type == ui::ImageType::Filled) {
+        cmd.fill = FillOf(image->fillMethod);
+        cmd.fillAmount = image->fillAmount();
+      }
+    } else {
+      list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation);
+    }
+    if (clipped) list.PopClip();
+  }
+}
+
+}  // namespace
+
+int RegisterSceneProducer() { return RegisterProducer(DrawScene); }
+int RegisterUiProducer() { return RegisterProducer(DrawUi); }
+
+}  // namespace engine::gfx

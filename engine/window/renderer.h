@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/geometry.h"
+#include "engine/window/fonts.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::window {
+
+// Draws a gfx::DrawList with an SDL_Renderer: shapes as coloured triangles (batched),
+// sprites from the assets folder where a picture exists (else a rectangle in the
+// name's colour with the name on it), texts through SDL2_ttf.
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* renderer, std::string assetsDir, std::vector<std::string> fontFiles = FontChain::DefaultFiles());
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Draw(const gfx::DrawList& list, Color clear);
+  int width() const;
+  int height() const;
+  FontChain& fonts() { return fonts_; }
+
+  // Of the last Draw: commands drawn (after culling) and renderer calls made.
+  int drawnCount() const { return drawn_; }
+  int batchCount() const { return batches_; }
+  int cachedTextCount() const { return static_cast<int>(texts_.size()); }
+  // Whether a picture was found for a sprite (loads it on first ask).
+  bool HasPicture(gfx::SpriteId sprite);
+
+  // Texts not drawn for this many frames are dropped from the cache (swept as often).
+  static constexpr int kTextKeepFrames = 120;
+
+ private:
+  struct SpriteTex {
+    SDL_Texture* texture = nullptr;
+    bool tried = false;
+  };
+  struct TextKey {
+    std::string text;
+    int font, pixels, wrap, flags;
+  };
+  struct TextKeyView {
+    std::string_view text;
+    int font, pixels, wrap, flags;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(const TextKeyView& k) const;
+    size_t operator()(const TextKey& k) const { return (*this)(TextKeyView{k.text, k.font, k.pixels, k.wrap, k.flags}); }
+  };
+  struct TextEq {
+    using is_transparent = void;
+    static TextKeyView V(const TextKey& k) { return {k.text, k.font, k.pixels, k.wrap, k.flags}; }
+    static TextKeyView V(const TextKeyView& k) { return k; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      TextKeyView x = V(a), y = V(b);
+      return x.text == y.text && x.font == y.font && x.pixels == y.pixels && x.wrap == y.wrap && x.flags == y.flags;
+    }
+  };
+  struct TextTex {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    int64_t lastUsed = 0;
+  };
+
+  void Use(SDL_Texture* texture);
+  void SetClip(const gfx::DrawCmd& cmd);
+  void Flush();
+  void DrawText(std::string_view text, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape, Color color);
+  void DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
+  const TextTex* TextTexture(std::string_view text, int pixels, int wrap, const gfx::DrawCmd& cmd);
+  SDL_Texture* SpriteTexture(gfx::SpriteId sprite);
+  void EvictTexts();
+
+  SDL_Renderer* renderer_;
+  std::string assetsDir_;
+  FontChain fonts_;
+  std::vector<SpriteTex> sprites_;
+  std::unordered_map<TextKey, TextTex, TextHash, TextEq> texts_;
+  std::vector<gfx::Vertex> verts_;
+  SDL_Texture* batchTexture_ = nullptr;
+  bool clipOn_ = false;
+  gfx::ClipRect clip_{};
+  float targetHeight_ = 1;
+  int64_t frame_ = 0;
+  int drawn_ = 0;
+  int batches_ = 0;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,171 @@
+#include "engine/gfx/scene_producers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/skeleton.h"
+#include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_factory.h"
+
+using namespace engine;
+using namespace engine::gfx;
+
+namespace {
+
+class SceneProducerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    World::Get().SetClock(std::make_shared<ManualClock>());
+    Screen::ResetForTests();  // 1080 x 1920, the canvases' reference: one unit is one pixel
+    scene_ = RegisterSceneProducer();
+    ui_ = RegisterUiProducer();
+  }
+  void TearDown() override {
+    UnregisterProducer(scene_);
+    UnregisterProducer(ui_);
+    World::Get().Reset();
+  }
+
+  // The commands of one kind and space, in drawing order.
+  static std::vector<const DrawCmd*> Drawn(const DrawList& list, Kind kind, Space space) {
+    std::vector<const DrawCmd*> out;
+    for (uint32_t i : list.Sorted())
+      if (list.commands()[i].kind == kind && list.commands()[i].space == space) out.push_back(&list.commands()[i]);
+    return out;
+  }
+
+  int scene_ = 0, ui_ = 0;
+};
+
+TEST_F(SceneProducerTest, TheMainCameraSetsTheView) {
+  EXPECT_EQ(CollectFrame().camera().orthographicSize, CameraView{}.orthographicSize);
+  auto* go = GameObject::Create("Main Camera");
+  go->setTag("MainCamera");
+  auto* cam = go->AddComponent<Camera>();
+  cam->orthographicSize = 9;
+  go->transform().setPosition({3, -4, -72.84f});
+  const CameraView& v = CollectFrame().camera();
+  EXPECT_EQ(v.center, (Vec2{3, -4}));
+  EXPECT_FLOAT_EQ(v.orthographicSize, 9);
+  EXPECT_FLOAT_EQ(v.aspect, 0);  // the window's own
+}
+
+TEST_F(SceneProducerTest, SpritesFollowTheirTransformOrderAndTint) {
+  auto* room = GameObject::Create("Room");
+  room->transform().setPosition({10, 0, 0});
+  auto* bed = GameObject::Create("Bed", room);
+  bed->transform().setLocalPosition({1, 2, 0});
+  bed->transform().setLocalScale({2, 3, 1});
+  bed->transform().setLocalRotation(90);
+  auto* sr = bed->AddComponent<SpriteRenderer>();
+  sr->sprite = "bed_lv1";
+  sr->sortingOrder = 5;
+  sr->color = {1, 0, 0, 0.5f};
+  sr->flipX = true;
+  auto* floor = GameObject::Create("Floor")->AddComponent<SpriteRenderer>();  // no sprite: its object's name
+  floor->sortingOrder = -1;
+  auto* off = GameObject::Create("Hidden")->AddComponent<SpriteRenderer>();
+  off->setEnabled(false);
+  auto* inactive = GameObject::Create("Inactive");
+  inactive->AddComponent<SpriteRenderer>();
+  inactive->SetActive(false);
+
+  auto sprites = Drawn(CollectFrame(), Kind::Sprite, Space::World);
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_EQ(SpriteName(sprites[0]->sprite), "Floor");
+  const DrawCmd& b = *sprites[1];
+  EXPECT_EQ(SpriteName(b.sprite), "bed_lv1");
+  EXPECT_EQ(b.center, (Vec2{11, 2}));
+  EXPECT_EQ(b.size, (Vec2{-2, 3}));  // mirrored
+  EXPECT_FLOAT_EQ(b.rotation, 90);
+  EXPECT_EQ(b.order, 5);
+  EXPECT_EQ(b.color, (Color{1, 0, 0, 0.5f}));
+}
+
+TEST_F(SceneProducerTest, TextMeshesAndSkeletonsGetPlaceholders) {
+  auto* label = GameObject::Create("Gold")->AddComponent<TextMesh>();
+  label->text = "+25";
+  label->color = {1, 1, 0, 1};
+  label->sortingOrder = 20;
+  GameObject::Create("Empty")->AddComponent<TextMesh>();  // nothing to write
+  auto* boss = GameObject::Create("Boss");
+  boss->transform().setPosition({-2, 1, 0});
+  boss->AddComponent<SkeletonAnimation>();
+  const DrawList& list = CollectFrame();
+  auto texts = Drawn(list, Kind::Text, Space::World);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(list.TextOf(*texts[0]), "+25");
+  EXPECT_FLOAT_EQ(texts[0]->fontSize, kTextMeshSize);
+  EXPECT_EQ(texts[0]->order, 20);
+  auto sprites = Drawn(list, Kind::Sprite, Space::World);
+  ASSERT_EQ(sprites.size(), 1u);
+  EXPECT_EQ(SpriteName(sprites[0]->sprite), "Boss");
+  EXPECT_EQ(sprites[0]->center, (Vec2{-2, 1}));
+  EXPECT_EQ(sprites[0]->size, (Vec2{kSkeletonWidth, kSkeletonHeight}));
+}
+
+TEST_F(SceneProducerTest, CanvasesDrawInScreenSpaceInTheirOrderWithAlphaFillAndMask) {
+  ui::Canvas* hud = ui::CreateCanvas("Hud", nullptr, 10);
+  ui::Canvas* popup = ui::CreateCanvas("Popup", nullptr, 20);
+  ui::Image* back = ui::CreateImage("Back", popup->gameObject(), {400, 300}, "", {0, 0, 1, 1});
+  back->gameObject()->AddComponent<ui::CanvasGroup>()->setAlpha(0.5f);
+  ui::Image* cool = ui::CreateImage("Cooldown", hud->gameObject(), {100, 100}, "icon_burn");
+  cool->type = ui::ImageType::Filled;
+  cool->fillMethod = ui::FillMethod::Radial360;
+  cool->setFillAmount(0.25f);
+  ui::Text* title = ui::CreateText("Title", back->gameObject(), "<size=70>+</size>5", 40, {300, 80});
+  title->alignment = ui::TextAnchor::UpperLeft;
+  auto* scrollArea = ui::CreateRect("Viewport", hud->gameObject(), {200, 100});
+  scrollArea->AddComponent<ui::RectMask2D>();
+  ui::CreateImage("Row", scrollArea, {500, 40});
+  World::Get().StepFrame(1.0f / 30);
+
+  const DrawList& list = CollectFrame();
+  std::vector<const DrawCmd*> screen;
+  for (uint32_t i : list.Sorted())
+    if (list.commands()[i].space == Space::Screen) screen.push_back(&list.commands()[i]);
+  ASSERT_EQ(screen.size(), 4u);
+  // The HUD (order 10) first, in hierarchy order, then the popup (20).
+  EXPECT_EQ(SpriteName(screen[0]->sprite), "icon_burn");
+  EXPECT_EQ(screen[0]->fill, FillMethod::Radial);
+  EXPECT_FLOAT_EQ(screen[0]->fillAmount, 0.25f);
+  EXPECT_EQ(screen[0]->center, (Vec2{540, 960}));
+  EXPECT_EQ(screen[0]->size, (Vec2{100, 100}));
+  const DrawCmd& row = *screen[1];
+  EXPECT_TRUE(row.clipped);
+  EXPECT_FLOAT_EQ(row.clip.x, 440);
+  EXPECT_FLOAT_EQ(row.clip.width, 200);
+  EXPECT_FLOAT_EQ(row.clip.height, 100);
+  EXPECT_FLOAT_EQ(screen[2]->color.a, 0.5f);  // the group's alpha
+  EXPECT_EQ(screen[2]->order, 20);
+  const DrawCmd& t = *screen[3];
+  EXPECT_EQ(t.kind, Kind::Text);
+  EXPECT_EQ(list.TextOf(t), "+5");  // tags removed
+  EXPECT_EQ(t.hAlign, HAlign::Left);
+  EXPECT_EQ(t.vAlign, VAlign::Top);
+  EXPECT_FLOAT_EQ(t.fontSize, 40);
+  EXPECT_EQ(t.size, (Vec2{300, 80}));
+  EXPECT_FLOAT_EQ(t.color.a, 0.5f);  // inside the faded group too
+}
+
+TEST_F(SceneProducerTest, AHalfSizeScreenHalvesTheUi) {
+  Screen::SetResolution(540, 960);
+  ui::Canvas* hud = ui::CreateCanvas("Hud");
+  ui::Text* gold = ui::CreateText("Gold", hud->gameObject(), "120", 40, {200, 60});
+  (void)gold;
+  World::Get().StepFrame(1.0f / 30);
+  auto texts = Drawn(CollectFrame(), Kind::Text, Space::Screen);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FLOAT_EQ(texts[0]->fontSize, 20);
+  EXPECT_EQ(texts[0]->size, (Vec2{100, 30}));
+  EXPECT_EQ(texts[0]->center, (Vec2{270, 480}));
+}
+
+}  // namespace

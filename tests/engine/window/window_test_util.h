@@ -1,0 +1,68 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace window_test {
+
+// The tests never show a window or make a sound: SDL's dummy video driver (unless the
+// caller picked one) keeps them apart from any display the machine has, and from the
+// leaks of the desktop drivers' libraries, and sounds go to SDL's silent driver.
+inline void UseHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+inline std::string TempDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("roomdefence_" + name + "_" + std::to_string(static_cast<long>(::getpid())));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+struct Rgba {
+  int r = 0, g = 0, b = 0, a = 0;
+};
+
+// A PNG read back whole; pixels by (x, y) with y from the top, as the file stores them.
+class Png {
+ public:
+  explicit Png(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (raw) {
+      s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Png() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+  bool ok() const { return s_ != nullptr; }
+  int width() const { return s_ ? s_->w : 0; }
+  int height() const { return s_ ? s_->h : 0; }
+  Rgba At(int x, int y) const {
+    if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return {};
+    const auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // y up from the bottom, the way the draw list places things.
+  Rgba AtUp(int x, int yUp) const { return At(x, height() - 1 - yUp); }
+
+ private:
+  SDL_Surface* s_ = nullptr;
+};
+
+inline bool Near(Rgba p, engine::Color c, int tolerance = 3) {
+  auto close = [&](int v, float f) { return std::abs(v - static_cast<int>(f * 255 + 0.5f)) <= tolerance; };
+  return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
+}
+
+}  // namespace window_test
