@@ -13,12 +13,8 @@ void BaseUpdate::OnDisable() {
   auto* gc = GameController::Instance();
   if (!gc) return;
   auto& list = gc->listUpdate;
+  // The match loop walks the list by index and reads its count before every call, so
+  // erasing here is safe while it runs: the next object moves up and waits a frame.
   auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  // The match loop may be walking the list: leave a hole that it compacts afterwards.
-  if (gc->IsStepping()) {
-    *it = nullptr;
-  } else {
-    list.erase(it);
-  }
+  if (it != list.end()) list.erase(it);
 }

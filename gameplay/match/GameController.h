@@ -1,24 +1,161 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/event.h"
+#include "engine/core/task.h"
+#include "engine/tween/tween.h"
 #include "foundation/data/GameEnum.h"
 #include "foundation/framework/BaseUpdate.h"
 #include "foundation/framework/Singleton.h"
+#include "gameplay/match/MatchData.h"
 
-// The match controller. This is the part the foundation needs: the game state and the
-// per-frame update list that every BaseUpdate joins while enabled.
+class BaseCharacter;
+class BaseItem;
+class BossBase;
+class CameraController;
+class HomeCtr;
+class MapController;
+class PlayerMovement;
+class ShowPopCtr;
+class Tile;
+
+// Skeleton sets of the skins, by skin index.
+struct ListSkin {
+  std::vector<std::string> listSkin;  // skeleton asset names
+  std::vector<float> listScale;
+  std::vector<engine::Vec2> listOffset;
+};
+
+// The hub of a match: loading, the per-frame step of every match object, bosses,
+// the in-match gold and energy, builds on the player's tiles, and the match's end.
 class GameController : public Singleton<GameController> {
  public:
+  static inline engine::Event<int> OnAddCoin;
+  static inline engine::Event<int> OnAddDiamond;
+  static inline engine::Event<int, int> CheckEnableBtn;
+
   GameEnum::GameState gameState = GameEnum::GameState::Menu;
   GameEnum::GameMode gameMode = GameEnum::GameMode::Survivor;
+  CameraController* cameraCtr = nullptr;
+  PlayerMovement* playerMovement = nullptr;
+  Tile* currentTileSelect = nullptr;
+  bool isShowPopup = false;
+  bool isWorking = false;
+  std::vector<std::string> listMapAsset;
+  engine::Ref<engine::GameObject> currMap;
+  MapController* mapCtr = nullptr;
   // Enabled match objects in the order they were enabled.
   std::vector<BaseUpdate*> listUpdate;
+  std::vector<HomeCtr*> listHome;
+  std::vector<HomeCtr*> listHomeBot;
+  std::vector<engine::Transform*> pointHealBoss;
+  int idMyHome = -1;
+  std::vector<BaseCharacter*> listCharacter;
+  std::vector<BaseCharacter*> listChar;
+  int coinTotal = 0, diamondTotal = 0;
+  int flagShowPromo = 0;
+  bool isShowTryAfterShowSupport = false;
+  std::shared_ptr<BossLevelStatSO> bossLevelStatSO;
+  std::shared_ptr<DataItemSO> dataItem;
+  std::shared_ptr<DataCharacterSO> dataCharacter;
+  std::shared_ptr<AvatarBossSO> avatarBoss;
+  std::shared_ptr<LevelDataSO> levelData;
+  ListSkin listSkin, listSkinShop;
+  int numBoss = 0;
+  int totalEnemies = 0;
   // The boss ids of the current match, in order of appearance.
   std::vector<int> listIDBoss;
+  int countBossGen = 0;
+  int maxLevelBoss = 1;
+  int currLevel = 1;
+  float timeRequireShowPopup = 0;
+  float timeShowItemBonus = 20;
+  bool isStartItemBonus = false;
+  bool isFirstItemBonus = true;
+  int trySkin = -1;
+  int currSkin = 0;
+  engine::Ref<engine::GameObject> itemBonusTf;
+  engine::GameObject* clickFx = nullptr;
+  engine::GameObject* handTut = nullptr;
+  std::vector<BossBase*> listBoss;
+  std::vector<engine::Transform*> listEnableUpgrade;
+  float timeShowTut = 15;
+  int countShowTut = 0;
+  int countShowTutDoor = 0;
+  bool startTut = false;
+  engine::Tween tween;
+  int countItemBonus = 0;
+  ShowPopCtr* ShowPopPackCtr = nullptr;
+  bool isHardBoss = false;
+  size_t i = 0;
 
+  // ---- lifecycle
+  void Awake() override;
+  void Start() override;
   void Update() override;
-  bool IsStepping() const { return stepping_; }
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // ---- match flow
+  engine::Task LoadGame();
+  // True once the last LoadGame ended with the match running; false when it gave up
+  // (a map or skill that could not be made) and went back to the menu.
+  bool lastLoadOk() const { return lastLoadOk_; }
+  void GenBossStart();
+  void GenBossAfter();
+  bool CheckEndBoss(BossBase* boss);
+  void EndAllBoss();
+  void CheckEnd(bool isWin, float timeDelay);
+  void CloseDoor(int id, bool isPlayer);
+  void BackToMenu(bool showRate);
+  void Initialize();
+  void DespawnAll();
+  static void TrackingLevelEnd(int status);
+  void reset4TutLv1();
+
+  // ---- economy
+  void AddCoin(int value);
+  void AddDiamond(int value);
+  void CheckEnableBtnBuy();
+  void BuildItem(GameEnum::TileState nameItem, int gold, int energy);
+  void BuildRandomGun();
+  void UpgradeCurrentSelect(int coin, int energy);
+  void RemoveCurrentSelect();
+  void RepairMyHome();
+  void ShieldMyHome();
+  void RepairAndUpgradeDoor();
+  void ResetCountMyDoorBroken();
+  void SetNullCurrSelect() { currentTileSelect = nullptr; }
+  void SetNullItemBonus();
+  float GetSubValueSkin(GameEnum::TileState typeItem) const;
+
+  // ---- queries
+  HomeCtr* GetHomeCtr(int id) const;
+  HomeCtr* GetRandomHomeBot() const;
+  // The player's room, or null while it has none.
+  HomeCtr* MyHome() const;
+  int CheckMaxLose() const;
+  void ChangeCamTarget(int id);
+  void EnableBuild(bool isEnable);
+  void ShowTut(int step);
+  void ShowTut();
+  bool IsPointerOverUI() const { return false; }
+  void DelayCallBack(float timeDur, std::function<void()> onComplete);
+
+  // The frame step's later parts (the box schedule, tile taps and hints).
+  void ShowBonusReward();
+  void TileCtr();
 
  private:
-  bool stepping_ = false;
+  engine::Task EndSequence(bool isWin, float timeDelay);
+  engine::Task EndAllBossSequence();
+  engine::Task DelayRoutine(float timeDur, std::function<void()> onComplete);
+  void SpawnBoss();
+  void LoadFailed(const std::string& what);
+  void StartBotsAndCountdown();
+  bool lastLoadOk_ = false;
+  bool loading_ = false;
 };

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/math.h"
+#include "foundation/data/GameEnum.h"
+#include "foundation/framework/BaseUpdate.h"
+
+class AnimationHandle;
+class BodyCollider2D;
+class HomeCtr;
+
+// A person on the map who claims a room by reaching its free bed.
+class BaseCharacter : public BaseUpdate {
+ public:
+  int id = 0;
+  GameEnum::CharacterState characterState = GameEnum::CharacterState::Alive;
+  HomeCtr* homeCtr = nullptr;
+  AnimationHandle* anim = nullptr;
+  bool isMove = true;
+  engine::GameObject* shadow = nullptr;
+  engine::Vec3 startPos{};
+  BodyCollider2D* body = nullptr;
+  // Walking speed of the straight-line walk, units per second.
+  float walkSpeed = 3;
+
+  void Awake() override;
+  bool CheckDoor() const;
+
+  virtual void Initialize();
+  virtual void SetSkin() {}
+  virtual void SetTarget(HomeCtr* /*homeCtr*/) {}
+  virtual void SetAIBot(bool /*isDoneToBed*/) {}
+  virtual void LoadCurrSkin(int skinId);
+  virtual void DoneToBed(int idHome);
+  virtual void Dead();
+
+  // Until navigation arrives, walking is a straight line toward a point.
+  void WalkTo(engine::Vec3 point);
+  void StopWalk() { walking_ = false; }
+  bool IsWalking() const { return walking_; }
+  // Advances the walk by dt; true on the step that arrives.
+  bool StepWalk(float dt);
+
+ protected:
+  bool walking_ = false;
+  engine::Vec3 walkTarget_{};
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The match's object templates and its scene, built from the designer data under
+// assets/ (maps, items, pools, skeletons, clips).
+namespace match_assets {
+
+// Registers every template the match spawns: the maps ("Map_00" ...), the items by
+// their kind's name, the effects, boxes, bosses "Zombie_{id}" and the skin skills.
+// Safe to call again. False (with error lines) when a required asset is broken.
+bool RegisterTemplates();
+
+// The addresses of the map templates, in map-index order.
+const std::vector<std::string>& MapAddresses();
+
+// The main scene: match controller, pools, sound, camera rig, characters (rivals
+// first, the player last) and the in-match screen's clock and countdown.
+inline constexpr const char* kMainScene = "Main";
+void RegisterMainScene();
+
+}  // namespace match_assets

@@ -1,0 +1,30 @@
+#include "screens/hud/MatchScreens.h"
+
+#include "foundation/framework/BasePopup.h"
+#include "foundation/framework/PopupManager.h"
+
+void PopupStack::HideCurrent() {
+  ++hides;
+  if (PopupManager* pm = PopupManager::Existing()) pm->hidePopup<BasePopup>();
+}
+
+namespace match_screens {
+void Reset() {
+  MainScreen::shows = MainScreen::energyChecks = 0;
+  UIInGame::killText.clear();
+  UIInGame::totalText.clear();
+  UIInGame::boosterBarShown = false;
+  UIInGame::lastTutBooster = 0;
+  WinScreen::shows = LoseScreen::shows = 0;
+  RepairDoorPopup::shows = 0;
+  BuildItemsPopup::fills = BuildItemsPopup::shows = BuildItemsPopup::hands = 0;
+  UpgradeItemsPopup::shows = UpgradeItemsPopup::hides = UpgradeItemsPopup::hands = 0;
+  UpgradeItemsPopup::countUpgradeByAds = 0;
+  UpgradeItemsPopup::shownItem = nullptr;
+  PopupStack::hides = 0;
+  PopupNoti::last.clear();
+  PopupNoti::shows = 0;
+  SpecialSkill::inits = 0;
+  SpecialSkill::started = SpecialSkill::enabled = false;
+}
+}  // namespace match_screens

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/skeleton.h"
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<SkeletonData> Data() {
+  return SkeletonData::FromJson(nlohmann::json::parse(R"({
+    "name": "boss", "skins": ["default", "red"],
+    "animations": [
+      {"name": "idle", "duration": 1.0},
+      {"name": "attack", "duration": 1.0, "events": [{"name": "hit", "time": 0.4}, {"name": "swing", "time": 0.0}]},
+      {"name": "double", "duration": 0.5, "events": [{"name": "a", "time": 0.1}, {"name": "b", "time": 0.2}]},
+      {"name": "die", "duration": 0.8}
+    ]})"),
+                                "boss.json");
+}
+
+struct Log {
+  std::vector<std::string> lines;
+};
+
+class AnimStateTest : public ::testing::Test {
+ protected:
+  AnimStateTest() : data(Data()), state(data) {
+    state.Event.Subscribe([this](TrackEntry* e, const EventData& ev) {
+      log.push_back(e->AnimationName() + ":" + ev.name);
+    });
+    state.Complete.Subscribe([this](TrackEntry* e) { log.push_back(e->AnimationName() + ":complete"); });
+  }
+  void Step(int n, float dt = 0.1f) {
+    for (int i = 0; i < n; ++i) state.Update(dt);
+  }
+  std::shared_ptr<SkeletonData> data;
+  AnimationState state;
+  std::vector<std::string> log;
+};
+
+TEST_F(AnimStateTest, EventsFireOnceWhenTrackTimeCrossesThem) {
+  state.SetAnimation(0, "attack", false);
+  Step(1);  // 0 .. 0.1: the event at 0 fires on the first update
+  EXPECT_EQ(log, (std::vector<std::string>{"attack:swing"}));
+  Step(3);  // .. 0.4
+  EXPECT_EQ(log.back(), "attack:hit");
+  Step(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"attack:swing", "attack:hit", "attack:complete"}))
+      << "a finished one-shot holds and raises nothing more";
+}
+
+TEST_F(AnimStateTest, LoopRaisesEachEventOncePerLoopAndSeveralPerFrame) {
+  state.SetAnimation(0, "double", true);
+  state.Update(1.05f);  // two whole loops and a bit in one frame
+  EXPECT_EQ(log, (std::vector<std::string>{"double:a", "double:b", "double:complete", "double:a", "double:b",
+                                           "double:complete"}));
+  log.clear();
+  state.Update(0.1f);  // 1.05 .. 1.15: the third loop's "a"
+  EXPECT_EQ(log, (std::vector<std::string>{"double:a"}));
+}
+
+TEST_F(AnimStateTest, TimeScalesOfStateAndEntryMultiply) {
+  TrackEntry* e = state.SetAnimation(0, "attack", false);
+  e->timeScale = 2;
+  state.timeScale = 0.5f;
+  Step(4);  // 0.4 s of track time
+  EXPECT_NEAR(e->trackTime(), 0.4, 1e-5);
+  EXPECT_EQ(log.back(), "attack:hit");
+  state.timeScale = 0;
+  Step(10);
+  EXPECT_NEAR(e->trackTime(), 0.4, 1e-5) << "a zero time scale freezes the track";
+  EXPECT_EQ(log.size(), 2u) << "and raises nothing again";
+}
+
+TEST_F(AnimStateTest, ClipMixingOutRaisesNoEventsAndEndsAfterTheMix) {
+  state.defaultMix = 0.3f;
+  state.SetAnimation(0, "attack", true);
+  Step(2);  // attack at 0.2
+  std::vector<std::string> ends;
+  state.End.Subscribe([&](TrackEntry* e) { ends.push_back(e->AnimationName()); });
+  TrackEntry* idle = state.SetAnimation(0, "idle", true);
+  ASSERT_NE(idle->mixingFrom(), nullptr);
+  EXPECT_EQ(idle->mixingFrom()->AnimationName(), "attack");
+  log.clear();
+  Step(2);
+  EXPECT_NE(idle->mixingFrom(), nullptr) << "still mixing at 0.2 of 0.3";
+  Step(3);  // the attack's hit at 0.4 of its time is crossed while it mixes out
+  EXPECT_EQ(log, std::vector<std::string>{}) << "nothing from the clip mixing out";
+  EXPECT_EQ(idle->mixingFrom(), nullptr) << "gone once the mix is over";
+  EXPECT_EQ(ends, (std::vector<std::string>{"attack"}));
+}
+
+TEST_F(AnimStateTest, QueuedEntriesStartAtTheirDelayAndEmptyClearsTheTrack) {
+  state.SetAnimation(0, "attack", false);
+  state.AddEmptyAnimation(0, 0, 1.0f);
+  Step(9);
+  ASSERT_NE(state.GetCurrent(0), nullptr);
+  Step(2);
+  EXPECT_EQ(state.GetCurrent(0), nullptr) << "empty once the clip's length has passed";
+  EXPECT_EQ(log.back(), "attack:complete");
+
+  log.clear();
+  state.SetAnimation(0, "double", false);
+  state.AddAnimation(0, "attack", false, 0);  // delay 0: after the 0.5 s clip
+  state.Update(0.9f);                          // the switch happens inside the frame
+  ASSERT_NE(state.GetCurrent(0), nullptr);
+  EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "attack");
+  EXPECT_NEAR(state.GetCurrent(0)->trackTime(), 0.4, 1e-5) << "the rest of the frame plays on the new entry";
+  EXPECT_EQ(log, (std::vector<std::string>{"double:a", "double:b", "double:complete", "attack:swing", "attack:hit"}));
+}
+
+TEST_F(AnimStateTest, HandlersAddedAndRemovedWhileRaisingAndReplacingFromAHandler) {
+  int extra = 0;
+  engine::Event<TrackEntry*, const EventData&>::Handle h2 = 0;
+  auto h1 = state.Event.Subscribe([&](TrackEntry*, const EventData& ev) {
+    if (ev.name == "swing") h2 = state.Event.Subscribe([&](TrackEntry*, const EventData&) { ++extra; });
+  });
+  state.SetAnimation(0, "attack", false);
+  Step(1);
+  EXPECT_EQ(extra, 0) << "added during a raise: runs from the next raise";
+  Step(3);
+  EXPECT_EQ(extra, 1);
+  state.Event.Unsubscribe(h1);
+  state.Event.Unsubscribe(h2);
+
+  // A handler that replaces the clip stops the old one's events for this frame.
+  state.SetAnimation(0, "double", false);
+  log.clear();
+  auto h3 = state.Event.Subscribe([&](TrackEntry*, const EventData& ev) {
+    if (ev.name == "a") state.SetAnimation(0, "idle", true);
+  });
+  state.Update(0.3f);
+  EXPECT_EQ(log, (std::vector<std::string>{"double:a"})) << "b is not raised for the replaced clip";
+  EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "idle");
+  state.Event.Unsubscribe(h3);
+}
+
+TEST_F(AnimStateTest, UnknownNameLeavesTheTrackAndClearTrackEmptiesIt) {
+  state.SetAnimation(0, "idle", true);
+  EXPECT_EQ(state.SetAnimation(0, "nope", true), nullptr);
+  EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "idle");
+  state.SetAnimation(2, "idle", true);
+  EXPECT_EQ(state.TrackCount(), 3);
+  state.ClearTrack(0);
+  EXPECT_EQ(state.GetCurrent(0), nullptr);
+  EXPECT_NE(state.GetCurrent(2), nullptr);
+  state.ClearTracks();
+  EXPECT_EQ(state.GetCurrent(2), nullptr);
+}
+
+TEST(SkeletonDataTest, MalformedDataIsRefusedWithTheField) {
+  for (const char* doc : {R"({"animations": [{"name": "a"}]})", R"({"animations": [{"name": "a", "duration": 1,
+       "events": [{"name": "e", "time": 2}]}]})",
+                          R"({"animations": [{"name": "a", "duration": 1}, {"name": "a", "duration": 2}]})"}) {
+    EXPECT_THROW(SkeletonData::FromJson(nlohmann::json::parse(doc), "x.json"), DataError) << doc;
+  }
+}
+
+class SkeletonComponentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    World::Get().SetClock(std::make_shared<ManualClock>());
+  }
+  void TearDown() override { World::Get().Reset(); }
+};
+
+TEST_F(SkeletonComponentTest, StepsOnScaledFrameTimeAndSwapsData) {
+  auto* sk = GameObject::Create("s")->AddComponent<SkeletonAnimation>();
+  sk->skeletonDataAsset = Data();
+  sk->Initialize(true);
+  EXPECT_TRUE(sk->SetSkin("red"));
+  EXPECT_FALSE(sk->SetSkin("blue"));
+  EXPECT_EQ(sk->skin(), "red");
+  int hits = 0;
+  sk->state()->Event.Subscribe([&](TrackEntry*, const EventData& ev) { hits += ev.name == "hit"; });
+  sk->state()->SetAnimation(0, "attack", true);
+  sk->timeScale = 2;
+  World::Get().StepFrames(10, 0.1f);  // 2 s of clip time: two hits
+  EXPECT_EQ(hits, 2);
+  Time::setTimeScale(0);
+  World::Get().StepFrames(10, 0.1f);
+  EXPECT_EQ(hits, 2) << "a paused game pauses its skeletons";
+  Time::setTimeScale(1);
+
+  auto other = SkeletonData::FromJson(nlohmann::json::parse(R"({"animations": [{"name": "run", "duration": 1}]})"),
+                                      "o.json");
+  sk->skeletonDataAsset = other;
+  sk->Initialize(true);
+  EXPECT_EQ(sk->state()->GetCurrent(0), nullptr) << "new data, fresh tracks";
+  EXPECT_NE(sk->state()->SetAnimation(0, "run", true), nullptr);
+  EXPECT_EQ(sk->skin(), "default");
+}
+
+}  // namespace

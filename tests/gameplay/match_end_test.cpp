@@ -1,0 +1,141 @@
+#include "foundation/data/GameRes.h"
+#include "foundation/data/PlayerPrefsUtil.h"
+#include "gameplay/actors/BossBase.h"
+#include "match_fixture.h"
+
+namespace {
+
+using GameState = GameEnum::GameState;
+
+int Count(const std::string& event) {
+  return static_cast<int>(std::count_if(MatchTracking::logged.begin(), MatchTracking::logged.end(),
+                                        [&](const LoggedEvent& e) { return e.name == event; }));
+}
+
+TEST_F(MatchTest, CheckEndActsOnlyOnceWhenEndingsMeetInOneFrame) {
+  ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 1));
+  PutPlayerOnBed(0);
+  PlayerPrefsUtil::SetLoseCount(1, 2);
+  gc->CheckEnd(true, 4);   // the last boss died
+  gc->CheckEnd(false, 4);  // and a boss struck the player
+  gc->EndAllBoss();        // and the time ran out
+  EXPECT_EQ(gc->gameState, GameState::Win) << "left InGame before CheckEnd returned";
+  EXPECT_EQ(Count("level_win"), 1);
+  EXPECT_EQ(Count("level_lose"), 0);
+  EXPECT_EQ(Count("level_end"), 1);
+  EXPECT_EQ(MatchTracking::logged.back().params.at("status"), "win");
+  EXPECT_EQ(PlayerPrefsUtil::GetLoseCount(1), 0);
+  EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 2) << "the frontier level advances";
+  EXPECT_EQ(PlayerPrefsUtil::CountWinConsecutive(), 0) << "no streak while the normal level was 1";
+  EXPECT_EQ(MatchMissions::saves, 0 + 1);
+  StepSeconds(3.9f);
+  EXPECT_EQ(WinScreen::shows, 0);
+  StepSeconds(0.2f);
+  EXPECT_EQ(WinScreen::shows, 1);
+  EXPECT_EQ(LoseScreen::shows, 0);
+  EXPECT_EQ(MatchAds::requested, std::vector<std::string>{"level_win"});
+  EXPECT_GT(engine::Audio::Recorder()->CountOneShots("sound_win"), 0);
+}
+
+TEST_F(MatchTest, WinsOnAnOlderLevelAndInPkFollowTheirRecords) {
+  GameRes::SetLevel(Level_type::Normal, 5);
+  PlayerPrefsUtil::SetLoseCount(3, 4);
+  ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 3));
+  gc->CheckEnd(true, 4);
+  EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 5) << "replaying an older level does not advance";
+  EXPECT_EQ(PlayerPrefsUtil::GetLoseCount(3), 0);
+  EXPECT_EQ(PlayerPrefsUtil::CountWinConsecutive(), 1);
+
+  gc->BackToMenu(false);
+  const int rows = static_cast<int>(gc->levelData->listLevel.size());
+  GameRes::SetLevel(Level_type::PKMode, rows);
+  ASSERT_TRUE(Load(GameEnum::GameMode::PKMode, 1));
+  gc->CheckEnd(true, 4);
+  EXPECT_EQ(GameRes::GetLevel(Level_type::PKMode), rows) << "capped at the number of level rows";
+  gc->BackToMenu(false);
+  GameRes::SetLevel(Level_type::PKMode, 2);
+  ASSERT_TRUE(Load(GameEnum::GameMode::PKMode, 1));
+  gc->CheckEnd(true, 4);
+  EXPECT_EQ(GameRes::GetLevel(Level_type::PKMode), 3);
+}
+
+TEST_F(MatchTest, ALossCountsShowsTheLoseScreenAndResetsTheStreak) {
+  PlayerPrefsUtil::SetCountWinConsecutive(3);
+  ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 2));
+  PutPlayerOnBed(0);
+  gc->CheckEnd(false, 4);
+  EXPECT_EQ(gc->gameState, GameState::Lose);
+  EXPECT_EQ(PlayerPrefsUtil::GetLoseCount(2), 1);
+  EXPECT_EQ(PlayerPrefsUtil::CountWinConsecutive(), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("the_first_lose"), 1);
+  EXPECT_EQ(Player()->characterState, GameEnum::CharacterState::Dead);
+  for (Tile* t : Room(0)->listTile) {
+    if (BaseItem* item = t->GetHoldItem()) {
+      EXPECT_EQ(item->itemState, GameEnum::ItemState::Deactive) << t->name();
+    }
+  }
+  StepSeconds(2.1f);
+  EXPECT_EQ(LoseScreen::shows, 1);
+  EXPECT_EQ(MatchAds::requested, std::vector<std::string>{"level_lose"});
+  gc->BackToMenu(false);
+  EXPECT_EQ(gc->gameState, GameState::Menu);
+  EXPECT_EQ(gc->idMyHome, -1);
+  EXPECT_EQ(gc->coinTotal, 0);
+  EXPECT_TRUE(gc->listHome.empty());
+}
+
+TEST_F(MatchTest, TheCountdownSpawnsTheFirstBossAndTheTimeUpWins) {
+  ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 1));  // 90 s, one boss
+  PutPlayerOnBed(0);
+  StepSeconds(33);
+  EXPECT_TRUE(gc->listBoss.empty()) << "intro 3.5 s, then the 30 s countdown";
+  StepSeconds(1);
+  ASSERT_EQ(gc->listBoss.size(), 1u);
+  EXPECT_EQ(gc->listBoss[0]->id, gc->listIDBoss[0]);
+  EXPECT_EQ(gc->countBossGen, 1);
+  EXPECT_TRUE(Room(0)->door->ObstaclesOn()) << "the doors block the bosses' paths from now on";
+  gc->GenBossAfter();
+  EXPECT_EQ(gc->listBoss.size(), 1u) << "no ids left to spawn";
+  StepSeconds(90);
+  EXPECT_EQ(gc->gameState, GameState::Win) << "Survivor wins when the time is up";
+  EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 2);
+  StepSeconds(7);
+  EXPECT_EQ(WinScreen::shows, 1);
+  EXPECT_FALSE(gc->listBoss[0]->gameObject()->activeSelf()) << "removed at the time-up";
+}
+
+TEST_F(MatchTest, PkWithoutARoomWhenTheFirstBossComesIsLost) {
+  ASSERT_TRUE(Load(GameEnum::GameMode::PKMode, 1));
+  EXPECT_EQ(gc->listChar.size(), 2u);
+  EXPECT_EQ(gc->listChar.back(), Player());
+  StepSeconds(34);
+  EXPECT_EQ(gc->gameState, GameState::Lose);
+  EXPECT_TRUE(gc->listBoss.empty());
+}
+
+TEST_F(MatchTest, AMapThatCannotBeMadeReturnsToTheMenuWithANotice) {
+  gc->listMapAsset = {"Map_Missing"};
+  EXPECT_FALSE(Load(GameEnum::GameMode::Survivor, 1));
+  EXPECT_EQ(gc->gameState, GameState::Menu);
+  EXPECT_EQ(PopupNoti::shows, 1);
+  EXPECT_EQ(gc->currMap.get(), nullptr);
+  EXPECT_FALSE(errors.empty());
+  gc->listMapAsset = match_assets::MapAddresses();
+  EXPECT_TRUE(Load(GameEnum::GameMode::Survivor, 1)) << "and the next try works";
+}
+
+TEST_F(MatchTest, ChallengeAndPkDrawTheirMapsFromTheirRanges) {
+  for (int k = 0; k < 6; ++k) {
+    gc->BackToMenu(false);
+    ASSERT_TRUE(Load(k % 2 ? GameEnum::GameMode::Challenge : GameEnum::GameMode::PKMode, 1));
+    std::string name = gc->currMap->name();
+    int index = std::stoi(name.substr(name.size() - 2));
+    if (k % 2) {
+      EXPECT_TRUE(index == 6 || index == 7) << name;
+    } else {
+      EXPECT_TRUE(index <= 2 || (index >= 8 && index <= 10)) << name;
+    }
+  }
+}
+
+}  // namespace

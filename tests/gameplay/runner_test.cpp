@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "gameplay/match/GameController.h"
+#include "gameplay/match/MatchRunner.h"
+
+namespace {
+
+TEST(MatchRunnerTest, SpecsParseAndABadOneIsRefused) {
+  auto s = match_runner::ParseMatchSpec("Survivor:3");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->mode, GameEnum::GameMode::Survivor);
+  EXPECT_EQ(s->level, 3);
+  EXPECT_EQ(match_runner::ParseMatchSpec("pk:1")->mode, GameEnum::GameMode::PKMode);
+  EXPECT_EQ(match_runner::ParseMatchSpec("PKMode:2")->level, 2);
+  EXPECT_EQ(match_runner::ParseMatchSpec("Challenge:1")->mode, GameEnum::GameMode::Challenge);
+  for (const char* bad : {"", "Survivor", "Survivor:", "Survivor:0", "Survivor:-1", "Boss:1", "Survivor:1x",
+                          "Survivor:99999999"})
+    EXPECT_FALSE(match_runner::ParseMatchSpec(bad)) << bad;
+}
+
+TEST(MatchRunnerTest, AHeadlessMatchLoadsAndLogsWhatHappens) {
+  engine::World::Get().Reset();
+  engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
+  engine::PlayerPrefs::DeleteAll();
+  std::vector<std::string> lines;
+  int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  EXPECT_EQ(match_runner::RunHeadlessMatch(GameEnum::GameMode::Survivor, 1, 1500), 0);
+  engine::Log::RemoveSink(sink);
+  auto has = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("match: loaded Survivor level 1"));
+  EXPECT_TRUE(has("claimed by a rival"));
+  EXPECT_TRUE(has("match: boss 1 spawned"));
+  EXPECT_TRUE(has("match: at the end: state"));
+  engine::World::Get().Reset();
+  engine::PlayerPrefs::DeleteAll();
+}
+
+}  // namespace
