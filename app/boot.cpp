@@ -16,6 +16,12 @@ bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& op
     opt.uiDemo = true;
     return true;
   }
+  if (arg == "--match") {
+    auto v = next("--match");
+    if (!v) return false;
+    opt.match = match_runner::ParseMatchSpec(*v);
+    return opt.match.has_value();
+  }
   if (arg == "--screenshot") {
     auto v = next("--screenshot");
     if (!v) return false;
@@ -37,6 +43,10 @@ int Boot(const Options& opt) {
   }
   engine::ui::Install();
   RegisterFrameworkTemplates();
+  if (opt.match) {
+    match_runner::StartHeadlessMatch(opt.match->mode, opt.match->level);
+    return 0;
+  }
   if (opt.uiDemo) {
     engine::SceneManager::LoadScene(RegisterUiDemoScene());
     return 0;
@@ -47,6 +57,9 @@ int Boot(const Options& opt) {
   return 0;
 }
 
-int Shutdown(const Options&) { return 0; }
+int Shutdown(const Options& opt) {
+  if (opt.match && match_runner::HeadlessMatchFailed()) return 1;
+  return 0;
+}
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "gameplay/match/MatchRunner.h"
+
 namespace app {
 
 struct Options {
@@ -14,6 +16,7 @@ struct Options {
   float fixedDt = 0;  // > 0: a simulated clock stepped by this much each frame
   std::string screenshot;  // window: write the last frame as a PNG
   bool uiDemo = false;
+  std::optional<match_runner::MatchSpec> match;  // --match MODE:LEVEL
 };
 
 using NextValue = std::function<std::optional<std::string>(const char*)>;

@@ -29,6 +29,7 @@ void PrintHelp() {
       "  --screenshot FILE   run hidden, write the last frame as a PNG (with --frames N)\n"
       "  --window-size WxH   the window's size in pixels (default 540x960)\n"
       "  --ui-demo           a demo scene: a screen, popups opened and closed\n"
+      "  --match MODE:LEVEL  load a match at once (Survivor, PK or Challenge), e.g. Survivor:1\n"
       "  --frames N          run N frames, then quit\n"
       "  --data-dir DIR      folder of the preferences and the log (default: $GAME_DATA_DIR,\n"
       "                      else $XDG_DATA_HOME/roomdefence, else ~/.local/share/roomdefence)\n"

@@ -28,11 +28,24 @@ def room(cx, above, border):
     for dx in (-3.2, 3.2):
         tiles.append({"kind": "build", "x": r(cx + dx), "y": r(far - 1.0 * s)})
     lo, hi = sorted((wall, far))
+    t = 0.2  # wall thickness, outside the floor
+    walls = [
+        [r(cx - 4.5 - t), r(lo - t), r(cx - 4.5), r(hi + t)],  # left
+        [r(cx + 4.5), r(lo - t), r(cx + 4.5 + t), r(hi + t)],  # right
+    ]
+    # The back wall whole; the door wall with a 2-unit gap for the door.
+    back_y, door_y = (hi, lo) if above else (lo, hi)
+    by0, by1 = (back_y, back_y + t) if above else (back_y - t, back_y)
+    dy0, dy1 = (door_y - t, door_y) if above else (door_y, door_y + t)
+    walls.append([r(cx - 4.5), by0, r(cx + 4.5), by1])
+    walls.append([r(cx - 4.5), dy0, r(cx - 1.0), dy1])
+    walls.append([r(cx + 1.0), dy0, r(cx + 4.5), dy1])
     return {
         "tiles": tiles,
         "tileOut": [r(cx + 1.0), r(wall + 1.0 * s)],
         "homeBorder": border,
-        "rect": [r(cx - 4.5), r(lo), r(cx + 4.5), r(hi)],
+        "floor": [r(cx - 4.5), r(lo), r(cx + 4.5), r(hi)],
+        "walls": walls,
     }
 
 
@@ -46,16 +59,15 @@ def make_map(index, xs_above, xs_below, spawn, heal):
         k = n_above + j
         border = k + 1 if j + 1 < len(xs_below) else -1
         rooms.append(room(cx, False, border))
-    walls = [rm["rect"] for rm in rooms]
-    walkable = [[-58.0, CORRIDOR_Y - 2.0, 3.0, CORRIDOR_Y + 2.0]] + [rm.pop("rect") for rm in rooms]
+    walls = [w for rm in rooms for w in rm.pop("walls")]
+    walkable = [[-58.0, CORRIDOR_Y - 2.0, 3.0, CORRIDOR_Y + 2.0]] + [rm.pop("floor") for rm in rooms]
     return {
         "name": "Map_%02d" % index,
         "rooms": rooms,
         "pointSpawnBoss": spawn,
         "pointHealBoss": heal,
         "tut": [-27.0, CORRIDOR_Y + 1.0],
-        "walls": [],
-        "roomWalls": walls,
+        "walls": walls,
         "walkable": walkable,
     }
 

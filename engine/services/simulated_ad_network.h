@@ -102,7 +102,9 @@ struct SimulatedViewState {
 // worker thread, pauses the app while a full-screen ad is up, and follows a script per
 // unit. Each frame (the engine's input phase) it hands every notification that has
 // come due to its worker and waits until the worker has delivered it, so a run is
-// deterministic while the hand-over to the main thread is real.
+// deterministic while the hand-over to the main thread is real. The frame hook is the
+// world's: make the client after World::Reset (which drops hooks). The game loop must
+// keep running frames while the app is paused, since the resume comes from that hook.
 class SimulatedAdNetwork final : public AdMediationClient {
  public:
   explicit SimulatedAdNetwork(SimulatedAdNetworkScript script = {});

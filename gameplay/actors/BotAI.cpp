@@ -45,14 +45,12 @@ void BotAI::WalkToBedOf(HomeCtr* home) {
 
 void BotAI::UpdateAction() {
   if (characterState == GameEnum::CharacterState::Dead || !walking_) return;
-  bool arrived = StepWalk(engine::Time::deltaTime());
+  StepWalk(engine::Time::deltaTime());
   // Its room was taken before it got there: on to a room nobody has claimed.
-  (void)arrived;
   if (homeTarget && homeTarget->GetHomeState() != GameEnum::HomeState::Open) {
     auto* gc = GameController::Instance();
-    HomeCtr* next = gc ? gc->GetRandomHomeBot() : nullptr;
-    homeTarget = next;
-    if (next) WalkToBedOf(next);
+    homeTarget = gc ? gc->GetRandomHomeBot() : nullptr;
+    if (homeTarget) WalkToBedOf(homeTarget);
     else StopWalk();
   }
 }

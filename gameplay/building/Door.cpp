@@ -134,7 +134,9 @@ int Door::BossAtk(BossBase* boss, int damage) {
     return 0;
   }
   // 4. damage
-  if (fx) fx->Spawn("FX_hitDoor" + std::to_string(engine::Random::Range(1, 4)), transform().position(), 0);
+  static const std::string kHitFx[3] = {"FX_hitDoor1", "FX_hitDoor2", "FX_hitDoor3"};
+  const std::string& hitFx = kHitFx[engine::Random::Range(1, 4) - 1];
+  if (fx) fx->Spawn(hitFx, transform().position(), 0);
   SetHealth(health_ - static_cast<float>(damage) / static_cast<float>(std::max(1, HitPoints())));
   // 5. a siren shields a low door
   if (isSiren && timeActiveSirenAgain <= 0 && health_ < 0.3f) {

@@ -105,13 +105,11 @@ void GameController::LoadFailed(const std::string& what) {
   engine::Log::Error("GameController: the match could not load its {}; back to the menu", what);
   PopupNoti::ShowNoti("The level could not be loaded. Please try again.");
   lastLoadOk_ = false;
-  loading_ = false;
   BackToMenu(false);
   MainScreen::Show();
 }
 
 engine::Task GameController::LoadGame() {
-  loading_ = true;
   lastLoadOk_ = false;
 
   // First step: analytics, state, music and the map.
@@ -209,7 +207,6 @@ engine::Task GameController::LoadGame() {
     AddDiamond(50);
   }
   lastLoadOk_ = true;
-  loading_ = false;
   engine::Log::Info("match: loaded {} level {} on map {} with {} bosses", EnumName(gameMode), currLevel, index,
                     totalEnemies);
 }

@@ -157,5 +157,4 @@ class GameController : public Singleton<GameController> {
   void LoadFailed(const std::string& what);
   void StartBotsAndCountdown();
   bool lastLoadOk_ = false;
-  bool loading_ = false;
 };

@@ -205,7 +205,6 @@ void BuildMap(GameObject& root, const std::string& file) {
     }
   };
   rects("walls", map->walls);
-  rects("roomWalls", map->walls);
   rects("walkable", map->walkable);
 }
 

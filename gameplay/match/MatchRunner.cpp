@@ -118,6 +118,11 @@ void StartHeadlessMatch(GameEnum::GameMode mode, int level) {
   h->level = level;
 }
 
+bool HeadlessMatchFailed() {
+  auto* h = engine::FindObjectOfType<HeadlessMatch>(true);
+  return !h || h->failed;
+}
+
 int RunHeadlessMatch(GameEnum::GameMode mode, int level, int64_t frames, float dt) {
   StartHeadlessMatch(mode, level);
   auto& world = engine::World::Get();

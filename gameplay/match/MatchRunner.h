@@ -22,6 +22,8 @@ void ShowMatchScreen();
 // loop then plays it. The match's events and state changes go to the log. When the
 // match cannot be loaded the application is asked to quit (the error is logged).
 void StartHeadlessMatch(GameEnum::GameMode mode, int level);
+// Whether the match started by StartHeadlessMatch could not be loaded.
+bool HeadlessMatchFailed();
 
 // StartHeadlessMatch, then `frames` frames of dt on the world's clock. Returns 0, or 1
 // when the match could not be loaded.

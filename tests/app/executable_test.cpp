@@ -47,8 +47,16 @@ TEST(Executable, HeadlessRunStopsAfterFramesAndKeepsItsPreferences) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Executable, HeadlessMatchLoadsAndRuns) {
+  std::string dir = TempDir("match");
+  RunResult r = RunGame("--headless --match Survivor:1 --frames 600 --seed 3 --data-dir " + dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("level_start"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Executable, BadFlagsAreRefused) {
-  for (const char* args : {"--frames", "--frames x", "--seed -1", "--bogus"}) {
+  for (const char* args : {"--frames", "--frames x", "--seed -1", "--bogus", "--match Nowhere:1", "--match Survivor:x"}) {
     RunResult r = RunGame(args);
     EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
   }

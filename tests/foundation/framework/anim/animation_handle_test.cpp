@@ -80,3 +80,38 @@ TEST_F(AnimationHandleTest, TimeScaleSpeedsTheEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaySpineAnimTest, PlaysItsClipsInTurnAndRepeats) {
+  World::Get().Reset();
+  World::Get().SetClock(std::make_shared<ManualClock>());
+  GameObject* go = GameObject::Create("decor");
+  go->SetActive(false);
+  auto* sk = GameObject::Create("skeleton", go)->AddComponent<SkeletonAnimation>();
+  sk->skeletonDataAsset = SkeletonData::FromJson(
+      nlohmann::json::parse(R"({"animations": [{"name": "a", "duration": 0.5}, {"name": "b", "duration": 0.3}]})"), "d.json");
+  auto* p = go->AddComponent<PlaySpineAnim>();
+  p->_skelAnim = sk;
+  p->animName = {"a", "b"};
+  p->delayFirstAnim = 0.2f;
+  p->delayBetweenAnim = 0.1f;
+  p->isRepeat = true;
+  p->delayRepeat = 0.4f;
+  go->SetActive(true);
+  auto current = [&] {
+    TrackEntry* e = sk->state()->GetCurrent(0);
+    return e ? e->AnimationName() : std::string("-");
+  };
+  World::Get().StepFrames(2, 0.1f);
+  EXPECT_EQ(current(), "a") << "after the first delay";
+  World::Get().StepFrames(6, 0.1f);
+  EXPECT_EQ(current(), "b") << "after a's length and the pause";
+  World::Get().StepFrames(10, 0.1f);  // b 0.3 + 0.1, repeat 0.4, first delay 0.2
+  EXPECT_EQ(current(), "a") << "the sequence started again";
+  go->SetActive(false);
+  EXPECT_FALSE(p->cor_Anim);
+  World::Get().Reset();
+}
+
+}  // namespace
