@@ -150,6 +150,36 @@ bool RegisterItems() {
   }
 }
 
+// Placeholder art: floors, walls and build slots drawn as shapes behind everything, so
+// the rooms read on screen. Visual children only: no rule looks at them.
+void AddMapVisuals(GameObject& root, const MapController& map) {
+  using engine::Color;
+  using engine::Vec2;
+  auto rect = [](GameObject& parent, const char* name, const MapRect& r, const char* sprite, Color c, int order) {
+    Vec2 lo{std::min(r.min.x, r.max.x), std::min(r.min.y, r.max.y)};
+    Vec2 hi{std::max(r.min.x, r.max.x), std::max(r.min.y, r.max.y)};
+    GameObject* go = Child(parent, name, {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, 0});
+    go->transform().setLocalScale({hi.x - lo.x, hi.y - lo.y, 1});
+    auto* s = go->AddComponent<engine::SpriteRenderer>();
+    s->sprite = sprite;
+    s->color = c;
+    s->sortingOrder = order;
+  };
+  GameObject* art = Child(root, "Art");
+  for (const MapRect& r : map.walkable) rect(*art, "Floor", r, "Floor", {0.22f, 0.24f, 0.28f, 1}, -30);
+  for (const MapRect& r : map.walls) rect(*art, "Wall", r, "Wall", {0.55f, 0.5f, 0.45f, 1}, -20);
+  for (HomeCtr* home : map.listHome) {
+    for (Tile* tile : home->listTile) {
+      GameObject* slot = Child(*tile->gameObject(), "Slot");
+      slot->transform().setLocalScale({0.9f, 0.9f, 1});
+      auto* s = slot->AddComponent<engine::SpriteRenderer>();
+      s->sprite = tile->isBed ? "BedSlot" : (tile->isDoor ? "DoorSlot" : "TileSlot");
+      s->color = tile->isBed ? Color{0.35f, 0.45f, 0.75f, 1} : Color{0.3f, 0.33f, 0.38f, 1};
+      s->sortingOrder = -10;
+    }
+  }
+}
+
 void BuildMap(GameObject& root, const std::string& file) {
   auto doc = engine::LoadDataAsset(file);
   DataReader r(file, doc);
@@ -206,6 +236,7 @@ void BuildMap(GameObject& root, const std::string& file) {
   };
   rects("walls", map->walls);
   rects("walkable", map->walkable);
+  AddMapVisuals(root, *map);
 }
 
 bool RegisterMaps() {
