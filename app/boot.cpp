@@ -8,6 +8,7 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/UiDemo.h"
+#include "sdk/config/TavrikSDK.h"
 
 namespace app {
 
@@ -43,6 +44,8 @@ int Boot(const Options& opt) {
   }
   engine::ui::Install();
   RegisterFrameworkTemplates();
+  // The SDK's managers keep themselves across every scene load from here on.
+  TavrikSDK::Build();
   if (opt.match) {
     match_runner::StartHeadlessMatch(opt.match->mode, opt.match->level);
     return 0;

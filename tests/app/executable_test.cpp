@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -12,8 +14,8 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunGame(const std::string& args) {
-  std::string cmd = std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
+RunResult RunGame(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -42,6 +44,7 @@ TEST(Executable, HeadlessRunStopsAfterFramesAndKeepsItsPreferences) {
   RunResult r = RunGame("--headless --frames 5 --seed 7 --data-dir " + dir);
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("stopped after 5 frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("DataManager: designer data loaded"), std::string::npos) << r.output;
   EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.db"));
   EXPECT_TRUE(std::filesystem::exists(dir + "/game.log"));
   std::filesystem::remove_all(dir);
@@ -53,6 +56,34 @@ TEST(Executable, HeadlessMatchLoadsAndRuns) {
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("level_start"), std::string::npos) << r.output;
   std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, TheSdkStartsItsAdLayer) {
+  std::string dir = TempDir("sdk");
+  RunResult r = RunGame("--headless --frames 200 --data-dir " + dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("[TavrikSDK] AdsManager: Initialized"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, BrokenGameDataStopsTheStartWithTheFieldNamed) {
+  auto assets = std::filesystem::path(TempDir("assets"));
+  std::filesystem::copy(GAME_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::path items = assets / "data" / "items.json";
+  std::string text;
+  {
+    std::ifstream in(items);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  auto at = text.find("\"price\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 7, "\"prize\"");
+  std::ofstream(items) << text;
+  RunResult r = RunGame("--headless --frames 5 --data-dir " + TempDir("broken"), "GAME_ASSETS_DIR=" + assets.string());
+  EXPECT_EQ(r.code, 3) << r.output;
+  EXPECT_NE(r.output.find("price"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("data/items"), std::string::npos) << r.output;
+  std::filesystem::remove_all(assets);
 }
 
 TEST(Executable, BadFlagsAreRefused) {
