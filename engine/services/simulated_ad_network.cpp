@@ -182,6 +182,22 @@ bool IsView(AdFormat f) { return f == AdFormat::Banner || f == AdFormat::MRec; }
 int64_t Millis(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1000.0)); }
 }  // namespace
 
+// A notification the script sends on its own: its step, and the failure text it carries.
+void SimulatedAdNetwork::SetStrayStep(Event& e, SimulatedNotification kind, const char* failure) {
+  switch (kind) {
+    case SimulatedNotification::Loaded: e.step = Step::Loaded; break;
+    case SimulatedNotification::LoadFailed: e.step = Step::LoadFailed; e.message = failure; break;
+    case SimulatedNotification::Displayed: e.step = Step::Displayed; break;
+    case SimulatedNotification::DisplayFailed: e.step = Step::DisplayFailed; e.message = failure; break;
+    case SimulatedNotification::Clicked: e.step = Step::Clicked; break;
+    case SimulatedNotification::Hidden: e.step = Step::Hidden; break;
+    case SimulatedNotification::RevenuePaid: e.step = Step::RevenuePaid; break;
+    case SimulatedNotification::RewardReceived: e.step = Step::RewardReceived; break;
+    case SimulatedNotification::Expanded: e.step = Step::Expanded; break;
+    case SimulatedNotification::Collapsed: e.step = Step::Collapsed; break;
+  }
+}
+
 SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkScript script)
     : script_(std::move(script)), rng_(script_.seed) {
   now_ = Time::realtimeSinceStartup();
@@ -191,18 +207,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkScript script)
     e.format = s.format;
     e.id = s.adUnitId;
     e.stray = true;
-    switch (s.kind) {
-      case SimulatedNotification::Loaded: e.step = Step::Loaded; break;
-      case SimulatedNotification::LoadFailed: e.step = Step::LoadFailed; e.message = "Stray failure"; break;
-      case SimulatedNotification::Displayed: e.step = Step::Displayed; break;
-      case SimulatedNotification::DisplayFailed: e.step = Step::DisplayFailed; e.message = "Stray failure"; break;
-      case SimulatedNotification::Clicked: e.step = Step::Clicked; break;
-      case SimulatedNotification::Hidden: e.step = Step::Hidden; break;
-      case SimulatedNotification::RevenuePaid: e.step = Step::RevenuePaid; break;
-      case SimulatedNotification::RewardReceived: e.step = Step::RewardReceived; break;
-      case SimulatedNotification::Expanded: e.step = Step::Expanded; break;
-      case SimulatedNotification::Collapsed: e.step = Step::Collapsed; break;
-    }
+    SetStrayStep(e, s.kind, "Stray failure");
     Schedule(std::move(e));
   }
   worker_ = std::thread([this] { WorkerLoop(); });
@@ -526,18 +531,7 @@ void SimulatedAdNetwork::Inject(AdFormat format, const std::string& adUnitId, Si
   e.id = adUnitId;
   e.stray = true;
   e.due = now_ + std::max(0.0, delay);
-  switch (kind) {
-    case SimulatedNotification::Loaded: e.step = Step::Loaded; break;
-    case SimulatedNotification::LoadFailed: e.step = Step::LoadFailed; e.message = "Injected failure"; break;
-    case SimulatedNotification::Displayed: e.step = Step::Displayed; break;
-    case SimulatedNotification::DisplayFailed: e.step = Step::DisplayFailed; e.message = "Injected failure"; break;
-    case SimulatedNotification::Clicked: e.step = Step::Clicked; break;
-    case SimulatedNotification::Hidden: e.step = Step::Hidden; break;
-    case SimulatedNotification::RevenuePaid: e.step = Step::RevenuePaid; break;
-    case SimulatedNotification::RewardReceived: e.step = Step::RewardReceived; break;
-    case SimulatedNotification::Expanded: e.step = Step::Expanded; break;
-    case SimulatedNotification::Collapsed: e.step = Step::Collapsed; break;
-  }
+  SetStrayStep(e, kind, "Injected failure");
   Schedule(std::move(e));
 }
 

@@ -169,6 +169,7 @@ class SimulatedAdNetwork final : public AdMediationClient {
     std::string message;
     bool stray = false;
   };
+  static void SetStrayStep(Event& e, SimulatedNotification kind, const char* failure);
   struct Later {
     bool operator()(const Event& a, const Event& b) const {
       return a.due != b.due ? a.due > b.due : a.seq > b.seq;

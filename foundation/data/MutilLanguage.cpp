@@ -42,23 +42,6 @@ bool NextCodePoint(const std::string& s, size_t& i, uint32_t& cp) {
   return true;
 }
 
-void Append(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // ---------------------------------------------------------------- case
 
@@ -110,7 +93,7 @@ std::string Map(const std::string& s, uint32_t (*f)(uint32_t), size_t from = 0, 
   size_t i = from;
   uint32_t cp;
   size_t end = std::min(to, s.size());
-  while (i < end && NextCodePoint(s, i, cp)) Append(out, f(cp));
+  while (i < end && NextCodePoint(s, i, cp)) AppendUtf8(out, f(cp));
   if (end < s.size()) out += s.substr(end);
   return out;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <string>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,3 +30,6 @@ class JsonDecoder {
   // "Error: '<what>' at line <n>" (lines counted from 1).
   static std::optional<JsonValue> DecodeText(std::string_view text, std::string* error = nullptr);
 };
+
+// Appends one code point to a UTF-8 string.
+void AppendUtf8(std::string& out, uint32_t cp);
