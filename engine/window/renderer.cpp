@@ -197,7 +197,8 @@ void Renderer::DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape
                     verts_);
     return;
   }
-  // Placeholder: the name's colour under the tint, and the name when there is room.
+  // Placeholder: the name's colour under the tint, and the name, small in the top-left
+  // corner when there is room, so a label drawn on the element stays readable.
   std::string_view name = gfx::SpriteName(cmd.sprite);
   Color c = gfx::Multiply(gfx::ColorFromName(name), cmd.color);
   Use(nullptr);
@@ -206,14 +207,14 @@ void Renderer::DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape
   if (name.empty() || bw < 24 || bh < 12) return;
   gfx::DrawCmd label = cmd;
   label.kind = gfx::Kind::Text;
-  label.hAlign = gfx::HAlign::Center;
-  label.vAlign = gfx::VAlign::Middle;
+  label.hAlign = gfx::HAlign::Left;
+  label.vAlign = gfx::VAlign::Top;
   label.font = gfx::kDefaultFont;
   label.bold = label.italic = false;
   gfx::ScreenShape box = shape;
-  box.size = {bw - 4, bh};
-  box.fontSize = std::clamp(bh * 0.22f, 9.0f, 16.0f);
-  Color ink = Luminance(c) > 0.55f ? Color{0, 0, 0, c.a} : Color{1, 1, 1, c.a};
+  box.size = {bw - 4, bh - 2};
+  box.fontSize = std::clamp(bh * 0.18f, 8.0f, 11.0f);
+  Color ink = Luminance(c) > 0.55f ? Color{0, 0, 0, c.a * 0.6f} : Color{1, 1, 1, c.a * 0.6f};
   DrawText(name, label, box, ink);
 }
 
