@@ -4,8 +4,10 @@
 #include "foundation/framework/BaseUpdate.h"
 
 class AnimationHandle;
-class BodyCollider2D;
 class HomeCtr;
+namespace engine {
+class Collider2D;
+}
 
 // A person on the map who claims a room by reaching its free bed.
 class BaseCharacter : public BaseUpdate {
@@ -17,7 +19,8 @@ class BaseCharacter : public BaseUpdate {
   bool isMove = true;
   engine::GameObject* shadow = nullptr;
   engine::Vec3 startPos{};
-  BodyCollider2D* body = nullptr;
+  // The collider the beds' triggers notice: the player's capsule, a bot's box.
+  engine::Collider2D* body = nullptr;
   // Walking speed of the straight-line walk, units per second.
   float walkSpeed = 3;
 

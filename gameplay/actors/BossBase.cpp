@@ -2,39 +2,766 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "foundation/data/AudioManager.h"
+#include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/pool/PoolManager.h"
+#include "gameplay/actors/BaseCharacter.h"
+#include "gameplay/actors/CameraController.h"
+#include "gameplay/actors/PlayerMovement.h"
+#include "gameplay/building/Door.h"
+#include "gameplay/building/HomeCtr.h"
+#include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
+#include "gameplay/match/MatchRecords.h"
+#include "screens/hud/BoosterBtn.h"
+#include "screens/hud/MatchScreens.h"
 
-void BossBase::StartBoss() {
-  SetLevel(1);
-  bossState = EBossState::ChaseTarget;
-  auto* gc = GameController::Instance();
-  int lv = gc ? gc->currLevel : 1;
-  currLevelAI = lv <= 1 ? 0 : (lv <= 6 ? 1 : 2);
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot("enemy_appear", 1);
+using GameMode = GameEnum::GameMode;
+using GameState = GameEnum::GameState;
+
+namespace {
+
+struct AIRow {
+  float attackDuration, percentBackHeal;
+  int numTargetPlayer;
+  float speedEasy, speedHard, timeEasy, timeHard;
+};
+constexpr AIRow kAI[ValueAIBoss::kLevels] = {
+    {15, 0.30f, 2, 1.0f, 1.0f, 60, 60},   {10, 0.30f, 4, 1.0f, 1.0f, 60, 60},
+    {15, 0.35f, 3, 1.0f, 1.1f, 90, 60},   {15, 0.35f, 2, 1.0f, 1.3f, 90, 60},
+    {16, 0.40f, 2, 1.2f, 1.4f, 90, 60},   {16, 0.40f, 2, 1.5f, 1.5f, 360, 120},
+    {16, 0.40f, 2, 2.0f, 2.0f, 60, 60},
+};
+
+GameController* GC() { return GameController::Instance(); }
+
+bool InGame() {
+  auto* gc = GC();
+  return gc && gc->gameState == GameState::InGame;
 }
 
+void Sound(const std::string& name) {
+  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
+}
+
+SpawnPool* Pool(PoolName name) {
+  auto* pm = PoolManager::Instance();
+  return pm ? pm->pool(name) : nullptr;
+}
+
+engine::Transform* SpawnFx(const std::string& name, engine::Vec3 at) {
+  auto* fx = Pool(PoolName::FxPool);
+  return fx ? fx->Spawn(name, at, 0) : nullptr;
+}
+
+bool HasRoom(const BaseCharacter* c) { return c && c->homeCtr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- AI tables
+
+void ValueAIBoss::SetValue(int level) {
+  if (level < 0 || level >= kLevels) return;
+  const AIRow& r = kAI[level];
+  attackDuration = r.attackDuration;
+  percentBackHeal = r.percentBackHeal;
+  numTargetPlayer = r.numTargetPlayer;
+  speedAtk = r.speedEasy;
+  timeUpLevelAI = r.timeEasy;
+}
+
+void ValueAIBoss::SetValueHard(int level) {
+  if (level < 0 || level >= kLevels) return;
+  const AIRow& r = kAI[level];
+  attackDuration = r.attackDuration;
+  percentBackHeal = r.percentBackHeal;
+  numTargetPlayer = r.numTargetPlayer;
+  speedAtk = r.speedHard;
+  timeUpLevelAI = r.timeHard;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void BossBase::Awake() {
+  if (!animator) animator = GetComponent<AnimationHandle>();
+  if (!agent) agent = GetComponent<engine::NavMeshAgent>();
+  if (!agent) {
+    agent = gameObject()->AddComponent<engine::NavMeshAgent>();
+    agent->setSpeed(agentSpeed);
+    agent->setStoppingDistance(agentStoppingDistance);
+  }
+  if (!healthBar) {
+    engine::GameObject* holder = engine::GameObject::Create("HealthBar", gameObject());
+    holder->transform().setLocalPosition({0, 2.2f, 0});
+    healthBar = &engine::GameObject::Create("Fill", holder)->transform();
+  }
+  if (!levelText) {
+    engine::GameObject* label = engine::GameObject::Create("Level", healthBar->parent()->gameObject());
+    label->transform().setLocalPosition({-0.8f, 0, 0});
+    levelText = label->AddComponent<engine::TextMesh>();
+  }
+  if (!mesh) mesh = GetComponentInChildren<engine::SpriteRenderer>(true);
+}
+
+void BossBase::OnEnable() {
+  BaseUpdate::OnEnable();
+  engine::Ref<BossBase> self(this);
+  stunLink_ = StunBtn::StunBoss.Subscribe([self] {
+    if (self) self->StunState();
+  });
+  burnLink_ = BurnBtn::BurnBoss.Subscribe([self] {
+    if (self) self->Burned();
+  });
+}
+
+void BossBase::OnDisable() {
+  BaseUpdate::OnDisable();
+  StunBtn::StunBoss.Unsubscribe(stunLink_);
+  BurnBtn::BurnBoss.Unsubscribe(burnLink_);
+  stunLink_ = burnLink_ = 0;
+  if (animator) animator->RemoveEventHandler(eventHandle_);
+  target = nullptr;
+}
+
+bool BossBase::HasBar() const { return healthBar && healthBar->parent() && healthBar->parent()->gameObject()->activeSelf(); }
+
+void BossBase::UpdateBar() {
+  if (!healthBar) return;
+  float f = bossStat.maxHealth > 0 ? std::clamp(currentHealth / bossStat.maxHealth, 0.0f, 1.0f) : 0.0f;
+  engine::Vec3 s = healthBar->localScale();
+  healthBar->setLocalScale({f, s.y, s.z});
+}
+
+void BossBase::Play(const std::string& clip, bool loop) {
+  if (animator) animator->PlayAnimation(clip, 0.1f, 0, loop, false);
+}
+
+void BossBase::StartBoss() {
+  ++life_;
+  deathStarted_ = false;
+  stunUntil_ = 0;
+  stunDuration = 3;
+  hitCount = 0;
+  isChaseBed = false;
+  isCheckPlayer = true;
+  target = nullptr;
+  randomTarget = -1;
+  countTargetPlayer = 0;
+  tileItemAtk = nullptr;
+  auto* gc = GC();
+  const int lv = gc ? gc->currLevel : 1;
+  if (agent) {
+    agent->Warp(transform().position());
+    agent->setIsStopped(false);
+  }
+  numOldRand = !isBoss ? 1 : (lv <= 6 ? engine::Random::Range(0, 2) : 0);
+  SetLevel(1);
+  if (animator) {
+    animator->Initialize();
+    animator->RemoveEventHandler(eventHandle_);
+    eventHandle_ = animator->AddEventHandler(
+        [this](engine::TrackEntry* entry, const engine::EventData& e) { OnEvent(entry, e); });
+  }
+  const bool streak = gc && gc->gameMode == GameMode::Survivor && records::CountWinConsecutive() >= 2;
+  SetLevelAI(streak ? 6 : (lv <= 1 ? 0 : (lv <= 6 ? 1 : 2)));
+  bossState = EBossState::ChaseTarget;
+  Play(run, true);
+  Sound("enemy_appear");
+  isAttackItem = false;
+  nameChar.clear();
+  currentCastSkillTime = static_cast<float>(castSkillTime);
+  aiConfig = records::GetInt("cf_max_ai_boss", 2);
+  if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(true);
+  deathValue = 1;
+  flashRed = false;
+}
+
+// ---------------------------------------------------------------- levels
+
 void BossBase::SetLevel(int level) {
-  auto* gc = GameController::Instance();
+  auto* gc = GC();
   if (gc && gc->bossLevelStatSO && !gc->bossLevelStatSO->listBossLevelStat.empty()) {
     const auto& rows = gc->bossLevelStatSO->listBossLevelStat;
     int i = std::clamp(level - 1, 0, static_cast<int>(rows.size()) - 1);
     bossStat = rows[static_cast<size_t>(i)];
   }
   currentHealth = bossStat.maxHealth;
+  UpdateBar();
+  requireHit = bossStat.upgradeRequiredHit;
+  DisplayText();
+}
+
+void BossBase::SetLevelAI(int level) {
+  auto* gc = GC();
+  const int lv = gc ? gc->currLevel : 1;
+  if (lv < records::GetInt("cf_lv_easy", 3)) valueAIBoss.SetValue(level);
+  else valueAIBoss.SetValueHard(level);
+  attackDurationLeft = valueAIBoss.attackDuration;
+  if (animator) animator->SetTimeScale(valueAIBoss.speedAtk);
+  currLevelAI = level;
+  timeCtrlLevelAI = valueAIBoss.timeUpLevelAI;
+}
+
+void BossBase::CheckUpLevelAI() {
+  if (timeCtrlLevelAI > 0) {
+    timeCtrlLevelAI -= engine::Time::deltaTime();
+    return;
+  }
+  auto* gc = GC();
+  if (!gc || gc->currLevel == 1) return;
+  const bool underAllowance = gc->CheckMaxLose() < 0;
+  int cap;
+  if (aiConfig == 2) cap = underAllowance ? 6 : 3;
+  else if (aiConfig == 1) cap = underAllowance ? 4 : 3;
+  else cap = underAllowance ? 6 : 5;
+  SetLevelAI(std::clamp(currLevelAI + 1, 1, cap));
+}
+
+void BossBase::CheckLevelUp() {
+  if (requireHit > 0 && hitCount >= static_cast<float>(requireHit)) {
+    hitCount -= static_cast<float>(requireHit);
+    LevelUp();
+  }
+}
+
+void BossBase::LevelUp() {
+  auto* gc = GC();
+  if (!gc || !gc->bossLevelStatSO) return;
+  const auto& rows = gc->bossLevelStatSO->listBossLevelStat;
+  if (bossStat.currentLevel >= static_cast<int>(rows.size()) || bossStat.currentLevel < 0) return;
+  bossStat = rows[static_cast<size_t>(bossStat.currentLevel)];
+  requireHit = bossStat.upgradeRequiredHit;
+  DisplayText();
+  if (isBoss) {
+    std::string text = MutilLanguage::getStringWithKey("BossNoti");
+    const std::string key = "level_value";
+    if (auto p = text.find(key); p != std::string::npos) text.replace(p, key.size(), std::to_string(bossStat.currentLevel));
+    NotiBossAction::SetNoti(text);
+    Sound("enemy_level_up");
+  }
+  gc->maxLevelBoss = std::max(gc->maxLevelBoss, bossStat.currentLevel);
+}
+
+void BossBase::DisplayText() {
+  if (levelText) levelText->text = "Lv" + std::to_string(bossStat.currentLevel);
+}
+
+// ---------------------------------------------------------------- moving
+
+void BossBase::StopMove(bool isStop) {
+  if (agent) agent->setIsStopped(isStop);
+}
+
+void BossBase::MoveTo(engine::Vec3 point) {
+  if (!agent) return;
+  agent->setIsStopped(false);
+  agent->SetDestination(point);
+}
+
+void BossBase::Move(engine::Transform* to) {
+  if (to) MoveTo(to->position());
+  attackDurationLeft = 0;
+}
+
+// ---------------------------------------------------------------- states
+
+void BossBase::HandleState(EBossState state) {
+  // Death is final: nothing leaves it but the trip back to the pool.
+  if (bossState == EBossState::Die && state != EBossState::Die) return;
+  bossState = state;
+  if (InGame() && isBoss) Sound("enemy_appear");
+  switch (state) {
+    case EBossState::Idle: Play(idle, false); break;
+    case EBossState::Stunned:
+      Play(stunned, true);
+      Stunned();
+      break;
+    case EBossState::Attacking:
+      if (animator) animator->ResetAnimator();
+      Play(attack, true);
+      break;
+    case EBossState::ChaseTarget:
+      Play(run, true);
+      ChaseTarget();
+      break;
+    case EBossState::BackToHeal:
+      Play(runForHeal, true);
+      BackToHeal();
+      break;
+    case EBossState::Healing:
+      Play(idle, true);
+      Heal();
+      break;
+    case EBossState::Die: Die(); break;
+  }
+}
+
+void BossBase::UpdateAction() {
+  const float dt = engine::Time::deltaTime();
+  CheckOnTile();
+  if (bossState == EBossState::Attacking) CheckCastSkill(dt);
+  auto* gc = GC();
+  bool skip = false;
+  if (isCheckPlayer && bossState != EBossState::Stunned && bossState != EBossState::Die && gc) {
+    BaseCharacter* player = gc->listChar.empty() ? nullptr : gc->listChar.back();
+    target = player;
+    skip = true;
+    if (!player) {
+      isCheckPlayer = false;
+      HandleState(EBossState::ChaseTarget);
+    } else if (!player->homeCtr) {
+      if (agent && agent->pathStatus() == engine::NavMeshPathStatus::PathComplete) {
+        Move(&player->transform());
+        CheckFinishMoving();
+        isChaseBed = true;
+      } else {
+        isChaseBed = false;
+        isCheckPlayer = false;
+        HandleState(EBossState::ChaseTarget);
+      }
+    } else {
+      isCheckPlayer = false;
+      if (!isOnTile) {
+        isChaseBed = false;
+        HandleState(EBossState::ChaseTarget);
+      }
+    }
+  }
+  if (!skip) {
+    CheckFinishMoving();
+    if (bossState == EBossState::Attacking) CheckAttackTime(dt);
+  }
+  CheckUpLevelAI();
+}
+
+void BossBase::CheckOnTile() {
+  if (agent) {
+    float vx = agent->velocity().x;
+    if (vx > 0) faceLeft = false;
+    else if (vx < 0) faceLeft = true;
+  }
+  if (healthBar && healthBar->parent()) healthBar->parent()->setRotation(0);
+  isOnTile = false;
+  if (isAttackItem) return;
+  static const int kTileLayer = engine::LayerMask::NameToLayer("Tile");
+  if (kTileLayer < 0) return;
+  static std::vector<engine::Collider2D*> hits;
+  engine::Physics2D::OverlapCircle(transform().position().xy(), 0.5f, hits, 1 << kTileLayer);
+  if (hits.empty()) return;
+  isOnTile = true;
+  auto* gc = GC();
+  if (!gc || randomTarget < 0 || randomTarget >= static_cast<int>(gc->listChar.size()) || !HasRoom(target)) return;
+  Tile* t = target->homeCtr->GetItemNearBoss(transform().position());
+  if (!t) return;
+  tileItemAtk = t;
+  StopMove(true);
+  isAttackItem = true;
+  if (animator) animator->ResetAnimator();
+  Play(attack, false);
+}
+
+void BossBase::CheckCastSkill(float dt) {
+  currentCastSkillTime -= dt;
+  if (currentCastSkillTime > 0 || bossSkills.empty()) return;
+  currentCastSkillTime = static_cast<float>(castSkillTime);
+  Sound("enemy_voice_skill");
+  EBossSkill skill = bossSkills[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bossSkills.size())))];
+  HomeCtr* room = HasRoom(target) ? target->homeCtr : nullptr;
+  switch (skill) {
+    case EBossSkill::StunAllWeapon:
+      if (room) room->StunAllGun(nameFxStun);
+      break;
+    case EBossSkill::DestroyRandomItem:
+      if (room && engine::Random::Range(0, 3) != 0) room->DestroyRandomItem();
+      break;
+    case EBossSkill::BuffAttackSpeed: StartCoroutine(BuffSpeedRoutine()); break;
+    case EBossSkill::StunRandomItem:
+    case EBossSkill::BuffAttackDamage: break;
+  }
+}
+
+engine::Task BossBase::BuffSpeedRoutine() {
+  if (animator) animator->SetTimeScale(valueAIBoss.speedAtk + 0.8f);
+  co_await engine::WaitSeconds(6);
+  if (animator) animator->SetTimeScale(valueAIBoss.speedAtk);
+}
+
+void BossBase::CheckFinishMoving() {
+  if (bossState != EBossState::ChaseTarget && bossState != EBossState::BackToHeal) return;
+  if (!target) {
+    HandleState(EBossState::ChaseTarget);
+    if (!target) return;
+  }
+  if (!agent) return;
+  const bool arrived = !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance() &&
+                       (!agent->hasPath() || agent->velocity().Length() == 0.0f);
+  if (!arrived) return;
+  if (bossState == EBossState::BackToHeal) {
+    HandleState(EBossState::Healing);
+    return;
+  }
+  attackDurationLeft = valueAIBoss.attackDuration;
+  if (HasRoom(target) && target->homeCtr->CheckNoItem() && records::GetLevel(Level_type::Normal) >= 3)
+    attackDurationLeft = 50;
+  HandleState(EBossState::Attacking);
+  if (target && SetTarget.HasSubscribers()) SetTarget.Raise(target->id);
+}
+
+void BossBase::CheckAttackTime(float dt) {
+  attackDurationLeft -= dt;
+  if (attackDurationLeft > 0) return;
+  attackDurationLeft = valueAIBoss.attackDuration;
+  isChaseBed = false;
+  if (HasRoom(target) && !target->homeCtr->listTrap.empty()) {
+    target->homeCtr->ActionTrap(this);
+    if (auto* gc = GC()) {
+      engine::Ref<BossBase> self(this);
+      const int life = life_;
+      gc->DelayCallBack(0.2f, [self, life] {
+        if (self && self->life_ == life) self->StunState();
+      });
+    }
+  }
+  HandleState(EBossState::ChaseTarget);
+}
+
+void BossBase::ChaseTarget() {
+  auto* gc = GC();
+  if (!gc || gc->listChar.empty()) {
+    HandleState(EBossState::Idle);
+    return;
+  }
+  if (target) {
+    if (CancelTarget.HasSubscribers()) CancelTarget.Raise(target->id);
+    if (records::GetInt("check_tut_repair") == 0 || records::GetInt("check_tut_shield") == 0)
+      gc->DelayCallBack(3, [] { UIInGame::TutBooster(0); });
+  }
+  const int n = static_cast<int>(gc->listChar.size());
+  if (numOldRand != 0) {
+    if (countTargetPlayer <= 0) {
+      countTargetPlayer = std::min(n, valueAIBoss.numTargetPlayer);
+      numOldRand = 0;
+    }
+    countTargetPlayer -= 1;
+  }
+  int index;
+  if (numOldRand != 0) {
+    index = engine::Random::Range(0, std::max(1, n - 1));
+  } else {
+    index = n - 1;
+    numOldRand = 1;
+  }
+  randomTarget = index;
+  target = gc->listChar[static_cast<size_t>(index)];
+  if (target && target->homeCtr && target->homeCtr->homeBorder) {
+    int b = target->homeCtr->GetIDCharBorder();
+    if (b >= 0 && b < n) target = gc->listChar[static_cast<size_t>(b)];
+  }
+  if (!target) return;
+  if (target->CheckDoor()) Move(target->homeCtr->posDoorTf ? target->homeCtr->posDoorTf : &target->homeCtr->tileDoor->transform());
+  else if (index != n - 1) Move(&target->transform());
+  else isCheckPlayer = true;
+}
+
+void BossBase::BackToHeal() {
+  if (target && CancelTarget.HasSubscribers()) CancelTarget.Raise(target->id);
+  isChaseBed = false;
+  auto* gc = GC();
+  if (!gc || gc->pointHealBoss.empty()) {
+    // Maps are checked for heal points when loaded; without one the boss fights on.
+    bossState = EBossState::ChaseTarget;
+    ChaseTarget();
+    return;
+  }
+  randomTarget = engine::Random::Range(0, static_cast<int>(gc->pointHealBoss.size()));
+  Move(gc->pointHealBoss[static_cast<size_t>(randomTarget)]);
+}
+
+void BossBase::Heal() {
+  while (currentHealth < bossStat.maxHealth) currentHealth += bossStat.maxHealth / 5;
+  currentHealth = bossStat.maxHealth;
+  UpdateBar();
+  if (bossState == EBossState::Stunned || bossState == EBossState::Die) return;
+  isAttackItem = false;
+  if (target && target->CheckDoor()) {
+    HandleState(EBossState::ChaseTarget);
+    return;
+  }
+  bossState = EBossState::ChaseTarget;
+  if (InGame()) Sound("enemy_appear");
+  Play(run, true);
+  if (target) Move(&target->transform());
+}
+
+// ---------------------------------------------------------------- hits
+
+void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e) {
+  if (e.name != eventHit || bossState == EBossState::Die) return;
+  auto* gc = GC();
+  if (isAttackItem) {
+    if (InGame()) Sound(nameAudioAtk);
+    if (tileItemAtk && tileItemAtk->GetHoldItem() && HasRoom(target))
+      target->homeCtr->RemoveItem(tileItemAtk, HomeCtr::RemoveReason::Destroyed);
+    tileItemAtk = nullptr;
+    if (gc) {
+      engine::Ref<BossBase> self(this);
+      const int life = life_;
+      gc->DelayCallBack(0.3f, [self, life] {
+        if (!self || self->life_ != life || self->bossState == EBossState::Stunned || self->IsDead()) return;
+        self->StopMove(false);
+        self->Play(self->run, true);
+        self->isAttackItem = false;
+      });
+    }
+    return;
+  }
+  hitCount += 1;
+  CheckLevelUp();
+  if (!target) return;
+  if (isChaseBed) {
+    StrikeCharacter();
+    return;
+  }
+  bool doorDown = !target->CheckDoor();
+  if (!doorDown) {
+    float dmg = isBoss ? bossStat.attackDamage : bossStat.attackDamage / 10;
+    int outcome = target->homeCtr->BossAtk(this, static_cast<int>(dmg));
+    if (outcome == 0) return;
+    if (outcome == 2) {
+      if (InGame()) Sound(nameAudioAtk);
+      attackDurationLeft = valueAIBoss.attackDuration;
+      HandleState(EBossState::ChaseTarget);
+      if (gc) {
+        BaseItem* door = gc->MyHome() && gc->MyHome()->door ? static_cast<BaseItem*>(gc->MyHome()->door.get()) : nullptr;
+        if (door && !door->isMaxLevel && door->level <= 5) {
+          gc->timeShowTut = 15;
+          gc->ShowTut(1);
+          UpgradeItemsPopup::ShowTutHand();
+        }
+      }
+      return;
+    }
+    doorDown = true;
+  }
+  if (InGame()) Sound(nameAudioAtk);
+  isChaseBed = true;
+  if (target->CheckDoor()) target->homeCtr->BreakDoor();
+  if (InGame()) Sound("enemy_appear");
+  if (bossState == EBossState::Stunned) return;
+  bossState = EBossState::ChaseTarget;
+  Play(run, true);
+  Move(&target->transform());
+}
+
+void BossBase::StrikeCharacter() {
+  auto* gc = GC();
+  BaseCharacter* victim = target;
+  if (InGame()) Sound(nameAudioAtk);
+  hitCount += 5;
+  if (SetImgDead.HasSubscribers()) SetImgDead.Raise(victim->id);
+  SpawnFx("FX_BossBlood", victim->transform().position());
+  const bool isPlayer = gc && gc->playerMovement && victim == static_cast<BaseCharacter*>(gc->playerMovement);
+  if (isPlayer) {
+    isCheckPlayer = false;
+    gc->CheckEnd(false, 4);
+    std::erase(gc->listChar, victim);
+    if (gc->gameMode == GameMode::Survivor && bossState != EBossState::Stunned) HandleState(EBossState::ChaseTarget);
+  } else if (gc) {
+    victim->Dead();
+    if (gc->gameMode == GameMode::PKMode) {
+      if (gc->cameraCtr) {
+        gc->cameraCtr->isFollowpPayer = false;
+        gc->cameraCtr->SetTarget(victim->transform().position());
+      }
+      gc->CheckEnd(true, 4);
+    } else {
+      std::erase(gc->listChar, victim);
+      bossState = EBossState::ChaseTarget;
+      Play(run, true);
+      BaseCharacter* player = gc->listChar.empty() ? nullptr : gc->listChar.back();
+      if (HasRoom(player) || !InGame()) {
+        if (bossState != EBossState::Stunned) HandleState(EBossState::ChaseTarget);
+      } else {
+        isCheckPlayer = true;
+      }
+    }
+  }
+  isChaseBed = false;
+  CheckLevelUp();
+}
+
+void BossBase::TakeDamage(int damage) {
+  if (bossState == EBossState::Die) return;
+  auto* gc = GC();
+  if (requireHit == bossStat.upgradeRequiredHit && bossStat.maxHealth > 0 &&
+      static_cast<float>(damage) / bossStat.maxHealth > 0.05f && gc && gc->CheckMaxLose() < 0) {
+    requireHit = bossStat.upgradeRequiredHit / 2;
+    gc->isHardBoss = true;
+  }
+  currentHealth -= static_cast<float>(damage);
+  if (currentHealth <= 0) {
+    currentHealth = 0;
+    UpdateBar();
+    HandleState(EBossState::Die);
+    return;
+  }
+  if (flash_) StopCoroutine(flash_);
+  flash_ = StartCoroutine(FlashRoutine());
+  UpdateBar();
+  if (isBoss &&
+      (bossState == EBossState::Idle || bossState == EBossState::Attacking || bossState == EBossState::ChaseTarget) &&
+      currentHealth <= bossStat.maxHealth * valueAIBoss.percentBackHeal)
+    HandleState(EBossState::BackToHeal);
+}
+
+engine::Task BossBase::FlashRoutine() {
+  flashRed = true;
+  if (mesh) mesh->color = {1, 0, 0, 1};
+  co_await engine::WaitSeconds(0.15f);
+  flashRed = false;
+  if (mesh) mesh->color = {1, 1, 1, 1};
+}
+
+// ---------------------------------------------------------------- stun and burn
+
+float BossBase::StunTimeLeft() const {
+  return bossState == EBossState::Stunned ? std::max(0.0f, stunUntil_ - engine::Time::time()) : 0.0f;
+}
+
+void BossBase::StunState() {
+  // A dying boss is past stunning: a stun now would let a later hit kill it again.
+  if (!isActiveAndEnabled() || !HasBar() || bossState == EBossState::Die) return;
+  HandleState(EBossState::Stunned);
+}
+
+void BossBase::Stunned() {
+  StopMove(true);
+  if (healthBar && healthBar->parent()) {
+    if (engine::Transform* fx = SpawnFx("FX_Freeze", healthBar->parent()->position() - engine::Vec3{0, 1, 0}))
+      fx->setLocalScale({1.2f, 1.2f, 1.2f});
+  }
+  // Overlapping stuns end at the latest end, not at the first recovery.
+  stunUntil_ = std::max(stunUntil_, engine::Time::time() + static_cast<float>(stunDuration));
+  auto* gc = GC();
+  if (!gc) return;
+  engine::Ref<BossBase> self(this);
+  const int life = life_;
+  gc->DelayCallBack(static_cast<float>(stunDuration), [self, life] {
+    if (!self || self->life_ != life || !self->isActiveAndEnabled() || !self->HasBar()) return;
+    if (self->bossState != EBossState::Stunned) return;
+    if (engine::Time::time() + 1e-3f < self->stunUntil_) return;
+    self->StopMove(false);
+    if (self->attackDurationLeft > 0) {
+      self->HandleState(EBossState::Attacking);
+      return;
+    }
+    self->isAttackItem = false;
+    self->bossState = EBossState::ChaseTarget;
+    self->Play(self->run, true);
+    BaseCharacter* t = self->target;
+    if (!t) return;
+    if (t->CheckDoor() && t->homeCtr->posDoorTf) self->MoveTo(t->homeCtr->posDoorTf->position());
+    else self->MoveTo(t->transform().position());
+  });
+}
+
+void BossBase::Burned() {
+  if (!isActiveAndEnabled() || bossState == EBossState::Die) return;
+  StartCoroutine(BurnRoutine());
+}
+
+engine::Task BossBase::BurnRoutine() {
+  engine::Transform* flame = SpawnFx("fx_Flame", transform().position());
+  engine::Ref<engine::GameObject> flameRef(flame ? flame->gameObject() : nullptr);
+  float left = 5;
+  while (left > 0) {
+    co_await engine::NextFrame();
+    if (bossState == EBossState::Die) break;
+    const float dt = engine::Time::deltaTime();
+    left -= dt;
+    if (flameRef) flameRef->transform().setPosition(transform().position());
+    currentHealth -= dt * bossStat.maxHealth / 25;
+    if (currentHealth <= 0) {
+      currentHealth = 0;
+      UpdateBar();
+      HandleState(EBossState::Die);
+      break;
+    }
+    UpdateBar();
+  }
+  if (flameRef)
+    if (auto* fx = Pool(PoolName::FxPool)) fx->Despawn(&flameRef->transform());
+}
+
+// ---------------------------------------------------------------- death
+
+void BossBase::Die() {
+  // Counted once, whatever reaches it (a hit, a burn, a trap's follow-up).
+  if (deathStarted_) return;
+  deathStarted_ = true;
+  StartCoroutine(DieRoutine());
+}
+
+engine::Task BossBase::DieRoutine() {
+  if (CheckDead.HasSubscribers()) CheckDead.Raise(id);
+  if (target && CancelTarget.HasSubscribers()) CancelTarget.Raise(target->id);
+  StopMove(true);
+  auto* gc = GC();
+  if (gc && InGame()) {
+    if (gc->CheckEndBoss(this)) {
+      gc->CheckEnd(true, 4);
+      co_await engine::WaitSeconds(1);
+    }
+  }
+  if (animator) animator->PlayAnimation(die, 0.1f, 0, false, true);
+  Sound(isBoss ? "enemy_appear" : "monster_die");
+  SpawnFx("Death_Fx", transform().position());
+  if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(false);
+  co_await Dissolve(1);
+  if (auto* enemies = Pool(PoolName::EnemiesPool)) enemies->Despawn(&transform());
+  if (auto* g = GC()) g->GenBossAfter();
+}
+
+engine::Task BossBase::Dissolve(float rate) {
+  deathValue = 1;
+  while (deathValue > 0) {
+    co_await engine::NextFrame();
+    deathValue -= engine::Time::deltaTime() * rate;
+  }
+  deathValue = 0;
 }
 
 void BossBase::DieState() {
-  if (!isActiveAndEnabled()) return;
+  if (!isActiveAndEnabled() || deathStarted_) return;
+  deathStarted_ = true;
   bossState = EBossState::Die;
-  StartCoroutine(DieSequence());
+  StartCoroutine(DieStateRoutine());
 }
 
-engine::Task BossBase::DieSequence() {
+engine::Task BossBase::DieStateRoutine() {
   if (CheckDead.HasSubscribers()) CheckDead.Raise(id);
-  co_await engine::WaitSeconds(5);
-  if (auto* pm = PoolManager::Instance())
-    if (auto* enemies = pm->pool(PoolName::EnemiesPool)) enemies->Despawn(&transform());
+  StopMove(true);
+  if (animator) animator->PlayAnimation(idle, 0.1f, 0, false, false);
+  co_await engine::WaitSeconds(3);
+  if (animator) {
+    animator->ResetAnimator();
+    animator->PlayAnimation(die, 0.1f, 0, false, true);
+  }
+  Sound(isBoss ? "enemy_appear" : "monster_die");
+  SpawnFx("Death_Fx", transform().position());
+  if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(false);
+  co_await Dissolve(0.5f);
+  if (auto* enemies = Pool(PoolName::EnemiesPool)) enemies->Despawn(&transform());
+}
+
+void BossBase::StopBoss() {
+  bossState = EBossState::Die;
+  if (animator) animator->PlayAnimation(idle, 0.1f, 0, false, false);
+  StopMove(true);
 }

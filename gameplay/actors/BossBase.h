@@ -1,34 +1,144 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/event.h"
 #include "engine/core/task.h"
+#include "foundation/data/GameEnum.h"
 #include "foundation/framework/BaseUpdate.h"
+#include "foundation/framework/anim/AnimationHandle.h"
 #include "gameplay/match/MatchData.h"
 
 class BaseCharacter;
+class Tile;
+namespace engine {
+class NavMeshAgent;
+class SpriteRenderer;
+class TextMesh;
+class Transform;
+}  // namespace engine
 
 enum class EBossState : int32_t { Idle = 0, Stunned = 1, Attacking = 2, ChaseTarget = 3, BackToHeal = 4, Healing = 5, Die = 6 };
 
-// A boss as far as the match controller drives it: spawned, levelled, removed at
-// time-up, frozen at a PK end. Its hunting and fighting come with the boss work.
+// AI parameters of one AI level, from the easy or the hard table.
+class ValueAIBoss {
+ public:
+  float attackDuration = 15;
+  float speedAtk = 1;
+  float percentBackHeal = 0.3f;
+  int numTargetPlayer = 2;
+  float timeUpLevelAI = 60;
+
+  static constexpr int kLevels = 7;
+  void SetValue(int level);
+  void SetValueHard(int level);
+};
+
+// The enemy of a match: walks to a character's door, breaks it, kills the character,
+// retreats to heal when badly hurt and levels up from the hits it lands.
 class BossBase : public BaseUpdate {
  public:
+  static inline engine::Event<int> SetTarget;
+  static inline engine::Event<int> CancelTarget;
+  static inline engine::Event<int> SetImgDead;
   static inline engine::Event<int> CheckDead;
 
   int id = 1;
   bool isBoss = true;
+  int stunDuration = 3;
+  int castSkillTime = 10;
+  std::vector<EBossSkill> bossSkills;
   BossStat bossStat;
-  float currentHealth = 0;
-  int currLevelAI = 0;
-  EBossState bossState = EBossState::Idle;
+  std::string nameAudioAtk = "enemy_attack";
+  std::string nameFxStun = "FX_Stun";
+  std::string idle = "idle", attack = "attack", die = "die", run = "run", runForHeal = "runForHeal",
+              stunned = "stunned";
+  std::string eventHit = "hit";
+  engine::SpriteRenderer* mesh = nullptr;
+  engine::Transform* healthBar = nullptr;
+  engine::TextMesh* levelText = nullptr;
   BaseCharacter* target = nullptr;
+  AnimationHandle* animator = nullptr;
+  engine::NavMeshAgent* agent = nullptr;
+  float agentSpeed = 3.5f;
+  float agentStoppingDistance = 0.3f;
+  std::string nameChar;
+  float currentHealth = 0;
+  float attackDurationLeft = 0;
+  float hitCount = 0;
+  float currentCastSkillTime = 0;
+  bool isCheckPlayer = false;
+  int randomTarget = -1;
+  bool isChaseBed = false;
+  bool isAttackItem = false;
+  Tile* tileItemAtk = nullptr;
+  EBossState bossState = EBossState::Idle;
+  bool isOnTile = false;
+  int numOldRand = 0;
+  ValueAIBoss valueAIBoss;
+  int countTargetPlayer = 0;
+  float timeCtrlLevelAI = 0;
+  int currLevelAI = 0;
+  int requireHit = 0;
+  int aiConfig = 2;
+  // Material parameters: "_Death" (dissolve, 1 = whole) and whether "_Color" is red.
+  float deathValue = 1;
+  bool flashRed = false;
+  bool faceLeft = false;
+
+  void Awake() override;
+  void UpdateAction() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  virtual void Stunned();
+  virtual void Burned();
+  virtual void Die();
+  virtual void ChaseTarget();
+  virtual void TakeDamage(int damage);
+  virtual void BackToHeal();
+  virtual void Heal();
 
   void StartBoss();
   void SetLevel(int level);
-  void SetLevelAI(int level) { currLevelAI = level; }
+  void SetLevelAI(int level);
+  void StunState();
   void DieState();
-  void StopBoss() { bossState = EBossState::Die; }
+  void StopBoss();
+  void StopMove(bool isStop);
+  void Move(engine::Transform* to);
+  void HandleState(EBossState state);
+  void CheckUpLevelAI();
+  void CheckLevelUp();
+  void LevelUp();
+  void DisplayText();
   bool IsDead() const { return bossState == EBossState::Die; }
+  // Seconds of game time until the running stun ends (0 when not stunned).
+  float StunTimeLeft() const;
 
  private:
-  engine::Task DieSequence();
+  void OnEvent(engine::TrackEntry* entry, const engine::EventData& e);
+  void CheckOnTile();
+  void CheckCastSkill(float dt);
+  void CheckFinishMoving();
+  void CheckAttackTime(float dt);
+  void StrikeCharacter();
+  void MoveTo(engine::Vec3 point);
+  void UpdateBar();
+  void Play(const std::string& clip, bool loop);
+  bool HasBar() const;
+  engine::Task FlashRoutine();
+  engine::Task BurnRoutine();
+  engine::Task DieRoutine();
+  engine::Task DieStateRoutine();
+  engine::Task BuffSpeedRoutine();
+  engine::Task Dissolve(float rate);
+
+  AnimationHandle::EventHandle eventHandle_ = 0;
+  engine::Event<>::Handle stunLink_ = 0, burnLink_ = 0;
+  std::shared_ptr<engine::TaskState> flash_;
+  // Bumped at every spawn, so that delayed calls of an earlier life do nothing.
+  int life_ = 0;
+  float stunUntil_ = 0;
+  bool deathStarted_ = false;
 };

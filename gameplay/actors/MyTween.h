@@ -1,20 +1,49 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "foundation/framework/Singleton.h"
 
-// The match's hand-written motions, stepped on the scaled frame time.
+// The match's hand-written motions: bullets, rockets, timed moves, the pop-in of an
+// object and the knock-up of a boss. Each runs as a sequence on this object, stepped
+// once per frame by the scaled frame time, so every motion pauses with the game.
+// Projectiles are FxPool instances: the motion hands them back to the pool at its end.
 class MyTween : public Singleton<MyTween> {
  public:
-  // Moves a transform's local position to `end` over `duration` seconds (at once for
-  // 0), then calls onComplete. Without a MyTween in the scene the move is immediate.
-  static void LocalMove(engine::Transform& target, engine::Vec3 end, float duration,
-                        std::function<void()> onComplete = {});
+  using Callback = std::function<void()>;
+  using PointCallback = std::function<void(engine::Vec3)>;
+  using BoolCallback = std::function<void(bool)>;
+
+  // Within this distance of its aim point a projectile has arrived.
+  static constexpr float kArriveSqr = 0.0144f;
+  // Bullets aim at a boss's body, this far above its feet; rockets a little lower.
+  static constexpr float kBodyLift = 1.2f;
+  static constexpr float kRocketLift = 0.5f;
+
+  static void DelayCallBack(float timeDur, Callback onComplete);
+  // Homing: steers from startDir for 0.1 s, then chases the target.
+  static void BulletFollow(engine::Transform* tf, engine::Transform* bossTarget, int speed, engine::Vec3 startDir,
+                           const std::string& nameSound, Callback cb);
+  // Straight chase of a target; cb runs on arrival while the target is still there.
+  static void BulletMove(engine::Transform* tf, engine::Transform* bossTarget, int speed, const std::string& nameSound,
+                         Callback cb);
+  // To a fixed point (its body height) at 12 units/s; cb gets the point itself.
+  static void BulletMove(engine::Transform* tf, engine::Vec3 posTarget, PointCallback cb);
+  static void Move(engine::Transform& tf, engine::Vec3 posTarget, float moveTime, Callback cb = {});
+  static void LocalMove(engine::Transform& tf, engine::Vec3 posTarget, float moveTime, Callback cb = {});
+  static void ShowObject(engine::Transform& tf);
+  static void PushUp(engine::Transform& tf, float upTime, bool state, BoolCallback cb);
+  static void GatlingGun(const std::string& nameBullet, engine::Transform* player, engine::Transform* bossTarget,
+                         int speed, Callback cb);
+  static void RocketMove(engine::Transform* tf, engine::Vec3 posTarget, int speed, engine::Vec3 startDir,
+                         PointCallback cb);
+
+  // Whether a character faces right (its own mirroring, not a z turn).
+  static bool FacesRight(const engine::Transform& t) { return t.localScale().x >= 0; }
 
  private:
-  engine::Task Move(engine::Ref<engine::GameObject> go, engine::Vec3 end, float duration,
-                    std::function<void()> onComplete);
+  static void Run(engine::Task task);
 };

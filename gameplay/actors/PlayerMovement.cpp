@@ -1,11 +1,16 @@
 #include "gameplay/actors/PlayerMovement.h"
 
+#include <cmath>
+
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/joystick.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/framework/AddressableCtrl.h"
 #include "foundation/framework/anim/AnimationHandle.h"
 #include "gameplay/actors/CameraController.h"
-#include "gameplay/actors/Contact2D.h"
 #include "gameplay/building/Bed.h"
 #include "gameplay/building/Door.h"
 #include "gameplay/building/HomeCtr.h"
@@ -13,28 +18,64 @@
 #include "gameplay/match/GameController.h"
 #include "screens/hud/MatchScreens.h"
 
+void PlayerMovement::Awake() {
+  BaseCharacter::Awake();
+  rb2d = GetComponent<engine::Rigidbody2D>();
+}
+
+void PlayerMovement::SetVelocity(engine::Vec2 v) {
+  if (rb2d) rb2d->setVelocity(v);
+}
+
+void PlayerMovement::ShowJoystick(bool on) {
+  if (!joystick) return;
+  if (on) joystick->Show();
+  else joystick->Hide();
+}
+
+// The second child: the marker shown over the character while it walks.
+void PlayerMovement::ShowIndicator(bool on) {
+  if (transform().childCount() > 1) transform().GetChild(1)->gameObject()->SetActive(on);
+}
+
 void PlayerMovement::FixedUpdate() {
   if (!isMove || characterState == GameEnum::CharacterState::Dead) return;
   auto* gc = GameController::Instance();
-  if (!gc || gc->gameState != GameEnum::GameState::InGame) return;
+  if (!gc || gc->gameState != GameEnum::GameState::InGame) {
+    SetVelocity({});
+    return;
+  }
   const float dt = engine::Time::fixedDeltaTime();
   if (timeWaitSkill > 0) timeWaitSkill -= dt;
-  dir = joystick;
-  if (dir.SqrLength() >= 1e-10f) {
-    if (timeWaitSkill <= 0 && anim) anim->PlayAnimation("run", 0.1f, 0, true, false);
-    if (dir.x > 0) transform().setRotation(0);
-  } else if (timeWaitSkill <= 0 && anim) {
-    anim->PlayAnimation("idle", 0.1f, 0, true, false);
+  if (engine::Input::GetMouseButton(0)) {
+    dir = joystick ? joystick->Direction() : engine::Vec2{};
+    if (dir.SqrLength() >= 1e-10f && timeWaitSkill <= 0) {
+      if (anim) anim->PlayAnimation("run", 0.1f, 0, true, false);
+      // Facing is a mirror of the character, not a turn: colliders and children keep
+      // their places.
+      engine::Vec3 s = transform().localScale();
+      if (dir.x > 0) s.x = std::fabs(s.x);
+      else if (dir.x < 0) s.x = -std::fabs(s.x);
+      transform().setLocalScale(s);
+    }
+  } else {
+    dir = {};
+    if (timeWaitSkill <= 0 && anim) anim->PlayAnimation("idle", 0.1f, 0, true, false);
   }
-  // Straight-line motion until the 2D physics body arrives.
-  transform().Translate(engine::Vec3(dir * (m_SpeedMove * dt)));
+  SetVelocity(dir * m_SpeedMove);
 }
 
 void PlayerMovement::Initialize() {
   BaseCharacter::Initialize();
-  joystick = {};
+  engine::Vec3 s = transform().localScale();
+  s.x = std::fabs(s.x);
+  transform().setLocalScale(s);
+  if (joystick) joystick->Reset();
+  ShowJoystick(false);
   isMove = true;
   dir = {};
+  timeWaitSkill = 0;
+  SetVelocity({});
   if (body) body->setEnabled(true);
   if (specialSkill) AddressableCtrl::ReleaseInstance(specialSkill.get());
   specialSkill.reset();
@@ -42,14 +83,16 @@ void PlayerMovement::Initialize() {
 
 void PlayerMovement::DoneToBed(int idHome) {
   if (auto* am = AudioManager::Instance()) am->PlayOneShot("door_slide", 1);
+  SetVelocity({});
   if (body) body->setEnabled(false);
   isMove = false;
-  joystick = {};
+  ShowJoystick(false);
   if (anim) anim->PlayAnimation("idle", 0.1f, 0, true, false);
   auto* gc = GameController::Instance();
   homeCtr = gc ? gc->GetHomeCtr(idHome) : nullptr;
   BaseCharacter::DoneToBed(idHome);
   if (gc) gc->isWorking = true;
+  ShowIndicator(false);
   if (homeCtr) {
     engine::Vec3 bedPos = transform().position();
     engine::Vec3 point = homeCtr->tileOut ? homeCtr->tileOut->position()
@@ -63,9 +106,10 @@ void PlayerMovement::GetInOutWork() {
   if (!homeCtr) return;
   if (isMove) {
     if (!homeCtr->door) return;  // no lying down once the door is gone
+    SetVelocity({});
     if (body) body->setEnabled(false);
     isMove = false;
-    joystick = {};
+    ShowJoystick(false);
     if (anim) anim->PlayAnimation("idle", 0.1f, 0, true, false);
     transform().setRotation(0);
     if (engine::Transform* bed = homeCtr->GetBedPos()) transform().setPosition(bed->position() - engine::Vec3{0, 0.2f, 0});
@@ -73,8 +117,10 @@ void PlayerMovement::GetInOutWork() {
       gc->isWorking = true;
       if (gc->cameraCtr) gc->cameraCtr->ChangeCamDrag();
     }
+    if (specialSkill) specialSkill->SetActive(false);
     if (shadow) shadow->SetActive(false);
     if (homeCtr->bed) homeCtr->bed->EnableCollider(false);
+    ShowIndicator(false);
     if (homeCtr->door) homeCtr->door->EnableCollider(false);
     if (gc) gc->EnableBuild(true);
     SpecialSkill::CheckInOutPlayer(false);
@@ -86,9 +132,12 @@ void PlayerMovement::GetInOutWork() {
       gc->isWorking = false;
       if (gc->cameraCtr) gc->cameraCtr->isFollowpPayer = true;
     }
+    ShowJoystick(true);
+    if (specialSkill) specialSkill->SetActive(true);
     if (shadow) shadow->SetActive(true);
     if (homeCtr->bed) homeCtr->bed->EnableCollider(true);
     transform().setPosition(posOut);
+    ShowIndicator(true);
     if (homeCtr->door) homeCtr->door->EnableCollider(true);
     if (gc) gc->EnableBuild(false);
     SpecialSkill::CheckInOutPlayer(true);
@@ -97,7 +146,8 @@ void PlayerMovement::GetInOutWork() {
 
 void PlayerMovement::Dead() {
   BaseCharacter::Dead();
-  joystick = {};
+  ShowJoystick(false);
+  SetVelocity({});
 }
 
 void PlayerMovement::SetSkill(engine::GameObject* skill) {
@@ -106,4 +156,18 @@ void PlayerMovement::SetSkill(engine::GameObject* skill) {
     skill->transform().SetParent(&transform(), false);
     skill->transform().setLocalPosition({0, 1, 0});
   }
+}
+
+void PlayerMovement::PlaySkill() {
+  if (!anim) return;
+  const engine::Animation* a = anim->GetAnimation("attack");
+  timeWaitSkill = a ? a->duration : 0;
+  anim->PlayAnimation("attack", 0.1f, 0, false, false);
+}
+
+void PlayerMovement::PlayUltiAnim() {
+  if (!anim) return;
+  const engine::Animation* a = anim->GetAnimation("skill");
+  timeWaitSkill = a ? a->duration : 0;
+  anim->PlayAnimation("skill", 0.1f, 0, false, false);
 }

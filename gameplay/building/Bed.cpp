@@ -3,7 +3,6 @@
 #include "engine/core/time.h"
 #include "foundation/data/MutilLanguage.h"
 #include "gameplay/actors/BotAI.h"
-#include "gameplay/actors/Contact2D.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
@@ -14,13 +13,7 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 }
 }  // namespace
 
-void Bed::Awake() {
-  BaseItem::Awake();
-  engine::Ref<Bed> self(this);
-  if (boxCollider) boxCollider->onEnter = [self](BodyCollider2D* other) {
-    if (self) self->OnTriggerEnter2D(other);
-  };
-}
+void Bed::Awake() { BaseItem::Awake(); }
 
 void Bed::ShowLabel() {
   if (anim) anim->SetText("+" + std::to_string(item_math::Add(value, valueBonus)));
@@ -51,8 +44,8 @@ void Bed::EnableCollider(bool on) {
   if (boxCollider) boxCollider->setEnabled(on);
 }
 
-void Bed::OnTriggerEnter2D(BodyCollider2D* other) {
-  if (!other) return;
+void Bed::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!other || !boxCollider || !boxCollider->enabled()) return;
   auto* gc = GameController::Instance();
   if (!gc) return;
   engine::GameObject* go = other->gameObject();

@@ -1,18 +1,17 @@
 #pragma once
+#include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/building/AnimUpGold.h"
 #include "gameplay/building/BaseItem.h"
 
-class TriggerBox2D;
-class BodyCollider2D;
 
 // The room's bed: the first character to reach a free bed claims the room; the
 // player's bed then pays gold every second.
-class Bed : public BaseItem {
+class Bed : public BaseItem, public engine::TriggerListener2D {
  public:
   engine::SpriteRenderer* spriteRenderer = nullptr;
   AnimUpGold* anim = nullptr;
-  TriggerBox2D* boxCollider = nullptr;
+  engine::BoxCollider2D* boxCollider = nullptr;
   int id = 0;
   float timeAction = 0;
   bool doneSubRequire = true;
@@ -21,7 +20,7 @@ class Bed : public BaseItem {
   void Awake() override;
   void Initialize(int roomId);
   void StartBuild(bool isPlayer);
-  void OnTriggerEnter2D(BodyCollider2D* other);
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
   void EnableCollider(bool on);
   int GetLvSubItem() const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "foundation/data/MutilLanguage.h"
 #include "foundation/data/AudioManager.h"
 #include "gameplay/actors/Contact2D.h"
@@ -49,14 +50,14 @@ void Door::SetHealth(float fraction) {
 }
 
 bool Door::ObstaclesOn() const {
-  auto* l = leftDoor ? leftDoor->GetComponent<NavObstacle>() : nullptr;
-  auto* r = rightDoor ? rightDoor->GetComponent<NavObstacle>() : nullptr;
-  return l && r && l->carving && r->carving;
+  auto* l = leftDoor ? leftDoor->GetComponent<engine::NavMeshObstacle>() : nullptr;
+  auto* r = rightDoor ? rightDoor->GetComponent<engine::NavMeshObstacle>() : nullptr;
+  return l && r && l->enabled() && r->enabled();
 }
 
 void Door::EnableObstacles(bool on) {
   for (auto* leaf : {leftDoor, rightDoor})
-    if (auto* o = leaf ? leaf->GetComponent<NavObstacle>() : nullptr) o->carving = on;
+    if (auto* o = leaf ? leaf->GetComponent<engine::NavMeshObstacle>() : nullptr) o->setEnabled(on);
 }
 
 void Door::ShowIcons() {

@@ -5,8 +5,6 @@
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/building/BaseItem.h"
 
-class NavObstacle;
-
 // The room's door: its hit points against the bosses, shown by the health bar.
 class Door : public BaseItem {
  public:

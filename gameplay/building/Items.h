@@ -1,32 +1,46 @@
 #pragma once
-// The items other than bed and door, as far as the room's bookkeeping needs them.
-// Their own behaviour (firing, income, healing, stuns) comes with their classes' work.
+// The items other than bed and door: guns, income, support items and traps.
 #include "engine/core/event.h"
 #include "gameplay/building/BaseItem.h"
+#include "gameplay/building/Cannon.h"
 
+class AnimUpGold;
 class Door;
+namespace engine {
+class SpriteRenderer;
+}
 
-class Cannon : public BaseItem {
+// Energy every second for the player's generator.
+class SolarPower : public BaseItem {
  public:
-  float m_RangeAtk = 4.8f;
-  float m_TimeShotConst = 1;
-  bool doneSubRequire = true;
-  int lv_SubRequire = 0;
-  bool isActiveMoney = false;
-  bool isCompass = false;
+  float timeAction = 1;
+  AnimUpGold* anim = nullptr;
+  engine::SpriteRenderer* spriteRenderer = nullptr;
 
+  void Awake() override;
   void Init() override;
-  bool GetSubRequire() override { return doneSubRequire; }
-  void SetSubRequire(GameEnum::TileState typeCheck, int lv) override;
-  // The solar level the next upgrade needs.
-  int GetLvSubItem() const;
-  void ActiveCompass(bool on);
-  void ActiveMoneyGun(bool on) { isActiveMoney = on; }
-  void SetTimeShot(bool isHolyWater) { m_TimeShotConst = isHolyWater ? 0.75f : 1.0f; }
+  void Upgrade() override;
+  int GetValue(int lv) override;
+  int GetPriceLv(int lv) override;
+  void SetValueBonus() override;
+  void UpdateAction() override;
+  void OnDeactive() override;
+
+ private:
+  void ShowLevel();
 };
 
-class SolarPower : public BaseItem {};
-class GoldMine : public BaseItem {};
+// Gold every second for the player's mine.
+class GoldMine : public BaseItem {
+ public:
+  AnimUpGold* anim = nullptr;
+  float timeAction = 1;
+
+  void Awake() override;
+  void Init() override;
+  void SetValueBonus() override;
+  void UpdateAction() override;
+};
 class CopperMine : public GoldMine {};
 class SilverMine : public GoldMine {};
 class DiamondMine : public GoldMine {};
@@ -35,28 +49,64 @@ class RepairStation : public BaseItem {
  public:
   engine::Event<float> HealDoor;
   float valueConv = 0;
+  float timeAction = 1;
+  engine::GameObject* anim = nullptr;
+
   void Init() override;
+  void UpdateAction() override;
+  void OnDeactive() override;
 };
 
+// Summons one guard soldier at a time.
 class ArmyBase : public BaseItem {
  public:
+  static constexpr int m_MaxSoldier = 1;
+  float m_TimeGen = 10;
+  int m_CountSoldier = 0;
+  int m_ListSoldier[3] = {-1, -1, -1};
   Door* door = nullptr;
+
+  void Init() override;
+  void UpdateAction() override;
+  void GenSoldier(engine::Transform* tf);
+  int GetIdSoldier();
+  void ArmyDie(int id);
 };
 
-class Atm : public BaseItem {};
+class Atm : public BaseItem {
+ public:
+  engine::GameObject* fx = nullptr;
+  void Init() override;
+  void OnDeactive() override;
+};
 
 class Trap : public BaseItem {
  public:
-  void StunBoss(BossBase*) {}
+  engine::Transform* handOn = nullptr;
+  engine::Transform* handOut = nullptr;
+
+  void Init() override;
+  void StunBoss(BossBase* boss);
+  // Sprung until the re-arm delay has run.
+  bool IsArmed() const { return armed_; }
+
+ private:
+  bool armed_ = true;
 };
 
 class Cross : public BaseItem {
  public:
-  void StunBoss(BossBase*) {}
+  void Init() override;
+  void StunBoss(BossBase* boss);
 };
 
 class Siren : public BaseItem {};
-class ReduceSpeed : public BaseItem {};
+
+class ReduceSpeed : public BaseItem {
+ public:
+  void Init() override;
+};
+
 class Compass : public BaseItem {};
 class HolyWater : public BaseItem {};
 class TaoistMirror : public BaseItem {};

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/camera/camera.h"
+#include "engine/input/joystick.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -223,6 +224,7 @@ void GameController::StartBotsAndCountdown() {
     listHomeBot.erase(listHomeBot.begin() + k);
   }
   if (auto* cd = engine::FindObjectOfType<CountDownGenBoss>()) cd->StartTime();
+  if (playerMovement && playerMovement->joystick && playerMovement->isMove) playerMovement->joystick->Show();
   if (records::GetInt("is_first_game", 1) == 1) {
     if (mapCtr) mapCtr->ShowTut(true);
     records::SetInt("is_first_game", 0);
@@ -708,9 +710,7 @@ void GameController::ShowBonusReward() {
   }
 }
 
-// Taps come with the input work; until then a tile is chosen by setting
-// currentTileSelect and opened with Tile::ShowOption.
-void GameController::TileCtr() { timeRequireShowPopup += engine::Time::deltaTime(); }
+// TileCtr and IsPointerOverUI live with the tap handling (TileCtr.cpp).
 
 void GameController::DelayCallBack(float timeDur, std::function<void()> onComplete) {
   if (!isActiveAndEnabled()) return;

@@ -142,7 +142,7 @@ class GameController : public Singleton<GameController> {
   void EnableBuild(bool isEnable);
   void ShowTut(int step);
   void ShowTut();
-  bool IsPointerOverUI() const { return false; }
+  bool IsPointerOverUI() const;
   void DelayCallBack(float timeDur, std::function<void()> onComplete);
 
   // The frame step's later parts (the box schedule, tile taps and hints).

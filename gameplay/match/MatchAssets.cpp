@@ -3,10 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/anim/skeleton.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
+#include "engine/input/joystick.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
@@ -27,6 +32,7 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MapController.h"
+#include "gameplay/match/TileCtr.h"
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/CountDownGenBoss.h"
 
@@ -92,8 +98,9 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
     auto* text = label->AddComponent<engine::TextMesh>();
     auto* gold = label->AddComponent<AnimUpGold>();
     gold->text = text;
-    auto* trigger = root.AddComponent<TriggerBox2D>();
-    trigger->radius = 0.6f;
+    auto* trigger = root.AddComponent<engine::BoxCollider2D>();
+    trigger->setIsTrigger(true);
+    trigger->setSize({1.2f, 1.2f});
     auto* bed = root.AddComponent<Bed>();
     bed->spriteRenderer = sprite;
     bed->anim = gold;
@@ -110,8 +117,9 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
     door->fillHealth = &fill->transform();
     door->leftDoor = left->AddComponent<engine::SpriteRenderer>();
     door->rightDoor = right->AddComponent<engine::SpriteRenderer>();
-    left->AddComponent<NavObstacle>();
-    right->AddComponent<NavObstacle>();
+    // The leaves block the bosses' paths while the door is on; wide enough with the
+    // agents' radius to close the 2-unit gap when shut.
+    for (GameObject* leaf : {left, right}) leaf->AddComponent<engine::NavMeshObstacle>()->setSize({1.4f, 0.6f});
   } else {
     AddItemClass(root, t.cls);
   }
@@ -197,6 +205,11 @@ void BuildMap(GameObject& root, const std::string& file) {
       GameObject* tileGo = Child(*roomGo, fmt::format("Tile{}", t++), {tr.Float("x"), tr.Float("y"), 0});
       tileGo->transform().setRotation(tr.FloatOr("rot", 0));
       auto* tile = tileGo->AddComponent<Tile>();
+      // What a tap's ray finds; a trigger, so that nobody bumps into it.
+      tileGo->setLayer(tile_taps::TileLayer());
+      auto* tileBox = tileGo->AddComponent<engine::BoxCollider2D>();
+      tileBox->setIsTrigger(true);
+      tileBox->setSize({1.5f, 1.5f});
       tile->isBed = kind == "bed";
       tile->isDoor = kind == "door";
       if (tile->isBed && hasBed) tr.Fail("kind", "a room has one bed");
@@ -235,7 +248,19 @@ void BuildMap(GameObject& root, const std::string& file) {
     }
   };
   rects("walls", map->walls);
+  // The walls stop the player's body.
+  for (const MapRect& w : map->walls) {
+    engine::Vec2 lo{std::min(w.min.x, w.max.x), std::min(w.min.y, w.max.y)};
+    engine::Vec2 hi{std::max(w.min.x, w.max.x), std::max(w.min.y, w.max.y)};
+    GameObject* wall = Child(root, "WallCollider", {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, 0});
+    wall->AddComponent<engine::BoxCollider2D>()->setSize({hi.x - lo.x, hi.y - lo.y});
+  }
   rects("walkable", map->walkable);
+  if (!map->walkable.empty()) {
+    auto* surface = root.AddComponent<engine::NavMeshSurface>();
+    for (const MapRect& w : map->walkable) surface->source.AddWalkableRect(w.min, w.max);
+    for (const MapRect& w : map->walls) surface->source.AddWallRect(w.min, w.max);
+  }
   AddMapVisuals(root, *map);
 }
 
@@ -337,7 +362,20 @@ GameObject* MakeCharacter(const std::string& name, bool player, int id, Vec3 at)
   auto* sk = body->AddComponent<engine::SkeletonAnimation>();
   sk->skeletonDataAsset = engine::SkeletonData::Load("anim/skin_0");
   auto* anim = go->AddComponent<AnimationHandle>();
-  auto* col = go->AddComponent<BodyCollider2D>();
+  // The player is a body that walls stop; a bot is moved by its walk and only needs
+  // to be noticed by the beds' triggers.
+  engine::Collider2D* col = nullptr;
+  if (player) {
+    go->AddComponent<engine::Rigidbody2D>();
+    auto* capsule = go->AddComponent<engine::CapsuleCollider2D>();
+    capsule->setSize({0.6f, 0.9f});
+    col = capsule;
+  } else {
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->setIsTrigger(true);
+    box->setSize({0.6f, 0.6f});
+    col = box;
+  }
   BaseCharacter* c = player ? static_cast<BaseCharacter*>(go->AddComponent<PlayerMovement>())
                             : static_cast<BaseCharacter*>(go->AddComponent<BotAI>());
   c->id = id;
@@ -397,6 +435,8 @@ void RegisterMainScene() {
                           ->GetComponent<BaseCharacter>());
     auto* player = MakeCharacter("Player", true, 5, {-24.0f, 50.0f, 0})->GetComponent<PlayerMovement>();
     chars.push_back(player);
+    player->joystick = GameObject::Create("Joystick")->AddComponent<engine::Joystick>();
+    player->joystick->Hide();
     camCtr->m_Target = &player->transform();
 
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();

@@ -15,6 +15,7 @@ void Reset() {
   UIInGame::totalText.clear();
   UIInGame::boosterBarShown = false;
   UIInGame::lastTutBooster = 0;
+  UIInGame::notiShows = 0;
   WinScreen::shows = LoseScreen::shows = 0;
   RepairDoorPopup::shows = 0;
   BuildItemsPopup::fills = BuildItemsPopup::shows = BuildItemsPopup::hands = 0;

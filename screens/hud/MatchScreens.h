@@ -28,6 +28,9 @@ class UIInGame {
   }
   static void ShowDefaultItem() { boosterBarShown = true; }
   static void TutBooster(int step) { lastTutBooster = step; }
+  // The hint under the tiles ("get into your bed to build").
+  static void ShowNotiTxt() { ++notiShows; }
+  static inline int notiShows = 0;
   static inline std::string killText, totalText;
   static inline bool boosterBarShown = false;
   static inline int lastTutBooster = 0;
@@ -78,6 +81,17 @@ class PopupStack {
  public:
   static void HideCurrent();
   static inline int hides = 0;
+};
+
+// The HUD notice of a boss that levelled up.
+class NotiBossAction {
+ public:
+  static void SetNoti(const std::string& text) {
+    last = text;
+    ++shows;
+  }
+  static inline std::string last;
+  static inline int shows = 0;
 };
 
 class PopupNoti {

@@ -1,5 +1,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
+#include "engine/input/input.h"
+#include "engine/input/joystick.h"
 #include "match_fixture.h"
 
 namespace {
@@ -45,11 +47,15 @@ TEST_F(MatchTest, ReachingAFreeBedClosesTheRoomAndShutsTheDoorOverHalfASecond) {
 
 TEST_F(MatchTest, ThePlayersOwnWalkReachesTheBed) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 3));
+  StepSeconds(4);  // the stick shows once the camera intro is over
+  // From the room's doorway: walls stand between the corridor and the bed.
+  Player()->transform().setPosition(Room(1)->tileOut->position());
   engine::Vec3 to = Room(1)->GetBedPos()->position() - Player()->transform().position();
-  Player()->joystick = to.xy().Normalized();
+  engine::Input::QueueMouseButton(0, true, {40, 40});
+  engine::Input::QueueJoystick(to.xy().Normalized().x, to.xy().Normalized().y);
   bool claimed = engine::World::Get().StepUntil([&] { return gc->idMyHome == 1; }, 10, kDt);
   EXPECT_TRUE(claimed);
-  EXPECT_EQ(Player()->joystick, (engine::Vec2{})) << "lying down stops the walk";
+  EXPECT_FALSE(Player()->joystick->isShown()) << "lying down hides the stick";
 }
 
 TEST_F(MatchTest, BedPaysItsGoldEveryTickOnlyForThePlayer) {

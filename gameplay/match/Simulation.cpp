@@ -1,0 +1,298 @@
+#include "gameplay/match/Simulation.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "foundation/framework/pool/PoolManager.h"
+#include "gameplay/actors/BossBase.h"
+#include "gameplay/actors/PlayerMovement.h"
+#include "gameplay/building/Bed.h"
+#include "gameplay/building/Door.h"
+#include "gameplay/building/HomeCtr.h"
+#include "gameplay/building/Items.h"
+#include "gameplay/building/Tile.h"
+#include "gameplay/match/GameController.h"
+#include "gameplay/match/MatchData.h"
+#include "gameplay/match/MatchRunner.h"
+#include "screens/hud/MatchScreens.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using GameState = GameEnum::GameState;
+using TileState = GameEnum::TileState;
+
+namespace simulation {
+namespace {
+
+// Plays the player's part with the joystick, and its purchases from the bed.
+class Pilot : public engine::Component {
+ public:
+  int itemsBuilt = 0;
+
+  void Update() override {
+    auto* gc = GameController::Instance();
+    if (!gc || gc->gameState != GameState::InGame) return;
+    PlayerMovement* p = gc->playerMovement;
+    if (!p) return;
+    if (!pressed_) {
+      // The thumb goes down on the stick once and stays there.
+      engine::Input::QueueMouseButton(0, true, {40, 40});
+      pressed_ = true;
+    }
+    if (p->homeCtr) {
+      Steer({});
+      if (gc->isWorking) Shop(*gc, *p->homeCtr);
+      return;
+    }
+    if (p->isMove) Walk(*gc, *p);
+  }
+
+ private:
+  void Steer(Vec2 axes) {
+    if (axes == sent_) return;
+    sent_ = axes;
+    engine::Input::QueueJoystick(axes.x, axes.y);
+  }
+
+  // The nearest free bed, reached along the corridor, through its door, into the room.
+  void Plan(GameController& gc, Vec3 from) {
+    target_ = nullptr;
+    waypoints_.clear();
+    wp_ = 0;
+    float best = std::numeric_limits<float>::max();
+    for (HomeCtr* h : gc.listHome) {
+      if (!h || h->GetHomeState() != GameEnum::HomeState::Open || !h->GetBedPos()) continue;
+      float d = Vec3::Distance(h->GetBedPos()->position(), from);
+      if (d < best) {
+        best = d;
+        target_ = h;
+      }
+    }
+    if (!target_) return;
+    Vec3 bed = target_->GetBedPos()->position();
+    if (target_->tileDoor) {
+      Vec3 door = target_->tileDoor->transform().position();
+      Vec3 out = door + (door - bed).Normalized() * 1.5f;
+      waypoints_.push_back({out.x, from.y, 0});
+      waypoints_.push_back(out);
+      waypoints_.push_back(door);
+    }
+    waypoints_.push_back(bed);
+  }
+
+  void Walk(GameController& gc, PlayerMovement& p) {
+    Vec3 pos = p.transform().position();
+    if (!target_ || target_->GetHomeState() != GameEnum::HomeState::Open) Plan(gc, pos);
+    if (!target_ || waypoints_.empty()) {
+      Steer({});
+      return;
+    }
+    while (wp_ + 1 < waypoints_.size() && Vec2::Distance(pos.xy(), waypoints_[wp_].xy()) < 0.3f) ++wp_;
+    // Held against something for two seconds: on to the next point of the way.
+    if (Vec2::Distance(pos.xy(), lastPos_) > 0.02f) {
+      lastPos_ = pos.xy();
+      stuckFrames_ = 0;
+    } else if (++stuckFrames_ > 120 && wp_ + 1 < waypoints_.size()) {
+      ++wp_;
+      stuckFrames_ = 0;
+    }
+    Vec2 d = waypoints_[wp_].xy() - pos.xy();
+    Steer(d.SqrLength() > 1e-6f ? d.Normalized() : Vec2{});
+  }
+
+  static bool Affords(const GameController& gc, int gold, int energy) {
+    return gc.coinTotal >= gold && gc.diamondTotal >= energy;
+  }
+
+  bool TryBuild(GameController& gc, HomeCtr& home, TileState kind) {
+    if (!gc.dataItem || home.listTileEmpty.empty()) return false;
+    const auto& rows = gc.dataItem->itemsStat;
+    size_t k = static_cast<size_t>(kind);
+    if (k >= rows.size()) return false;
+    const ItemStat& row = rows[k];
+    if (row.numMax > 0 && gc.dataItem->GetNumBuild(kind) >= row.numMax) return false;
+    int gold = row.price > 0 ? row.price : 0;
+    int energy = row.energy;
+    if (!Affords(gc, gold, energy)) return false;
+    Tile* tile = home.listTileEmpty.front();
+    gc.currentTileSelect = tile;
+    gc.BuildItem(kind, gold, energy);
+    gc.SetNullCurrSelect();
+    if (!tile->GetHoldItem()) return false;
+    ++itemsBuilt;
+    return true;
+  }
+
+  static bool TryUpgrade(GameController& gc, Tile* tile) {
+    BaseItem* item = tile ? tile->GetHoldItem() : nullptr;
+    if (!item || item->isMaxLevel || !item->GetSubRequire() || !Affords(gc, item->price, item->energy)) return false;
+    int before = item->level;
+    gc.currentTileSelect = tile;
+    gc.UpgradeCurrentSelect(-item->price, -item->energy);
+    gc.SetNullCurrSelect();
+    return item->level != before;
+  }
+
+  Tile* HeldTile(HomeCtr& home, TileState kind, bool lowestLevel) {
+    Tile* found = nullptr;
+    for (Tile* t : home.listTileHoldItem) {
+      BaseItem* item = t->GetHoldItem();
+      if (!item || item->typeItem != kind || item->isMaxLevel) continue;
+      if (!found || (lowestLevel && item->level < found->GetHoldItem()->level)) found = t;
+      if (!lowestLevel) break;
+    }
+    return found;
+  }
+
+  // One purchase at a time, twice a second, in a fixed order: guns, the bed, the door,
+  // a solar generator, then gun and solar levels.
+  void Shop(GameController& gc, HomeCtr& home) {
+    shopTimer_ -= engine::Time::deltaTime();
+    if (shopTimer_ > 0) return;
+    shopTimer_ = 0.5f;
+    if (TryBuild(gc, home, TileState::Gun)) return;
+    if (TryUpgrade(gc, HeldTile(home, TileState::Computer, false))) return;
+    if (TryUpgrade(gc, HeldTile(home, TileState::Door, false))) return;
+    if (!HeldTile(home, TileState::Solar_Generator, false) && TryBuild(gc, home, TileState::Solar_Generator)) return;
+    if (TryUpgrade(gc, HeldTile(home, TileState::Gun, true))) return;
+    TryUpgrade(gc, HeldTile(home, TileState::Solar_Generator, true));
+  }
+
+  bool pressed_ = false;
+  Vec2 sent_{};
+  HomeCtr* target_ = nullptr;
+  std::vector<Vec3> waypoints_;
+  size_t wp_ = 0;
+  Vec2 lastPos_{};
+  int stuckFrames_ = 0;
+  float shopTimer_ = 0;
+};
+
+std::string Reason(const GameController& gc, bool win) {
+  if (win) {
+    if (gc.numBoss <= 0) return "all_bosses_killed";
+    if (gc.gameMode == GameEnum::GameMode::PKMode) return "rival_killed";
+    return "time_up";
+  }
+  if (gc.gameMode == GameEnum::GameMode::PKMode && gc.playerMovement && !gc.playerMovement->homeCtr) return "no_room";
+  return "player_killed";
+}
+
+std::string ModeText(GameEnum::GameMode m) { return std::string(EnumName(m)); }
+
+}  // namespace
+
+int RunSimulation(const SimSpec& spec, std::ostream& out) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  auto& world = engine::World::Get();
+  world.Reset();
+  world.SetClock(std::make_shared<engine::ManualClock>());
+  engine::Random::Seed(spec.seed);
+  match_screens::Reset();
+  const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
+
+  match_runner::StartHeadlessMatch(spec.mode, spec.level);
+  auto* pilot = engine::GameObject::Create("SimPilot")->AddComponent<Pilot>();
+  engine::Ref<Pilot> pilotRef(pilot);
+
+  // Until the controller has read the level's row, the cap counts from a long level.
+  float cap = 0;
+  bool ended = false, win = false, capped = false, failed = false;
+  std::string reason;
+  float endTime = 0;
+  int64_t endFrame = 0;
+  float afterEnd = 0;
+  int gold = 0, energy = 0;
+  std::set<std::pair<const BossBase*, uint64_t>> seen;
+
+  const uint64_t coinSub = GameController::OnAddCoin.Subscribe([&](int total) {
+    if (auto* gc = GameController::Instance()) gold += std::max(0, total - gc->coinTotal);
+  });
+  const uint64_t energySub = GameController::OnAddDiamond.Subscribe([&](int total) {
+    if (auto* gc = GameController::Instance()) energy += std::max(0, total - gc->diamondTotal);
+  });
+
+  for (;;) {
+    world.StepFrame(kSimDt);
+    auto* gc = GameController::Instance();
+    if (match_runner::HeadlessMatchFailed() && engine::Time::frameCount() > 2) {
+      failed = true;
+      break;
+    }
+    if (!gc) continue;
+    if (cap == 0 && gc->levelData) {
+      const LevelInfo* row = match_data::LevelRow(gc->levelData.get(), spec.level);
+      cap = static_cast<float>(row ? row->timeRequire : 600) + kSimMarginSeconds;
+    }
+    for (BossBase* b : gc->listBoss) {
+      auto* info = b ? b->GetComponent<PoolInstanceInfo>() : nullptr;
+      seen.emplace(b, info ? info->serial : 0);
+    }
+    if (!ended) {
+      if (gc->gameState == GameState::Win || gc->gameState == GameState::Lose) {
+        ended = true;
+        win = gc->gameState == GameState::Win;
+        reason = Reason(*gc, win);
+        endTime = engine::Time::time();
+        endFrame = engine::Time::frameCount();
+      } else if (cap > 0 && engine::Time::time() >= cap) {
+        capped = true;
+        reason = "time_cap";
+        endTime = engine::Time::time();
+        endFrame = engine::Time::frameCount();
+        break;
+      }
+      continue;
+    }
+    // The ending runs on to its result screen, which finishes what it stores.
+    afterEnd += kSimDt;
+    if (WinScreen::shows != winShows || LoseScreen::shows != loseShows || afterEnd > 10) break;
+  }
+  GameController::OnAddCoin.Unsubscribe(coinSub);
+  GameController::OnAddDiamond.Unsubscribe(energySub);
+
+  auto* gc = GameController::Instance();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const int64_t frames = endFrame > 0 ? endFrame : engine::Time::frameCount();
+  std::string json = fmt::format(
+      "{{\"mode\": \"{}\", \"level\": {}, \"seed\": {}, \"outcome\": \"{}\", \"reason\": \"{}\", "
+      "\"match_seconds\": {:.3f}, \"frames\": {}, \"bosses_spawned\": {}, \"bosses_killed\": {}, "
+      "\"player_room\": {}, \"gold_earned\": {}, \"energy_earned\": {}, \"items_built\": {}, \"wall_seconds\": {:.3f}",
+      ModeText(spec.mode), spec.level, spec.seed, failed ? "error" : (win && !capped ? "win" : "lose"),
+      failed ? "load_failed" : reason, failed ? engine::Time::time() : endTime, frames, seen.size(),
+      gc ? std::max(0, gc->totalEnemies - gc->numBoss) : 0, gc ? gc->idMyHome : -1, gold, energy,
+      pilotRef ? pilotRef->itemsBuilt : 0, wall);
+  if (spec.speedReport)
+    json += fmt::format(", \"frames_per_second\": {:.1f}", wall > 0 ? static_cast<double>(engine::Time::frameCount()) / wall : 0.0);
+  json += "}";
+  out << json << "\n";
+  out.flush();
+  if (capped) engine::Log::Warning("simulate: the match had not ended after {:.0f} s of game time; stopped", cap);
+  world.Reset();
+  return failed ? 1 : 0;
+}
+
+std::string WithoutWallTime(const std::string& json) {
+  std::string s = json;
+  for (const char* key : {", \"wall_seconds\": ", ", \"frames_per_second\": "}) {
+    size_t a = s.find(key);
+    if (a == std::string::npos) continue;
+    size_t b = s.find_first_of(",}", a + 2);
+    s.erase(a, b - a);
+  }
+  return s;
+}
+
+}  // namespace simulation

@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/camera/camera.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "gameplay/actors/BossBase.h"
+#include "gameplay/actors/CameraController.h"
+#include "tests/gameplay/match_fixture.h"
+
+// A Survivor match past its intro.
+class RoomsTest : public MatchTest {
+ protected:
+  void StartMatch(int level = 3) {
+    ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, level));
+    StepSeconds(4);
+  }
+
+  // Income items pay on the next frame.
+  template <typename T>
+  int PayOnce(T* item, int& total) {
+    int before = total;
+    item->timeAction = 0.05f;
+    Step();
+    return total - before;
+  }
+
+  BaseItem* BuildFor(HomeCtr* h, GameEnum::TileState kind) {
+    Tile* t = FirstEmpty(h);
+    BaseItem* item = t ? t->BuildItem(kind, false) : nullptr;
+    if (item) {
+      h->CheckAddEvent(item);
+      h->MarkHeld(t);
+    }
+    return item;
+  }
+
+  BossBase* SpawnBoss() {
+    auto* t = PoolManager::Instance()->pool(PoolName::EnemiesPool)->Spawn("Zombie_1", {-30, 40, 0}, 0);
+    return t ? t->gameObject()->GetComponent<BossBase>() : nullptr;
+  }
+
+  // A room no rival is heading for or holds, other than the first.
+  HomeCtr* FreeRoom() {
+    for (HomeCtr* h : gc->listHome) {
+      if (h->id == 0 || h->GetHomeState() != GameEnum::HomeState::Open) continue;
+      bool wanted = false;
+      for (BaseCharacter* c : gc->listCharacter)
+        if (auto* b = dynamic_cast<BotAI*>(c)) wanted |= b->homeTarget == h || b->homeCtr == h;
+      if (!wanted) return h;
+    }
+    return nullptr;
+  }
+
+  static int64_t Frame() { return engine::Time::frameCount(); }
+};
