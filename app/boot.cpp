@@ -9,6 +9,9 @@
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/UiDemo.h"
 #include "sdk/config/TavrikSDK.h"
+#include "gameplay/match/Simulation.h"
+
+#include <iostream>
 
 namespace app {
 
@@ -22,6 +25,17 @@ bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& op
     if (!v) return false;
     opt.match = match_runner::ParseMatchSpec(*v);
     return opt.match.has_value();
+  }
+  if (arg == "--simulate") {
+    auto v = next("--simulate");
+    if (!v) return false;
+    opt.simulate = match_runner::ParseMatchSpec(*v);
+    opt.headless = true;
+    return opt.simulate.has_value();
+  }
+  if (arg == "--speed-report") {
+    opt.speedReport = true;
+    return true;
   }
   if (arg == "--screenshot") {
     auto v = next("--screenshot");
@@ -58,6 +72,21 @@ int Boot(const Options& opt) {
   engine::SceneManager::LoadScene("Boot");
   engine::Log::Info("game: started, assets from {}", engine::Resources::Root());
   return 0;
+}
+
+int Simulate(const Options& opt) {
+  try {
+    DataManager::LoadAll();
+  } catch (const engine::DataError& e) {
+    engine::Log::Error("game: the game data is broken: {}", e.what());
+    return 3;
+  }
+  simulation::SimSpec spec;
+  spec.mode = opt.simulate->mode;
+  spec.level = opt.simulate->level;
+  spec.seed = opt.seed.value_or(1);
+  spec.speedReport = opt.speedReport;
+  return simulation::RunSimulation(spec, std::cout);
 }
 
 int Shutdown(const Options& opt) {

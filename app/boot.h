@@ -17,6 +17,8 @@ struct Options {
   std::string screenshot;  // window: write the last frame as a PNG
   bool uiDemo = false;
   std::optional<match_runner::MatchSpec> match;  // --match MODE:LEVEL
+  std::optional<match_runner::MatchSpec> simulate;  // --simulate MODE:LEVEL
+  bool speedReport = false;
 };
 
 using NextValue = std::function<std::optional<std::string>(const char*)>;
@@ -28,5 +30,9 @@ bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& op
 // exit code of a failed start (the reason is logged).
 int Boot(const Options& opt);
 int Shutdown(const Options& opt);
+
+// --simulate: one whole match played by the built-in pilot, a JSON report on standard
+// output. Returns the exit code.
+int Simulate(const Options& opt);
 
 }  // namespace app

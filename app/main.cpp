@@ -30,6 +30,8 @@ void PrintHelp() {
       "  --window-size WxH   the window's size in pixels (default 540x960)\n"
       "  --ui-demo           a demo scene: a screen, popups opened and closed\n"
       "  --match MODE:LEVEL  load a match at once (Survivor, PK or Challenge), e.g. Survivor:1\n"
+      "  --simulate MODE:LEVEL  play one whole match headless with the built-in pilot, as fast\n"
+      "                      as possible; prints a JSON report (with --seed N, --speed-report)\n"
       "  --frames N          run N frames, then quit\n"
       "  --data-dir DIR      folder of the preferences and the log (default: $GAME_DATA_DIR,\n"
       "                      else $XDG_DATA_HOME/roomdefence, else ~/.local/share/roomdefence)\n"
@@ -121,6 +123,14 @@ int main(int argc, char** argv) {
   engine::Application::setHeadless(opt.headless);
   engine::PlayerPrefs::Open(folder);
   if (opt.seed) engine::Random::Seed(*opt.seed);
+
+  if (opt.simulate) {
+    // Logs go to the file only: standard output carries the report.
+    engine::Log::SetStderr(false);
+    int simRc = app::Simulate(opt);
+    engine::PlayerPrefs::Close();
+    return simRc;
+  }
 
   auto& world = engine::World::Get();
   std::shared_ptr<engine::ManualClock> manual;

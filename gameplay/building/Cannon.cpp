@@ -46,6 +46,9 @@ void Cannon::Init() {
     if (records::GetInt("check_tut_build_solar") == 0 && gc->coinTotal >= 200) gc->ShowTut(5);
   }
   m_TimeShotConst = 1;
+  // Each life of a pooled gun starts its own countdown: its first shot never depends
+  // on how an earlier life ended.
+  m_TimeShot = 0;
   isBillionaire = isMyHouse && gc && gc->currSkin == 7;
 }
 

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct RunResult {
@@ -84,6 +86,29 @@ TEST(Executable, BrokenGameDataStopsTheStartWithTheFieldNamed) {
   EXPECT_NE(r.output.find("price"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("data/items"), std::string::npos) << r.output;
   std::filesystem::remove_all(assets);
+}
+
+std::string WithoutWall(std::string json) {
+  auto at = json.find(", \"wall_seconds\"");
+  if (at != std::string::npos) json.erase(at, json.find('}', at) - at);
+  return json;
+}
+
+TEST(Executable, SimulationPrintsOneReproducibleReportAndStoresTheEnding) {
+  std::string a = TempDir("sim_a"), b = TempDir("sim_b");
+  RunResult first = RunGame("--simulate Survivor:1 --seed 3 --data-dir " + a);
+  RunResult second = RunGame("--simulate Survivor:1 --seed 3 --data-dir " + b);
+  ASSERT_EQ(first.code, 0) << first.output;
+  ASSERT_EQ(second.code, 0) << second.output;
+  auto report = nlohmann::json::parse(first.output, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << "standard output is the report alone:\n" << first.output;
+  for (const char* field : {"mode", "level", "seed", "outcome", "reason", "match_seconds", "frames", "bosses_spawned",
+                            "bosses_killed", "player_room", "gold_earned", "energy_earned", "items_built",
+                            "wall_seconds"})
+    EXPECT_TRUE(report.contains(field)) << field;
+  EXPECT_EQ(WithoutWall(first.output), WithoutWall(second.output));
+  std::filesystem::remove_all(a);
+  std::filesystem::remove_all(b);
 }
 
 TEST(Executable, BadFlagsAreRefused) {
