@@ -50,6 +50,11 @@ class BaseSkill : public BaseUpdate {
   bool TargetValid() const;
   void DamageTarget(int divisor);
 
+ public:
+  // From FxPool by name; the pool learns the skill's own names on first use.
+  static engine::Transform* SpawnFx(const std::string& name, engine::Vec3 at);
+  static bool KnowFx(const std::string& name);
+
  private:
   void Hook();
   void Unhook();

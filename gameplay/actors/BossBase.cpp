@@ -12,7 +12,9 @@
 #include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/actors/BaseCharacter.h"
+#include "gameplay/actors/BaseSoldier.h"
 #include "gameplay/actors/CameraController.h"
+#include "gameplay/actors/MyTween.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/building/Door.h"
 #include "gameplay/building/HomeCtr.h"
@@ -145,6 +147,7 @@ void BossBase::Play(const std::string& clip, bool loop) {
 void BossBase::StartBoss() {
   ++life_;
   deathStarted_ = false;
+  soldier = nullptr;
   stunUntil_ = 0;
   stunDuration = 3;
   hitCount = 0;
@@ -256,6 +259,15 @@ void BossBase::DisplayText() {
 
 void BossBase::StopMove(bool isStop) {
   if (agent) agent->setIsStopped(isStop);
+}
+
+void BossBase::Push(float upTime) {
+  const bool wasStopped = agent && agent->isStopped();
+  StopMove(true);
+  engine::Ref<BossBase> self(this);
+  MyTween::PushUp(transform(), upTime, wasStopped, [self](bool state) {
+    if (self) self->StopMove(state);
+  });
 }
 
 void BossBase::MoveTo(engine::Vec3 point) {
@@ -406,6 +418,7 @@ void BossBase::CheckFinishMoving() {
     HandleState(EBossState::Healing);
     return;
   }
+  soldier = nullptr;
   attackDurationLeft = valueAIBoss.attackDuration;
   if (HasRoom(target) && target->homeCtr->CheckNoItem() && records::GetLevel(Level_type::Normal) >= 3)
     attackDurationLeft = 50;
@@ -532,6 +545,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
   if (!doorDown) {
     float dmg = isBoss ? bossStat.attackDamage : bossStat.attackDamage / 10;
     int outcome = target->homeCtr->BossAtk(this, static_cast<int>(dmg));
+    if (soldier) soldier->BossAtk();
     if (outcome == 0) return;
     if (outcome == 2) {
       if (InGame()) Sound(nameAudioAtk);

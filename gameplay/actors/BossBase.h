@@ -11,6 +11,7 @@
 #include "gameplay/match/MatchData.h"
 
 class BaseCharacter;
+class BaseSoldier;
 class Tile;
 namespace engine {
 class NavMeshAgent;
@@ -86,6 +87,8 @@ class BossBase : public BaseUpdate {
   float deathValue = 1;
   bool flashRed = false;
   bool faceLeft = false;
+  // The guard that last struck this boss; each door hit costs it a life.
+  BaseSoldier* soldier = nullptr;
 
   void Awake() override;
   void UpdateAction() override;
@@ -106,6 +109,8 @@ class BossBase : public BaseUpdate {
   void DieState();
   void StopBoss();
   void StopMove(bool isStop);
+  // Knock-up for upTime seconds; the agent's stopped flag comes back on landing.
+  void Push(float upTime);
   void Move(engine::Transform* to);
   void HandleState(EBossState state);
   void CheckUpLevelAI();

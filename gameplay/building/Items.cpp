@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/data/AudioManager.h"
+#include "gameplay/actors/BaseSoldier.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/building/AnimUpGold.h"
 #include "gameplay/building/HomeCtr.h"
@@ -178,9 +179,10 @@ void ArmyBase::UpdateAction() {
   m_CountSoldier += 1;
 }
 
-void ArmyBase::GenSoldier(engine::Transform*) {
+void ArmyBase::GenSoldier(engine::Transform* tf) {
   Sound("ui_player_pop_in");
-  GetIdSoldier();
+  int id = GetIdSoldier();
+  if (auto* soldier = tf ? tf->gameObject()->GetComponent<BaseSoldier>() : nullptr) soldier->Initialized(this, id);
 }
 
 int ArmyBase::GetIdSoldier() {

@@ -16,6 +16,7 @@
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/CameraController.h"
 #include "gameplay/actors/ItemBonus.h"
+#include "gameplay/actors/Helicopter.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/building/BaseItem.h"
 #include "gameplay/building/Door.h"

@@ -18,11 +18,14 @@
 #include "foundation/data/AudioManager.h"
 #include "foundation/framework/anim/AnimationHandle.h"
 #include "foundation/framework/pool/PoolManager.h"
+#include "gameplay/actors/BaseSkill.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/BotAI.h"
 #include "gameplay/actors/CameraController.h"
 #include "gameplay/actors/Contact2D.h"
 #include "gameplay/actors/ItemBonus.h"
+#include "gameplay/actors/Helicopter.h"
+#include "gameplay/building/MatchMarkers.h"
 #include "gameplay/actors/MyTween.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/building/Bed.h"
@@ -316,6 +319,16 @@ bool RegisterPoolTemplates() {
         s->sprite = name;
         s->sortingOrder = 20;
         if (after > 0) go.AddComponent<DespawnObj>()->m_TimeDisable = after;
+        if (name == "BuildEnable") go.AddComponent<BuildEnable>()->image = s;
+        if (name.starts_with("Upgrade_")) {
+          // The arrow bobs on a child so the marker itself stays on its item.
+          GameObject* arrow = Child(go, "Arrow");
+          auto* a = arrow->AddComponent<engine::SpriteRenderer>();
+          a->sprite = name;
+          a->sortingOrder = 20;
+          s->sprite.clear();
+          go.AddComponent<UpgradeEnable>()->arrow = &arrow->transform();
+        }
       });
     }
   } catch (const engine::DataError& e) {
@@ -324,19 +337,21 @@ bool RegisterPoolTemplates() {
   }
   engine::Templates::Register("BoxReward", [](GameObject& go) {
     go.AddComponent<engine::SpriteRenderer>()->sprite = "BoxReward";
-    go.AddComponent<ItemBonus>();
+    go.setLayer(tile_taps::BonusLayer());
+    go.AddComponent<engine::BoxCollider2D>()->setSize({1.5f, 1.5f});
+    GameObject* hand = Child(go, "HandTut", {0.4f, -0.4f, 0});
+    hand->AddComponent<engine::SpriteRenderer>()->sprite = "hand_tut";
+    go.AddComponent<ItemBonus>()->handTut = hand;
   });
   engine::Templates::Register("Helicopter", [](GameObject& go) { go.AddComponent<Helicopter>(); });
-  engine::Templates::Register("Soldier_1", [](GameObject& go) { AddSkeleton(go, "anim/soldier"); });
   for (int id = 1; id <= 6; ++id) {
     engine::Templates::Register(fmt::format("Zombie_{}", id), [id](GameObject& go) {
       AddSkeleton(go, fmt::format("anim/boss_{}", id));
       go.AddComponent<BossBase>()->id = id;
     });
   }
-  for (int s = 1; s <= 6; ++s)
-    engine::Templates::Register(fmt::format("Assets/_Games/Prefabs/SpecialSkills/Skill{}.prefab", s),
-                                [](GameObject&) {});
+  // The skins' skills, their objects, the ally and the soldier "Soldier_1".
+  skill_assets::Register();
   return true;
 }
 

@@ -25,7 +25,6 @@ void Reset() {
   PopupStack::hides = 0;
   PopupNoti::last.clear();
   PopupNoti::shows = 0;
-  SpecialSkill::inits = 0;
-  SpecialSkill::started = SpecialSkill::enabled = false;
+  ReceivePopup::shows = 0;
 }
 }  // namespace match_screens

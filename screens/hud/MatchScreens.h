@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "gameplay/actors/SpecialSkill.h"
 
 class BaseItem;
 
@@ -94,6 +95,13 @@ class NotiBossAction {
   static inline int shows = 0;
 };
 
+// The bonus chest opened by a tap on the flying box.
+class ReceivePopup {
+ public:
+  static void Show() { ++shows; }
+  static inline int shows = 0;
+};
+
 class PopupNoti {
  public:
   static void ShowNoti(const std::string& text) {
@@ -104,16 +112,6 @@ class PopupNoti {
   static inline int shows = 0;
 };
 
-// The HUD's ultimate button.
-class SpecialSkill {
- public:
-  static void Init() { ++inits; }
-  static void SetStartCount() { started = true; }
-  static void CheckInOutPlayer(bool isEnable) { enabled = isEnable; }
-  static inline int inits = 0;
-  static inline bool started = false;
-  static inline bool enabled = false;
-};
 
 namespace match_screens {
 // Back to a fresh state (tests).

@@ -1,0 +1,54 @@
+#include "gameplay/match/DevPanels.h"
+
+#include <algorithm>
+
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "foundation/data/GameRes.h"
+#include "foundation/framework/AddressableCtrl.h"
+
+void TestLevel::Awake() {
+  engine::Component::Awake();
+  if (nextBtn) nextBtn->onClick.AddListener([this] { Next(); });
+  if (prevBtn) prevBtn->onClick.AddListener([this] { Prev(); });
+}
+
+void TestLevel::ShowLevel() {
+  if (levelTxt) levelTxt->setText("Lv" + std::to_string(GameRes::GetLevel(Level_type::Normal)));
+}
+
+void TestLevel::Next() {
+  GameRes::IncreaseLevel(Level_type::Normal);
+  ShowLevel();
+}
+
+void TestLevel::Prev() {
+  // Levels start at 1; level 0 has no data to load.
+  GameRes::SetLevel(Level_type::Normal, std::max(1, GameRes::GetLevel(Level_type::Normal) - 1));
+  ShowLevel();
+}
+
+void TestLevel::LoadTest() {
+  engine::Ref<TestLevel> self(this);
+  StartCoroutine(AddressableCtrl::InstantiateAsset(mapTestAddress, [self](engine::GameObject* map) {
+    if (TestLevel* panel = self.get()) panel->currMap = map;
+  }));
+}
+
+void TestLevel::UnLoad() {
+  if (engine::GameObject* map = currMap.get()) AddressableCtrl::ReleaseInstance(map);
+  currMap.reset();
+}
+
+void TestLevel::Test2Fx() {
+  if (!testFx) return;
+  testFx->SetActive(false);
+  testFx->SetActive(true);
+}
+
+void TestTargetFps::Start() {
+  engine::Component::Start();
+  engine::Time::setTargetFrameRate(60);
+}

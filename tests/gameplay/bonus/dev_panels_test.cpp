@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "foundation/data/GameRes.h"
+#include "gameplay/match/DevPanels.h"
+
+namespace {
+
+class DevPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::World::Get().Reset();
+    engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
+    engine::PlayerPrefs::DeleteAll();
+  }
+  void TearDown() override {
+    engine::Time::setTargetFrameRate(-1);
+    engine::World::Get().Reset();
+    engine::PlayerPrefs::DeleteAll();
+  }
+};
+
+TEST_F(DevPanelTest, ButtonsStepTheNormalLevelAndNeverBelowOne) {
+  auto* root = engine::GameObject::Create("Panel");
+  root->SetActive(false);
+  auto* panel = root->AddComponent<TestLevel>();
+  panel->nextBtn = engine::GameObject::Create("Next", root)->AddComponent<engine::ui::Button>();
+  panel->prevBtn = engine::GameObject::Create("Prev", root)->AddComponent<engine::ui::Button>();
+  panel->levelTxt = engine::GameObject::Create("Label", root)->AddComponent<engine::ui::Text>();
+  root->SetActive(true);
+  GameRes::SetLevel(Level_type::Normal, 1);
+
+  panel->nextBtn->onClick.Invoke();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("game_res_lv_normal"), 2);
+  EXPECT_EQ(panel->levelTxt->text(), "Lv2");
+  panel->prevBtn->onClick.Invoke();
+  panel->prevBtn->onClick.Invoke();
+  EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
+  EXPECT_EQ(panel->levelTxt->text(), "Lv1");
+}
+
+TEST_F(DevPanelTest, TargetFpsPanelSetsSixty) {
+  engine::Time::setTargetFrameRate(30);
+  engine::GameObject::Create("Fps")->AddComponent<TestTargetFps>();
+  engine::World::Get().StepFrames(1, 0.1f);
+  EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+}
+
+}  // namespace
