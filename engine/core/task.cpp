@@ -81,7 +81,6 @@ void Task::await_suspend(std::coroutine_handle<>) {
 }
 
 namespace detail {
-TaskState* CurrentTask() { return gCurrent; }
 void WaitAwaiter::await_suspend(std::coroutine_handle<>) {
   if (!gCurrent) return;
   gCurrent->wait = std::move(wait);
@@ -166,8 +165,6 @@ int World::RunningTaskCount() const {
     if (t->Running()) ++n;
   return n;
 }
-
-void World::ResumeTask(TaskState& t) { Resume(t); }
 
 void World::RunTasks() {
   for (size_t i = 0; i < tasks_.size(); ++i) {

@@ -78,7 +78,6 @@ class Task {
 
 namespace detail {
 // The awaitables below record their wait on the task that is running.
-TaskState* CurrentTask();
 struct WaitAwaiter {
   TaskWait wait;
   bool await_ready() const noexcept { return false; }

@@ -47,8 +47,6 @@ class World {
   Scene* activeScene() const { return active_.get(); }
   Scene* survivorScene() const { return survivors_.get(); }
 
-  int liveComponentCount() const { return static_cast<int>(updates_.size()); }
-
   // ---- used by the object model ----
   void OnComponentAttached(Component* c);
   void RefreshActive(GameObject* go);
@@ -68,7 +66,6 @@ class World {
 
   void AddTask(const TaskHandle& t) { tasks_.push_back(t); }
   int RunningTaskCount() const;
-  void ResumeTask(TaskState& t);
 
   // Finds the first matching component in the loaded scenes (active objects only
   // unless asked otherwise).
