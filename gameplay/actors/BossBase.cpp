@@ -23,6 +23,7 @@
 #include "gameplay/match/MatchRecords.h"
 #include "screens/hud/BoosterBtn.h"
 #include "screens/hud/MatchScreens.h"
+#include "meta/missions/MissionController.h"
 
 using GameMode = GameEnum::GameMode;
 using GameState = GameEnum::GameState;
@@ -556,7 +557,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
         if (door && !door->isMaxLevel && door->level <= 5) {
           gc->timeShowTut = 15;
           gc->ShowTut(1);
-          UpgradeItemsPopup::ShowTutHand();
+          UpgradeItemsPopup::ShowHintHand();
         }
       }
       return;
@@ -621,6 +622,7 @@ void BossBase::TakeDamage(int damage) {
   currentHealth -= static_cast<float>(damage);
   if (currentHealth <= 0) {
     currentHealth = 0;
+    MissionController::Count(MissionType::KillBoss);
     UpdateBar();
     HandleState(EBossState::Die);
     return;

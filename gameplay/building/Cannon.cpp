@@ -11,6 +11,7 @@
 #include "gameplay/building/HomeCtr.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
+#include "meta/missions/MissionController.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void Cannon::Init() {
   // on how an earlier life ended.
   m_TimeShot = 0;
   isBillionaire = isMyHouse && gc && gc->currSkin == 7;
+  if (isMyHouse) MissionController::Count(MissionType::BuildGun);
 }
 
 int Cannon::SolarNeed(int lv) {

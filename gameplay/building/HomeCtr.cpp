@@ -319,7 +319,7 @@ void HomeCtr::DestroyRandomItem() {
   if (!item) return;
   if (auto* pm = PoolManager::Instance())
     if (auto* fx = pm->pool(PoolName::FxPool)) fx->Spawn("lost_fx", tile->transform().position(), 0);
-  if (item->isMyHouse) UpgradeItemsPopup::Hide();
+  if (item->isMyHouse) UpgradeItemsPopup::HideIfShown();
   RemoveItem(tile, RemoveReason::Destroyed);
 }
 

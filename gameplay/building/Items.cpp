@@ -12,6 +12,7 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
+#include "meta/missions/MissionController.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void SolarPower::Init() {
   if (records::GetInt("check_tut_build_solar") == 0) records::SetInt("check_tut_build_solar", 1);
   if (records::GetInt("check_tut_build_repair") == 0 && Energy() >= 64)
     if (auto* gc = GameController::Instance()) gc->ShowTut(5);
+  MissionController::Count(MissionType::BuildSolarGenerator);
 }
 
 void SolarPower::Upgrade() {
@@ -142,6 +144,7 @@ void RepairStation::Init() {
     if (records::GetInt("check_tut_build_repair") == 0) records::SetInt("check_tut_build_repair", 1);
     if (records::GetInt("check_tut_build_bts") == 0 && Energy() >= 64)
       if (auto* gc = GameController::Instance()) gc->ShowTut(5);
+    MissionController::Count(MissionType::BuildRepairStation);
   }
   HealDoor.Clear();
 }
@@ -205,6 +208,7 @@ void ArmyBase::ArmyDie(int id) {
 void Atm::Init() {
   BaseItem::Init();
   SetShown(fx, true);
+  if (isMyHouse) MissionController::Count(MissionType::BuildCoinMachine);
 }
 
 void Atm::OnDeactive() {
@@ -227,6 +231,7 @@ void Trap::Init() {
   armed_ = true;
   SetShown(handOn, true);
   SetShown(handOut, false);
+  if (isMyHouse) MissionController::Count(MissionType::BuildTrap);
 }
 
 void Trap::StunBoss(BossBase* boss) {
@@ -257,9 +262,15 @@ void Trap::StunBoss(BossBase* boss) {
 
 void Cross::Init() {
   BaseItem::Init();
+  if (isMyHouse) MissionController::Count(MissionType::BuildCross);
   if (!isMyHouse || records::GetInt("check_tut_build_bts") != 0) return;
   records::SetInt("check_tut_build_bts", 1);
   if (auto* gc = GameController::Instance()) gc->ShowTut(3);
+}
+
+void Siren::Init() {
+  BaseItem::Init();
+  if (isMyHouse) MissionController::Count(MissionType::BuildSiren);
 }
 
 void Cross::StunBoss(BossBase* boss) {

@@ -100,7 +100,10 @@ class Cross : public BaseItem {
   void StunBoss(BossBase* boss);
 };
 
-class Siren : public BaseItem {};
+class Siren : public BaseItem {
+ public:
+  void Init() override;
+};
 
 class ReduceSpeed : public BaseItem {
  public:

@@ -36,3 +36,9 @@ void UpgradeEnable::DoAnim() {
   if (!arrow) return;
   tween = engine::Tweens::LocalMoveY(*arrow, kTopY, kHalfPeriod).SetLoops(-1, engine::LoopType::Yoyo);
 }
+
+void TutArrowCollider::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!other) return;
+  engine::GameObject* go = other->gameObject();
+  if (go->CompareTag("Player") || go->CompareTag("Bot")) gameObject()->SetActive(false);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/object.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 
@@ -30,4 +31,15 @@ class UpgradeEnable : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void DoAnim();
+};
+
+// The hint arrows of a map: the first character to walk over one removes it.
+class TutArrow : public engine::Component {
+ public:
+  void OnEnable() override {}
+};
+
+class TutArrowCollider : public engine::Component, public engine::TriggerListener2D {
+ public:
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
 };

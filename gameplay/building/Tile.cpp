@@ -2,11 +2,13 @@
 
 #include "engine/core/log.h"
 #include "foundation/data/AudioManager.h"
+#include "foundation/framework/PopupManager.h"
 #include "gameplay/building/BaseItem.h"
 #include "gameplay/building/Door.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
-#include "screens/hud/MatchScreens.h"
+#include "screens/hud/BuildItemsPopup.h"
+#include "screens/hud/UpgradeItemsPopup.h"
 
 namespace {
 SpawnPool* Pool(PoolName name) {
@@ -81,11 +83,15 @@ void Tile::ShowOption() {
   if (auto* am = AudioManager::Instance()) am->PlayOneShot("ClickSound", 1);
   BaseItem* item = GetHoldItem();
   if (!item && !isDoor) {
-    BuildItemsPopup::FillData();
-    BuildItemsPopup::Show();
+    if (BuildItemsPopup* popup = BuildItemsPopup::Get()) {
+      popup->FillData();
+      PopupManager::Instance()->showPopup<BuildItemsPopup>();
+    }
   } else if (item && item->isMyHouse) {
-    UpgradeItemsPopup::Show();
-    UpgradeItemsPopup::ShowInfo(item);
+    if (UpgradeItemsPopup* popup = UpgradeItemsPopup::Get()) {
+      PopupManager::Instance()->showPopup<UpgradeItemsPopup>();
+      popup->ShowInfo(item);
+    }
   } else if (gc) {
     gc->SetNullCurrSelect();
   }

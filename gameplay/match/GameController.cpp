@@ -20,6 +20,7 @@
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/building/BaseItem.h"
 #include "gameplay/building/Door.h"
+#include "gameplay/building/Bed.h"
 #include "gameplay/building/HomeCtr.h"
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/MapController.h"
@@ -28,6 +29,7 @@
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/MatchScreens.h"
+#include "meta/missions/MissionController.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -325,7 +327,7 @@ void GameController::CheckEnd(bool isWin, float timeDelay) {
   if (auto* am = AudioManager::Instance()) am->Stop();
   PopupStack::HideCurrent();
   SetNullItemBonus();
-  MatchMissions::Save();
+  if (MissionController* missions = MissionController::Instance()) missions->Save();
   // The clock and the waves end with the match.
   if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->StopTime();
   engine::Log::Info("match: {} on level {}", isWin ? "won" : "lost", currLevel);
@@ -428,7 +430,7 @@ void GameController::BackToMenu(bool) {
     currMap.reset();
   }
   mapCtr = nullptr;
-  MatchMissions::LoadMission();
+  if (MissionController* missions = MissionController::Instance()) missions->LoadMission();
   Initialize();
 }
 
@@ -694,7 +696,23 @@ void GameController::ShowTut(int step) {
 void GameController::ShowTut() {
   if (!startTut) return;
   timeShowTut -= engine::Time::deltaTime() * engine::Time::timeScale();
-  if (timeShowTut < 0) timeShowTut = 15;
+  if (timeShowTut >= 0) return;
+  timeShowTut = 15;
+  HomeCtr* home = MyHome();
+  if (!home) return;
+  auto marked = [](const BaseItem* item) { return item && item->level <= 5 && item->CheckIsUpgrade(); };
+  if (countShowTut == 0 && marked(home->bed)) {
+    ShowTut(2);
+    UpgradeItemsPopup::ShowHintHand();
+  } else if (countShowTut == 1 && countShowTutDoor <= 3 && marked(home->door.get())) {
+    ShowTut(1);
+    countShowTutDoor += 1;
+    UpgradeItemsPopup::ShowHintHand();
+  } else if (countShowTut == 2 && coinTotal >= 10 && dataItem && dataItem->GetNumBuild(TileState::Gun) <= 3) {
+    ShowTut(6);
+    BuildItemsPopup::ShowHintHand({-325, -315});
+  }
+  countShowTut = countShowTut + 1 >= 3 ? 0 : countShowTut + 1;
 }
 
 void GameController::ShowBonusReward() {

@@ -38,6 +38,8 @@
 #include "gameplay/match/TileCtr.h"
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/CountDownGenBoss.h"
+#include "meta/missions/MissionController.h"
+#include "screens/hud/ShowAdsIngame.h"
 
 using engine::DataReader;
 using engine::GameObject;
@@ -241,7 +243,18 @@ void BuildMap(GameObject& root, const std::string& file) {
     map->pointHealBoss.push_back(&Child(root, fmt::format("Heal{}", k++), {p.Node().at(0).get<float>(), p.Node().at(1).get<float>(), 0})->transform());
   if (map->pointSpawnBoss.empty()) r.Fail("pointSpawnBoss", "a map needs a boss spawn point");
   if (map->pointHealBoss.empty()) r.Fail("pointHealBoss", "a map needs a boss heal point");
-  if (r.Has("tut")) map->tut = Child(root, "Tut", Point(r, "tut"));
+  if (r.Has("tut")) {
+    map->tut = Child(root, "Tut", Point(r, "tut"));
+    map->tut->AddComponent<TutArrow>();
+    GameObject* arrow = Child(*map->tut, "Arrow");
+    auto* sprite = arrow->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = "tut_arrow";
+    sprite->sortingOrder = 4;
+    auto* box = arrow->AddComponent<engine::BoxCollider2D>();
+    box->setIsTrigger(true);
+    box->setSize({1.5f, 1.5f});
+    arrow->AddComponent<TutArrowCollider>();
+  }
   auto rects = [&](const std::string& field, std::vector<MapRect>& out) {
     if (!r.Has(field)) return;
     for (const DataReader& q : r.Array(field)) {
@@ -439,6 +452,8 @@ void RegisterMainScene() {
     GameObject* ui = GameObject::Create("UIInGame");
     ui->AddComponent<TimeCtr>();
     ui->AddComponent<CountDownGenBoss>();
+    ui->AddComponent<ShowAdsIngame>()->setEnabled(false);
+    GameObject::Create("MissionController")->AddComponent<MissionController>();
 
     GameObject* hand = GameObject::Create("HandTut");
     Child(*hand, "Hand");

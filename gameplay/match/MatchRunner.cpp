@@ -16,7 +16,9 @@
 #include "gameplay/building/HomeCtr.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
+#include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/TimeCtr.h"
+#include "screens/hud/ShowAdsIngame.h"
 
 namespace match_runner {
 
@@ -49,6 +51,8 @@ void ShowMatchScreen() {
     gc->listIDBoss = gc->levelData->RandIDBoss();
   }
   if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->Initialize(row->timeRequire);
+  if (auto* guard = engine::FindObjectOfType<ShowAdsIngame>())
+    guard->setEnabled(records::GetInt("cf_show_ads_ingame", 1) == 0);
 }
 
 namespace {

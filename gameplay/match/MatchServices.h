@@ -34,9 +34,3 @@ class MatchAds {
   static inline std::vector<std::string> requested;
 };
 
-class MatchMissions {
- public:
-  static void Save() { ++saves; }
-  static void LoadMission() { ++loads; }
-  static inline int saves = 0, loads = 0;
-};

@@ -18,10 +18,7 @@ void Reset() {
   UIInGame::notiShows = 0;
   WinScreen::shows = LoseScreen::shows = 0;
   RepairDoorPopup::shows = 0;
-  BuildItemsPopup::fills = BuildItemsPopup::shows = BuildItemsPopup::hands = 0;
-  UpgradeItemsPopup::shows = UpgradeItemsPopup::hides = UpgradeItemsPopup::hands = 0;
   UpgradeItemsPopup::countUpgradeByAds = 0;
-  UpgradeItemsPopup::shownItem = nullptr;
   PopupStack::hides = 0;
   PopupNoti::last.clear();
   PopupNoti::shows = 0;

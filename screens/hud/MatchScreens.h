@@ -6,6 +6,10 @@
 
 #include "engine/core/object.h"
 #include "gameplay/actors/SpecialSkill.h"
+// The build and upgrade menus are the real popups.
+#include "screens/hud/BuildItemsPopup.h"
+#include "screens/hud/UpgradeItemsPopup.h"
+#include "sdk/ads/AdTypes.h"
 
 class BaseItem;
 
@@ -55,28 +59,6 @@ class RepairDoorPopup {
   static inline int shows = 0;
 };
 
-class BuildItemsPopup {
- public:
-  static void FillData() { ++fills; }
-  static void Show() { ++shows; }
-  static void ShowTutHand() { ++hands; }
-  static inline int fills = 0, shows = 0, hands = 0;
-};
-
-class UpgradeItemsPopup {
- public:
-  static void Show() { ++shows; }
-  static void ShowInfo(BaseItem* item) { shownItem = item; }
-  static void Hide() {
-    ++hides;
-    shownItem = nullptr;
-  }
-  static void ShowTutHand() { ++hands; }
-  static inline int shows = 0, hides = 0, hands = 0;
-  static inline int countUpgradeByAds = 0;
-  static inline BaseItem* shownItem = nullptr;
-};
-
 // Hides whatever popup the popup framework has open (none when it was never made).
 class PopupStack {
  public:
@@ -107,6 +89,12 @@ class PopupNoti {
   static void ShowNoti(const std::string& text) {
     last = text;
     ++shows;
+  }
+  // The fixed notice for a rewarded ad that did not pay.
+  static void ShowNotiRewardAdFailed(AdShowStatus status, bool /*isShowBg*/) {
+    if (status == AdShowStatus::NoInternet) ShowNoti("You're offline! Connect to the internet to load your reward");
+    else if (status == AdShowStatus::ShowOk) ShowNoti("Please watch the entire video to receive your reward.");
+    else ShowNoti("No ads at the moment. Please wait a few seconds and try again!");
   }
   static inline std::string last;
   static inline int shows = 0;

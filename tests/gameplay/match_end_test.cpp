@@ -1,6 +1,7 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "gameplay/actors/BossBase.h"
+#include "meta/missions/MissionController.h"
 #include "match_fixture.h"
 
 namespace {
@@ -16,6 +17,9 @@ TEST_F(MatchTest, CheckEndActsOnlyOnceWhenEndingsMeetInOneFrame) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 1));
   PutPlayerOnBed(0);
   PlayerPrefsUtil::SetLoseCount(1, 2);
+  const std::string missionsBefore = PlayerPrefsUtil::MissionData();
+  MissionController::Count(MissionType::KillBoss);
+  EXPECT_EQ(PlayerPrefsUtil::MissionData(), missionsBefore) << "counts wait for the end of the match";
   gc->CheckEnd(true, 4);   // the last boss died
   gc->CheckEnd(false, 4);  // and a boss struck the player
   gc->EndAllBoss();        // and the time ran out
@@ -27,7 +31,10 @@ TEST_F(MatchTest, CheckEndActsOnlyOnceWhenEndingsMeetInOneFrame) {
   EXPECT_EQ(PlayerPrefsUtil::GetLoseCount(1), 0);
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 2) << "the frontier level advances";
   EXPECT_EQ(PlayerPrefsUtil::CountWinConsecutive(), 0) << "no streak while the normal level was 1";
-  EXPECT_EQ(MatchMissions::saves, 0 + 1);
+  auto stored = MissionData::Parse(PlayerPrefsUtil::MissionData());
+  ASSERT_TRUE(stored && !stored->listMission.empty());
+  EXPECT_EQ(stored->listMission[0]->missionType, MissionType::KillBoss);
+  EXPECT_EQ(stored->listMission[0]->currentAmount, 1) << "the end of the match stores the counts";
   StepSeconds(3.9f);
   EXPECT_EQ(WinScreen::shows, 0);
   StepSeconds(0.2f);

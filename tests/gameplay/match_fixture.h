@@ -41,7 +41,6 @@ class MatchTest : public ::testing::Test {
     match_screens::Reset();
     MatchTracking::logged.clear();
     MatchAds::requested.clear();
-    MatchMissions::saves = MatchMissions::loads = 0;
     errorSink = engine::Log::AddSink([this](engine::LogLevel l, std::string_view m) {
       if (l >= engine::LogLevel::Error) errors.emplace_back(m);
     });

@@ -110,12 +110,17 @@ TEST_F(RoomTest, ABossDestroysOnlyBuiltItemsThroughTheOneRemoval) {
   BaseItem* gun = Build(room, TileState::Gun);
   Tile* t = TileOf(gun);
   EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 1);
+  // Its upgrade menu is open when the boss strikes.
+  gc->currentTileSelect = t;
+  t->ShowOption();
+  UpgradeItemsPopup* menu = UpgradeItemsPopup::Get();
+  ASSERT_TRUE(menu && menu->isShowed);
   room->DestroyRandomItem();
   EXPECT_EQ(t->GetHoldItem(), nullptr);
   EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 0);
   EXPECT_TRUE(room->listGun.empty());
   EXPECT_EQ(room->listTileEmpty.front(), t) << "a destroyed tile near the front goes back first";
-  EXPECT_EQ(UpgradeItemsPopup::hides, 1);
+  EXPECT_FALSE(menu->isShowed) << "the menu of the destroyed item closes";
   EXPECT_EQ(CountFx("lost_fx"), 1);
   // The player builds on it again: it is held once.
   gc->currentTileSelect = t;

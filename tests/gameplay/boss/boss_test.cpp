@@ -52,10 +52,6 @@ class BossTest : public MatchTest {
     MatchTest::SetUp();
     NotiBossAction::shows = 0;
   }
-  void TearDown() override {
-    MatchTest::TearDown();
-    MatchMissions::saves = 0;
-  }
 };
 
 TEST_F(BossTest, WalksToTheClosedDoorAndStopsThereOutsideTheRoom) {

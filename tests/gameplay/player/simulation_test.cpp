@@ -7,13 +7,9 @@
 namespace {
 
 std::string Simulate(simulation::SimSpec spec) {
-  // The match's counters of saved missions are process-wide: leave them as found.
-  const int saves = MatchMissions::saves, loads = MatchMissions::loads;
   engine::PlayerPrefs::DeleteAll();
   std::ostringstream out;
   EXPECT_EQ(simulation::RunSimulation(spec, out), 0);
-  MatchMissions::saves = saves;
-  MatchMissions::loads = loads;
   return out.str();
 }
 

@@ -1,5 +1,7 @@
 #include "tests/gameplay/rooms/rooms_fixture.h"
 
+#include "foundation/framework/PopupManager.h"
+
 namespace {
 
 class TapTest : public RoomsTest {
@@ -24,19 +26,23 @@ class TapTest : public RoomsTest {
     engine::Input::Script().At(Frame() + 1).PointerDown(p).At(Frame() + 1 + frames).PointerUp(p);
     Step(frames + 2);
   }
+  static bool BuildMenuOpen() {
+    PopupManager* pm = PopupManager::Existing();
+    return pm && pm->buildItemsPopup && pm->buildItemsPopup->isShowed;
+  }
   HomeCtr* home = nullptr;
   Tile* tile = nullptr;
 };
 
 TEST_F(TapTest, AQuickTapOnAnEmptyTileOpensTheBuildPopup) {
   Tap(tile, 1);
-  EXPECT_EQ(BuildItemsPopup::shows, 1);
+  EXPECT_TRUE(BuildMenuOpen());
   EXPECT_EQ(gc->currentTileSelect, tile);
 }
 
 TEST_F(TapTest, AHeldPressOpensNothing) {
   Tap(tile, 5);  // 0.5 s
-  EXPECT_EQ(BuildItemsPopup::shows, 0);
+  EXPECT_FALSE(BuildMenuOpen());
   EXPECT_EQ(gc->currentTileSelect, nullptr);
 }
 
@@ -44,7 +50,7 @@ TEST_F(TapTest, OutOfBedATapShowsTheHintAndLetsGo) {
   gc->isWorking = false;
   Tap(tile, 1);
   EXPECT_EQ(UIInGame::notiShows, 1);
-  EXPECT_EQ(BuildItemsPopup::shows, 0);
+  EXPECT_FALSE(BuildMenuOpen());
   EXPECT_EQ(gc->currentTileSelect, nullptr);
 }
 
@@ -53,7 +59,7 @@ TEST_F(TapTest, ATileOfAnotherRoomSelectsNothing) {
   // Its screen point may be off screen; the ray still reaches it.
   Tap(other->listTile.back(), 1);
   EXPECT_EQ(gc->currentTileSelect, nullptr);
-  EXPECT_EQ(BuildItemsPopup::shows, 0);
+  EXPECT_FALSE(BuildMenuOpen());
 }
 
 TEST_F(TapTest, APressOverTheUIIsIgnored) {
@@ -61,7 +67,7 @@ TEST_F(TapTest, APressOverTheUIIsIgnored) {
   Tap(tile, 1);
   engine::Input::SetPointerOverUIHook({});
   EXPECT_EQ(gc->currentTileSelect, nullptr);
-  EXPECT_EQ(BuildItemsPopup::shows, 0);
+  EXPECT_FALSE(BuildMenuOpen());
 }
 
 TEST_F(RoomsTest, AtMostFourBonusBoxesAtTheirIntervals) {

@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <typeinfo>
 
 #include "gameplay/actors/AllyTibber.h"
@@ -42,6 +43,7 @@ struct NormalCase {
   const char* cls;
   int totalDamage;  // of one normal attack when every bullet hits
   size_t bullets;
+  friend std::ostream& operator<<(std::ostream& o, const NormalCase& c) { return o << "skin " << c.skin; }
 };
 
 class NormalAttackTest : public SkillTest, public ::testing::WithParamInterface<NormalCase> {};
@@ -108,6 +110,7 @@ TEST_F(SkillTest, NoAttackWhileInBedAndTheNextWaitsTheCoolDown) {
 struct UltiCase {
   int skin;
   bool pushes;
+  friend std::ostream& operator<<(std::ostream& o, const UltiCase& c) { return o << "skin " << c.skin; }
 };
 
 class UltimateTest : public SkillTest, public ::testing::WithParamInterface<UltiCase> {};

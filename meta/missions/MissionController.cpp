@@ -1,0 +1,134 @@
+#include "meta/missions/MissionController.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/resources/resources.h"
+#include "foundation/data/GameRes.h"
+#include "foundation/data/PlayerPrefsUtil.h"
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+// A stored text this short has never held a document.
+constexpr size_t kMinStoredLength = 9;
+constexpr int32_t kMaxGemReward = 100;
+// Where an unreadable stored document is kept instead of being overwritten.
+constexpr const char* kCorruptKey = "MissionData_corrupt";
+
+ojson MissionToJson(const Mission& m) {
+  ojson o;
+  o["description"] = m.description;
+  o["id"] = m.id;
+  o["isCompleted"] = m.isCompleted;
+  o["currentAmount"] = m.currentAmount;
+  o["requireAmount"] = m.requireAmount;
+  o["gemReward"] = m.gemReward;
+  o["missionType"] = static_cast<int32_t>(m.missionType);
+  return o;
+}
+
+std::shared_ptr<Mission> MissionFromJson(const nlohmann::json& j) {
+  auto m = std::make_shared<Mission>();
+  m->description = j.at("description").get<std::string>();
+  m->id = j.at("id").get<int32_t>();
+  m->isCompleted = j.at("isCompleted").get<bool>();
+  m->currentAmount = j.at("currentAmount").get<int32_t>();
+  m->requireAmount = j.at("requireAmount").get<int32_t>();
+  m->gemReward = j.at("gemReward").get<int32_t>();
+  m->missionType = static_cast<MissionType>(j.at("missionType").get<int32_t>());
+  return m;
+}
+
+}  // namespace
+
+std::string MissionData::ToJson() const {
+  auto list = [](const std::vector<std::shared_ptr<Mission>>& v) {
+    ojson a = ojson::array();
+    for (const auto& m : v) a.push_back(MissionToJson(*m));
+    return a;
+  };
+  ojson doc;
+  doc["listMission"] = list(listMission);
+  doc["mainMission"] = list(mainMission);
+  return doc.dump();
+}
+
+std::optional<MissionData> MissionData::Parse(const std::string& text, std::string* error) {
+  try {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    MissionData data;
+    for (const auto& j : doc.at("listMission")) data.listMission.push_back(MissionFromJson(j));
+    if (doc.contains("mainMission"))
+      for (const auto& j : doc.at("mainMission")) data.mainMission.push_back(MissionFromJson(j));
+    return data;
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+}
+
+void MissionController::Awake() {
+  instance_ = engine::Ref<MissionController>(this);
+  LoadMission();
+}
+
+void MissionController::LoadMission() {
+  currentMission.clear();
+  std::string text = PlayerPrefsUtil::MissionData();
+  if (text.size() < kMinStoredLength) {
+    text = engine::Resources::LoadText(kSeedResource).value_or("");
+    PlayerPrefsUtil::SetMissionData(text);
+  }
+  std::string error;
+  std::optional<MissionData> doc = MissionData::Parse(text, &error);
+  if (!doc) {
+    // Keep the unreadable text aside and go on from the designers' missions.
+    engine::Log::Error("missions: the stored mission list cannot be read ({}); it is kept under \"{}\" and the "
+                       "missions start over",
+                       error, kCorruptKey);
+    engine::PlayerPrefs::SetString(kCorruptKey, text);
+    std::string seed = engine::Resources::LoadText(kSeedResource).value_or("");
+    doc = MissionData::Parse(seed, &error);
+    if (!doc) {
+      engine::Log::Error("missions: the mission seed \"{}\" cannot be read ({})", kSeedResource, error);
+      doc = MissionData{};
+    }
+    PlayerPrefsUtil::SetMissionData(seed);
+  }
+  missionObject = std::move(*doc);
+  UpdateMission();
+}
+
+void MissionController::UpdateMission() {
+  for (const auto& m : missionObject.listMission) {
+    if (currentMission.size() >= kMaxListed) break;
+    // A target of 0 or less would be claimable for ever.
+    if (m->isCompleted || m->requireAmount <= 0) continue;
+    if (std::find(currentMission.begin(), currentMission.end(), m.get()) == currentMission.end())
+      currentMission.push_back(m.get());
+  }
+  isCompleteMission = std::any_of(currentMission.begin(), currentMission.end(),
+                                  [](const Mission* m) { return m->currentAmount >= m->requireAmount; });
+}
+
+void MissionController::VerifyObjForMission(MissionType type, bool /*unused*/) {
+  for (Mission* m : currentMission) {
+    if (m->missionType != type) continue;
+    if (m->currentAmount < INT32_MAX) m->currentAmount += 1;
+    if (m->currentAmount >= m->requireAmount) isCompleteMission = true;
+  }
+}
+
+void MissionController::Save() { PlayerPrefsUtil::SetMissionData(missionObject.ToJson()); }
+
+void MissionController::CompleteMission(Mission& mission) {
+  GameRes::AddRes(RES_type::GEM, mission.gemReward, "GemMission");
+  mission.requireAmount = mission.requireAmount > INT32_MAX / 3 ? INT32_MAX : mission.requireAmount * 3;
+  mission.gemReward = std::min(mission.gemReward + 3, kMaxGemReward);
+  Save();
+}

@@ -1,0 +1,146 @@
+#include <ostream>
+
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody2d.h"
+#include "foundation/data/GameRes.h"
+#include "gameplay/building/Bed.h"
+#include "gameplay/building/Door.h"
+#include "gameplay/building/MatchMarkers.h"
+#include "gameplay/match/MapController.h"
+#include "gameplay/match/MatchRecords.h"
+#include "gameplay/match/MatchRunner.h"
+#include "engine/ui/rect_transform.h"
+#include "screens/hud/BuildItemsPopup.h"
+#include "screens/hud/ShowAdsIngame.h"
+#include "screens/hud/UpgradeItemsPopup.h"
+#include "tests/gameplay/rooms/rooms_fixture.h"
+
+namespace {
+
+using TileState = GameEnum::TileState;
+
+class HintTest : public RoomsTest {
+ protected:
+  void SetUp() override {
+    RoomsTest::SetUp();
+    GameRes::SetLevel(Level_type::Normal, 2);
+    StartMatch(2);
+    home = ClaimWithFunds(0, 1000, 0);
+    ASSERT_TRUE(gc->startTut) << "the claim at level 2 starts the hints";
+    ASSERT_TRUE(home->bed->CheckIsUpgrade());
+    ASSERT_TRUE(home->door->CheckIsUpgrade());
+    hand = &gc->handTut->transform();
+  }
+  // Runs the hint clock to its next test, and the half second a tile hint waits.
+  void NextHint() {
+    StepSeconds(15.05f);
+    StepSeconds(0.55f);
+  }
+  engine::Vec3 Hand() const { return hand->position(); }
+  HomeCtr* home = nullptr;
+  engine::Transform* hand = nullptr;
+};
+
+TEST_F(HintTest, HintsTakeTurnsBedDoorGunEveryFifteenSeconds) {
+  hand->setPosition({999, 999, 0});
+  StepSeconds(14.5f);
+  EXPECT_EQ(Hand(), (engine::Vec3{999, 999, 0})) << "nothing before fifteen seconds";
+  StepSeconds(0.6f);
+  EXPECT_EQ(Hand(), home->GetBedPos()->position());
+  EXPECT_EQ(gc->countShowTut, 1);
+  EXPECT_TRUE(UpgradeItemsPopup::Get()->isShowTutOther) << "the upgrade popup keeps the hint's hand";
+  EXPECT_FALSE(BuildItemsPopup::Get()->isShowTutOther);
+  NextHint();
+  EXPECT_EQ(Hand(), home->tileDoor->transform().position());
+  EXPECT_EQ(gc->countShowTutDoor, 1);
+  NextHint();
+  EXPECT_EQ(Hand(), home->listTileEmpty.front()->transform().position()) << "the gun hint points at a free slot";
+  BuildItemsPopup* build = BuildItemsPopup::Get();
+  EXPECT_TRUE(build->isShowTutOther);
+  EXPECT_EQ(build->handTut->anchoredPosition(), (engine::Vec2{-325, -315}));
+  EXPECT_EQ(gc->countShowTut, 0) << "the turn wraps after the gun";
+}
+
+struct GunHintCase {
+  int gold;
+  int guns;
+  bool shown;
+  friend std::ostream& operator<<(std::ostream& o, const GunHintCase& c) {
+    return o << c.gold << " gold, " << c.guns << " guns";
+  }
+};
+
+class GunHintTest : public HintTest, public ::testing::WithParamInterface<GunHintCase> {};
+
+TEST_P(GunHintTest, NeedsTenGoldAndAtMostThreeGuns) {
+  const GunHintCase c = GetParam();
+  for (int i = 0; i < c.guns; ++i) ASSERT_NE(Build(home, TileState::Gun), nullptr);
+  gc->AddCoin(c.gold - gc->coinTotal);
+  gc->countShowTut = 2;
+  gc->timeShowTut = 0.01f;
+  hand->setPosition({999, 999, 0});
+  StepSeconds(0.6f);
+  EXPECT_EQ(Hand() == home->listTileEmpty.front()->transform().position(), c.shown);
+  EXPECT_EQ(gc->countShowTut, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GunHintTest,
+                         ::testing::Values(GunHintCase{10, 0, true}, GunHintCase{9, 0, false},
+                                           GunHintCase{10, 3, true}, GunHintCase{10, 4, false}));
+
+TEST_F(HintTest, TheDoorHintComesAtMostFourTimes) {
+  for (int i = 0; i < 6; ++i) {
+    gc->countShowTut = 1;
+    gc->timeShowTut = 0.01f;
+    hand->setPosition({999, 999, 0});
+    Step();
+    EXPECT_EQ(Hand() == home->tileDoor->transform().position(), i < 4) << "hint " << i;
+  }
+  EXPECT_EQ(gc->countShowTutDoor, 4);
+}
+
+TEST_F(HintTest, TheTimeScaleGuardRunsOnlyWhenTheSettingAllowsIt) {
+  auto* guard = engine::FindObjectOfType<ShowAdsIngame>();
+  ASSERT_NE(guard, nullptr);
+  EXPECT_FALSE(guard->enabled()) << "off at the default setting";
+  engine::Time::setTimeScale(0.5f);
+  StepSeconds(61);
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+
+  records::SetInt("cf_show_ads_ingame", 0);
+  match_runner::ShowMatchScreen();
+  ASSERT_TRUE(guard->enabled());
+  engine::Time::setTimeScale(0);
+  StepSeconds(70);
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "the countdown stands still while paused";
+  engine::Time::setTimeScale(0.5f);
+  StepSeconds(121);  // 60 s of game time at half speed, and a little
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  engine::Time::setTimeScale(1);
+}
+
+TEST_F(HintTest, TheFirstCharacterOverAHintArrowRemovesIt) {
+  gc->mapCtr->ShowTut(true);
+  auto* arrow = gc->mapCtr->tut->GetComponentInChildren<TutArrowCollider>(true);
+  ASSERT_NE(arrow, nullptr);
+  // Out of the rivals' way, who may have walked over it already.
+  gc->mapCtr->tut->transform().setPosition({200, 200, 0});
+  arrow->gameObject()->SetActive(true);
+  ASSERT_NE(arrow, nullptr);
+  engine::Vec3 at = arrow->transform().position();
+  auto walker = [&](const char* tag) {
+    auto* go = engine::GameObject::Create(tag);
+    if (*tag) go->setTag(tag);
+    go->AddComponent<engine::Rigidbody2D>()->setBodyType(engine::RigidbodyType2D::Kinematic);
+    go->AddComponent<engine::BoxCollider2D>();
+    go->transform().setPosition(at);
+    StepSeconds(0.2f);
+    return go;
+  };
+  engine::Destroy(walker(""));
+  EXPECT_TRUE(arrow->gameObject()->activeSelf()) << "only characters take it away";
+  walker("Bot");
+  EXPECT_FALSE(arrow->gameObject()->activeSelf());
+}
+
+}  // namespace
