@@ -6,6 +6,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/data/DataManager.h"
+#include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/UiDemo.h"
 #include "sdk/config/TavrikSDK.h"
@@ -68,9 +69,10 @@ int Boot(const Options& opt) {
     engine::SceneManager::LoadScene(RegisterUiDemoScene());
     return 0;
   }
-  engine::SceneManager::Register("Boot", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
-  engine::SceneManager::LoadScene("Boot");
+  // The start-up screens and menus are not there yet: the game goes straight into the
+  // player's Survivor level, and from each result into the next match.
   engine::Log::Info("game: started, assets from {}", engine::Resources::Root());
+  match_runner::StartHeadlessMatch(GameEnum::GameMode::Survivor, GameRes::GetLevel(Level_type::Normal), true);
   return 0;
 }
 

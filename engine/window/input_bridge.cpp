@@ -5,9 +5,6 @@
 #include "engine/input/input.h"
 
 namespace engine::window {
-namespace {
-constexpr Vec2 kPinchAnchor{-1000, -1000};  // off the screen: the fingers hit nothing
-}  // namespace
 
 void InputBridge::SetSize(int width, int height, int windowWidth, int windowHeight) {
   width_ = std::max(width, 1);
@@ -21,6 +18,8 @@ Vec2 InputBridge::ToScreen(Vec2 windowPos) const {
 }
 
 void InputBridge::BeginFrame() {
+  // Again each frame while held: a stick shown after the key went down gets it too.
+  if (keyHold_) Input::QueueJoystick(keyOut_.x, keyOut_.y);
   switch (pinch_) {
     case PinchState::Idle:
       break;
@@ -43,10 +42,19 @@ void InputBridge::BeginFrame() {
 
 void InputBridge::PointerButton(int button, bool down, Vec2 windowPos) {
   if (button < 0 || button > 2) return;
-  Input::QueueMouseButton(button, down, ToScreen(windowPos));
+  const Vec2 p = ToScreen(windowPos);
+  if (button == 0) {
+    mouse_ = p;
+    if (keyHold_) return;
+    mouseHeld_ = down;
+  }
+  Input::QueueMouseButton(button, down, p);
 }
 
-void InputBridge::PointerMove(Vec2 windowPos) { Input::QueueMouseMove(ToScreen(windowPos)); }
+void InputBridge::PointerMove(Vec2 windowPos) {
+  mouse_ = ToScreen(windowPos);
+  if (!keyHold_) Input::QueueMouseMove(mouse_);
+}
 
 int InputBridge::FingerFor(int64_t finger, bool create) {
   if (Finger* f = Find(finger)) return f->id;
@@ -108,9 +116,21 @@ void InputBridge::Keys(bool up, bool down, bool left, bool right) {
   Vec2 axes{(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f)};
   if (axes == keyAxes_) return;
   keyAxes_ = axes;
+  const bool hold = axes != Vec2{};
+  if (hold && !keyHold_) {
+    // The press comes before the axes: a stick starting a drag rests, then takes them.
+    if (mouseHeld_) Input::QueueMouseMove(kKeyAnchor);
+    else Input::QueueMouseButton(0, true, kKeyAnchor);
+  }
   // Diagonals stay inside the unit circle, as a stick's would.
-  Vec2 out = (axes.x != 0 && axes.y != 0) ? axes.Normalized() : axes;
-  Input::QueueJoystick(out.x, out.y);
+  keyOut_ = (axes.x != 0 && axes.y != 0) ? axes.Normalized() : axes;
+  Input::QueueJoystick(keyOut_.x, keyOut_.y);
+  if (!hold && keyHold_) {
+    Input::QueueMouseButton(0, false, kKeyAnchor);
+    Input::QueueMouseMove(mouse_);
+    mouseHeld_ = false;
+  }
+  keyHold_ = hold;
 }
 
 void InputBridge::Release() {

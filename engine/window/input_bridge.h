@@ -28,7 +28,10 @@ class InputBridge {
   // Wheel notches (up is positive) act as a pinch: up spreads two fingers, down
   // closes them. The fingers sit below the screen, so nothing is tapped by them.
   void Wheel(float notches);
-  // The held direction keys (WASD and the arrows); the joystick gets a change only.
+  // The held direction keys (WASD and the arrows) feed the joystick. While any is held
+  // they also hold the primary pointer down off the screen, as a thumb on the stick
+  // would: the game walks only while the pointer is held. The mouse's own button 0 and
+  // motion wait meanwhile, so they cannot drag the stick away from the keys' direction.
   void Keys(bool up, bool down, bool left, bool right);
   // Drops held touches and the pinch (the window lost focus).
   void Release();
@@ -36,6 +39,7 @@ class InputBridge {
   Vec2 ToScreen(Vec2 windowPos) const;
   bool pinching() const { return pinch_ != PinchState::Idle; }
   Vec2 keyAxes() const { return keyAxes_; }
+  bool keysHoldPointer() const { return keyHold_; }
 
   // Spread of a pinch per wheel notch, in pixels of distance between the fingers.
   static constexpr float kPinchStep = 50;
@@ -44,6 +48,10 @@ class InputBridge {
   static constexpr int kPinchHoldFrames = 4;
   static constexpr int kPinchFingerA = 1000;
   static constexpr int kPinchFingerB = 1001;
+  // Where the wheel's fingers and the keys' pointer press: far enough off the screen
+  // that the world point under them lies beyond any map, so they tap nothing.
+  static constexpr Vec2 kPinchAnchor{-100000, -100000};
+  static constexpr Vec2 kKeyAnchor{-200000, -100000};
 
  private:
   struct Finger;
@@ -65,6 +73,10 @@ class InputBridge {
   float pinchSpread_ = 0;
   int pinchIdleFrames_ = 0;
   Vec2 keyAxes_{};
+  Vec2 keyOut_{};
+  bool keyHold_ = false;
+  Vec2 mouse_{};  // the mouse's last screen point, given back when the keys let go
+  bool mouseHeld_ = false;  // the mouse's button 0, as last forwarded
 };
 
 }  // namespace engine::window

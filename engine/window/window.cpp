@@ -17,6 +17,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
+#include "engine/window/frame_stats.h"
 #include "engine/window/input_bridge.h"
 #include "engine/window/mixer_audio.h"
 #include "engine/window/renderer.h"
@@ -57,7 +58,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // Nothing to show on: SDL's dummy driver keeps a software frame buffer to draw into.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   }
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The left button is also a finger, as every press is on the phones the game is made
+  // for: its camera drag starts anew when the count of touches changes.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error("window: cannot start SDL's video ({}); run with --headless where there is no display",
                SDL_GetError());
@@ -216,9 +219,13 @@ void Window::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_FINGERDOWN:
+      // While the keys hold the pointer the mouse waits, its finger too (its lift still
+      // goes through: the bridge ignores a finger it does not know).
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID && input_->keysHoldPointer()) break;
       input_->TouchDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y});
       break;
     case SDL_FINGERMOTION:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID && input_->keysHoldPointer()) break;
       input_->TouchMove(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y});
       break;
     case SDL_FINGERUP:
@@ -276,41 +283,70 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
   // The scene and the UI draw themselves for as long as the window runs.
   const int sceneProducer = gfx::RegisterSceneProducer();
   const int uiProducer = gfx::RegisterUiProducer();
+  const int roleProducer = RegisterRoleMarkers(o.roles);
 
+  // The camera's pixels are the window's, so screen points map to the world it shows.
+  auto fitCamera = [&] {
+    if (Camera* cam = Camera::main()) {
+      cam->pixelWidth = window->width();
+      cam->pixelHeight = window->height();
+    }
+  };
+
+  using Clock = std::chrono::steady_clock;
+  FrameStats work, interval;
+  Clock::time_point lastStart{}, deadline{};
   int rc = 0;
   bool shot = false, tried = false;
   int64_t frame = 0;
   bool running = true;
   while (running) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
+    if (frame > 0) interval.Add(std::chrono::duration<double>(start - lastStart).count());
+    lastStart = start;
     if (!window->PumpEvents()) {
       Application::Quit();
       break;
     }
-    // The camera's pixels are the window's, so screen points map to the world it shows.
-    if (Camera* cam = Camera::main()) {
-      cam->pixelWidth = window->width();
-      cam->pixelHeight = window->height();
-    }
+    fitCamera();
     running = perFrame ? perFrame() : true;
+    fitCamera();  // a scene loaded during the frame brings a camera of its own
     window->Draw(gfx::CollectFrame());
     ++frame;
     const bool last = !running || Application::quitRequested() || (o.frames > 0 && frame >= o.frames);
     // Read back before showing: after a present the back buffer's content is undefined.
+    Clock::duration writing{};
     if (last && screenshot) {
       tried = true;
+      const auto t = Clock::now();
       shot = window->SaveScreenshot(o.screenshotPath);
+      writing = Clock::now() - t;  // the file is no part of the frame's work
     }
     window->Present();
+    const auto done = Clock::now();
+    work.Add(std::chrono::duration<double>(done - start - writing).count());
     if (last) break;
     if (o.pace) {
-      int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 30;
-      std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / fps));
+      // A steady beat: each deadline one period after the last, so oversleeping does
+      // not add up; after a frame that ran late by more than a period it starts anew
+      // rather than rushing frames to catch up.
+      const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 30;
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::microseconds(1000000 / fps));
+      deadline = frame == 1 ? start + period : deadline + period;
+      if (deadline + period < done) deadline = done;
+      std::this_thread::sleep_until(deadline);
     }
   }
+  auto ms = [](double s) { return s * 1000.0; };
+  // The interval of frame n is counted at the start of frame n + 1.
+  Log::Info("window: {} frames, frame time median {:.1f} ms, worst {:.1f} ms (frame {}); "
+            "frame interval median {:.1f} ms, worst {:.1f} ms (frame {})",
+            work.count(), ms(work.median()), ms(work.worst()), work.worstFrame(), ms(interval.median()),
+            ms(interval.worst()), interval.worstFrame());
 
   gfx::UnregisterProducer(sceneProducer);
   gfx::UnregisterProducer(uiProducer);
+  if (roleProducer >= 0) gfx::UnregisterProducer(roleProducer);
   if (screenshot && !shot) {
     if (!tried) Log::Error("window: the window closed before the screenshot of {} was taken", o.screenshotPath);
     rc = 1;

@@ -3,10 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/window/role_markers.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -37,6 +39,8 @@ struct WindowOptions {
   // Pictures (sprites) and sounds (audio/) are looked up here; empty: the resources' root.
   std::string assetsDir;
   Color clearColor{0.09f, 0.09f, 0.11f, 1};
+  // Characters framed in their role's colour (RegisterRoleMarkers); empty: none.
+  std::vector<RoleColor> roles = DefaultRoles();
 };
 
 // The platform's back action (Escape, or the back key of a phone), raised once per press.
@@ -91,8 +95,10 @@ class Window {
 // returns false to stop), collects the draw list (gfx::CollectFrame, with the scene and
 // UI producers registered for the run) and shows it, then waits for the target frame
 // rate. Stops on a closed window, engine::Application::Quit(), `perFrame` returning
-// false or after options.frames frames. Returns 0, or 1 when no window could be opened
-// or the screenshot could not be written.
+// false or after options.frames frames. On closing it logs the frames' times: the work
+// of a frame (events to present) and the interval from one frame's start to the next
+// (the work plus the wait), each as median and worst. Returns 0, or 1 when no window
+// could be opened or the screenshot could not be written.
 int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFrame);
 
 }  // namespace engine::window

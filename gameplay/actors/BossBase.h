@@ -63,7 +63,7 @@ class BossBase : public BaseUpdate {
   AnimationHandle* animator = nullptr;
   engine::NavMeshAgent* agent = nullptr;
   float agentSpeed = 3.5f;
-  float agentStoppingDistance = 0.3f;
+  float agentStoppingDistance = 1.0f;
   std::string nameChar;
   float currentHealth = 0;
   float attackDurationLeft = 0;

@@ -18,6 +18,7 @@
 #include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/TimeCtr.h"
+#include "screens/hud/MatchScreens.h"
 #include "screens/hud/ShowAdsIngame.h"
 
 namespace match_runner {
@@ -64,6 +65,8 @@ class HeadlessMatch : public engine::Component {
   int level = 1;
   bool failed = false;
   bool loaded = false;
+  // Until the menus exist: after a result, back to the menu and into the next match.
+  bool playOn = false;
 
   void Start() override { StartCoroutine(Play()); }
 
@@ -73,6 +76,8 @@ class HeadlessMatch : public engine::Component {
     last_ = gc->gameState;
     engine::Log::Info("match: state {} at {:.1f} s, gold {}, energy {}", EnumName(gc->gameState), engine::Time::time(),
                       gc->coinTotal, gc->diamondTotal);
+    if (playOn && (last_ == GameEnum::GameState::Win || last_ == GameEnum::GameState::Lose))
+      StartCoroutine(Next(last_ == GameEnum::GameState::Win));
   }
 
   void OnApplicationQuit() override {
@@ -103,6 +108,21 @@ class HeadlessMatch : public engine::Component {
     last_ = gc->gameState;
   }
 
+  engine::Task Next(bool won) {
+    const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
+    co_await engine::WaitUntil([=] { return WinScreen::shows != winShows || LoseScreen::shows != loseShows; });
+    co_await engine::WaitRealSeconds(kResultSeconds);
+    auto* gc = GameController::Instance();
+    if (!gc) co_return;
+    loaded = false;
+    gc->BackToMenu(false);
+    if (mode == GameEnum::GameMode::Survivor) level = records::GetLevel(Level_type::Normal);
+    engine::Log::Info("match: {}; next: {} level {}", won ? "won" : "lost", EnumName(mode), level);
+    StartCoroutine(Play());
+  }
+
+  static constexpr float kResultSeconds = 4;
+
   void Fail(const std::string& why) {
     engine::Log::Error("match: {}", why);
     failed = true;
@@ -114,12 +134,13 @@ class HeadlessMatch : public engine::Component {
 
 }  // namespace
 
-void StartHeadlessMatch(GameEnum::GameMode mode, int level) {
+void StartHeadlessMatch(GameEnum::GameMode mode, int level, bool playOn) {
   match_assets::RegisterMainScene();
   engine::SceneManager::LoadScene(match_assets::kMainScene);
   auto* h = engine::GameObject::Create("HeadlessMatch")->AddComponent<HeadlessMatch>();
   h->mode = mode;
   h->level = level;
+  h->playOn = playOn;
 }
 
 bool HeadlessMatchFailed() {

@@ -21,7 +21,9 @@ void ShowMatchScreen();
 // Loads the main scene and starts one match of the mode and level; the caller's frame
 // loop then plays it. The match's events and state changes go to the log. When the
 // match cannot be loaded the application is asked to quit (the error is logged).
-void StartHeadlessMatch(GameEnum::GameMode mode, int level);
+// With `playOn`, each result is followed by the next match (the stored level in
+// Survivor), as the menus would.
+void StartHeadlessMatch(GameEnum::GameMode mode, int level, bool playOn = false);
 // Whether the match started by StartHeadlessMatch could not be loaded.
 bool HeadlessMatchFailed();
 

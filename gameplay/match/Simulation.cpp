@@ -1,5 +1,6 @@
 #include "gameplay/match/Simulation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -15,7 +16,9 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/joystick.h"
 #include "foundation/framework/pool/PoolManager.h"
+#include "gameplay/actors/BaseCharacter.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/building/Bed.h"
@@ -54,6 +57,11 @@ class Pilot : public engine::Component {
     if (p->homeCtr) {
       Steer({});
       if (gc->isWorking) Shop(*gc, *p->homeCtr);
+      return;
+    }
+    // A hidden stick takes no input and rests when it shows: steer only once it is up.
+    if (!p->joystick || !p->joystick->isShown()) {
+      sent_ = {};
       return;
     }
     if (p->isMove) Walk(*gc, *p);
@@ -192,6 +200,113 @@ std::string Reason(const GameController& gc, bool win) {
 
 std::string ModeText(GameEnum::GameMode m) { return std::string(EnumName(m)); }
 
+// A JSON string literal.
+std::string Quote(const std::string& text) {
+  std::string q = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      q += '\\';
+      q += ch;
+    } else if (c < 0x20) {
+      q += fmt::format("\\u{:04x}", c);
+    } else {
+      q += ch;
+    }
+  }
+  return q + "\"";
+}
+
+// A broken door leaves its tile and the room forgets it: what it was, kept while it stood.
+struct DoorSeen {
+  bool seen = false;
+  int level = 0;
+  int maxHp = 0;
+};
+
+bool DoorStands(const HomeCtr& home) {
+  return home.door && home.door->gameObject()->activeInHierarchy() && home.tileDoor &&
+         home.tileDoor->GetHoldItem() == home.door.get();
+}
+
+void WatchDoors(const GameController& gc, std::vector<DoorSeen>& doors) {
+  if (doors.size() != gc.listHome.size()) doors.assign(gc.listHome.size(), {});
+  for (size_t i = 0; i < gc.listHome.size(); ++i) {
+    const HomeCtr* h = gc.listHome[i];
+    if (!h || !DoorStands(*h)) continue;
+    doors[i] = {true, h->door->level, h->door->HitPoints()};
+  }
+}
+
+int RoomIndex(const GameController& gc, const HomeCtr* home) {
+  if (!home) return -1;
+  for (size_t i = 0; i < gc.listHome.size(); ++i)
+    if (gc.listHome[i] == home) return static_cast<int>(i);
+  return -1;
+}
+
+// The rooms as the match left them: who holds each, its door and what stands on its
+// tiles (the bed among them; the door has its own entry).
+std::string RoomsJson(const GameController& gc, const std::vector<DoorSeen>& doors) {
+  std::string out = "[";
+  for (size_t i = 0; i < gc.listHome.size(); ++i) {
+    const HomeCtr* h = gc.listHome[i];
+    const BaseCharacter* owner = nullptr;
+    for (const BaseCharacter* c : gc.listCharacter)
+      if (c && h && c->homeCtr == h) owner = c;
+    if (i > 0) out += ", ";
+    out += fmt::format("{{\"index\": {}, \"claimed_by\": {}, \"player\": {}, \"door\": ", i,
+                       owner ? Quote(owner->gameObject()->name()) : "null",
+                       owner && owner == static_cast<const BaseCharacter*>(gc.playerMovement));
+    const DoorSeen seen = i < doors.size() ? doors[i] : DoorSeen{};
+    if (h && DoorStands(*h)) {
+      const Door& d = *h->door;
+      out += fmt::format("{{\"level\": {}, \"hp\": {}, \"max_hp\": {}, \"broken\": false}}", d.level,
+                         std::lround(d.Health() * static_cast<float>(d.HitPoints())), d.HitPoints());
+    } else if (h && h->tileDoor && seen.seen) {
+      out += fmt::format("{{\"level\": {}, \"hp\": 0, \"max_hp\": {}, \"broken\": true}}", seen.level, seen.maxHp);
+    } else {
+      out += "null";
+    }
+    out += ", \"items\": [";
+    bool first = true;
+    if (h)
+      for (const Tile* t : h->listTile) {
+        const BaseItem* item = t ? t->GetHoldItem() : nullptr;
+        if (!item || item->typeItem == TileState::Door) continue;
+        out += fmt::format("{}{{\"kind\": \"{}\", \"level\": {}}}", first ? "" : ", ", EnumName(item->typeItem),
+                           item->level);
+        first = false;
+      }
+    out += "]}";
+  }
+  return out + "]";
+}
+
+// How a character's match ended.
+const char* CharacterOutcome(const BaseCharacter& c, const std::vector<int>& struck) {
+  if (!c.gameObject()->activeSelf()) return "not_playing";  // PK leaves all but one rival out
+  if (std::find(struck.begin(), struck.end(), c.id) != struck.end()) return "killed_by_boss";
+  if (!c.homeCtr) return "no_room";
+  if (c.characterState == GameEnum::CharacterState::Dead) return "dead";
+  return "alive";
+}
+
+std::string CharactersJson(const GameController& gc, const std::vector<int>& struck) {
+  std::string out = "[";
+  // PK is played against the third character alone.
+  const bool pk = gc.gameMode == GameEnum::GameMode::PKMode;
+  for (size_t i = 0; i < gc.listCharacter.size(); ++i) {
+    const BaseCharacter* c = gc.listCharacter[i];
+    if (!c) continue;
+    const bool player = c == static_cast<const BaseCharacter*>(gc.playerMovement);
+    out += fmt::format("{}{{\"name\": {}, \"player\": {}, \"rival\": {}, \"room\": {}, \"outcome\": \"{}\"}}",
+                       out.size() > 1 ? ", " : "", Quote(c->gameObject()->name()), player, pk && i == 2,
+                       RoomIndex(gc, c->homeCtr), CharacterOutcome(*c, struck));
+  }
+  return out + "]";
+}
+
 }  // namespace
 
 int RunSimulation(const SimSpec& spec, std::ostream& out) {
@@ -207,7 +322,7 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
   auto* pilot = engine::GameObject::Create("SimPilot")->AddComponent<Pilot>();
   engine::Ref<Pilot> pilotRef(pilot);
 
-  // Until the controller has read the level's row, the cap counts from a long level.
+  // No cap until the controller has its level rows.
   float cap = 0;
   bool ended = false, win = false, capped = false, failed = false;
   std::string reason;
@@ -216,9 +331,23 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
   float afterEnd = 0;
   int gold = 0, energy = 0;
   std::set<std::pair<const BossBase*, uint64_t>> seen;
+  std::vector<DoorSeen> doors;
+  // Ids of the characters a boss struck down, until the match's end is read.
+  std::vector<int> struck;
+  bool captured = false;
+  std::string roomsJson = "[]", charactersJson = "[]";
+  auto capture = [&](const GameController& gc) {
+    WatchDoors(gc, doors);
+    roomsJson = RoomsJson(gc, doors);
+    charactersJson = CharactersJson(gc, struck);
+    captured = true;
+  };
 
   const uint64_t coinSub = GameController::OnAddCoin.Subscribe([&](int total) {
     if (auto* gc = GameController::Instance()) gold += std::max(0, total - gc->coinTotal);
+  });
+  const uint64_t struckSub = BossBase::SetImgDead.Subscribe([&](int id) {
+    if (!captured) struck.push_back(id);
   });
   const uint64_t energySub = GameController::OnAddDiamond.Subscribe([&](int total) {
     if (auto* gc = GameController::Instance()) energy += std::max(0, total - gc->diamondTotal);
@@ -234,8 +363,10 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
     if (!gc) continue;
     if (cap == 0 && gc->levelData) {
       const LevelInfo* row = match_data::LevelRow(gc->levelData.get(), spec.level);
-      cap = static_cast<float>(row ? row->timeRequire : 600) + kSimMarginSeconds;
+      const float clock = static_cast<float>(row ? row->timeRequire : 600);
+      cap = spec.mode == GameEnum::GameMode::Survivor ? clock + kSimMarginSeconds : kSimUntimedCapSeconds;
     }
+    if (!ended) WatchDoors(*gc, doors);
     for (BossBase* b : gc->listBoss) {
       auto* info = b ? b->GetComponent<PoolInstanceInfo>() : nullptr;
       seen.emplace(b, info ? info->serial : 0);
@@ -247,11 +378,13 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
         reason = Reason(*gc, win);
         endTime = engine::Time::time();
         endFrame = engine::Time::frameCount();
+        capture(*gc);
       } else if (cap > 0 && engine::Time::time() >= cap) {
         capped = true;
         reason = "time_cap";
         endTime = engine::Time::time();
         endFrame = engine::Time::frameCount();
+        capture(*gc);
         break;
       }
       continue;
@@ -262,6 +395,7 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
   }
   GameController::OnAddCoin.Unsubscribe(coinSub);
   GameController::OnAddDiamond.Unsubscribe(energySub);
+  BossBase::SetImgDead.Unsubscribe(struckSub);
 
   auto* gc = GameController::Instance();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -269,11 +403,12 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
   std::string json = fmt::format(
       "{{\"mode\": \"{}\", \"level\": {}, \"seed\": {}, \"outcome\": \"{}\", \"reason\": \"{}\", "
       "\"match_seconds\": {:.3f}, \"frames\": {}, \"bosses_spawned\": {}, \"bosses_killed\": {}, "
-      "\"player_room\": {}, \"gold_earned\": {}, \"energy_earned\": {}, \"items_built\": {}, \"wall_seconds\": {:.3f}",
+      "\"player_room\": {}, \"gold_earned\": {}, \"energy_earned\": {}, \"items_built\": {}, \"rooms\": {}, "
+      "\"characters\": {}, \"wall_seconds\": {:.3f}",
       ModeText(spec.mode), spec.level, spec.seed, failed ? "error" : (win && !capped ? "win" : "lose"),
       failed ? "load_failed" : reason, failed ? engine::Time::time() : endTime, frames, seen.size(),
       gc ? std::max(0, gc->totalEnemies - gc->numBoss) : 0, gc ? gc->idMyHome : -1, gold, energy,
-      pilotRef ? pilotRef->itemsBuilt : 0, wall);
+      pilotRef ? pilotRef->itemsBuilt : 0, roomsJson, charactersJson, wall);
   if (spec.speedReport)
     json += fmt::format(", \"frames_per_second\": {:.1f}", wall > 0 ? static_cast<double>(engine::Time::frameCount()) / wall : 0.0);
   json += "}";

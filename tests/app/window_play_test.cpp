@@ -1,0 +1,226 @@
+// A person at the window: keys walk the player to a bed, a click on a tile of the
+// room reaches the game's tile tap. Also the window's parts that make this work.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/boot.h"
+#include "engine/anim/skeleton.h"
+#include "engine/audio/audio.h"
+#include "engine/camera/camera.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/geometry.h"
+#include "engine/input/input.h"
+#include "engine/input/joystick.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/screen.h"
+#include "engine/window/frame_stats.h"
+#include "engine/window/input_bridge.h"
+#include "engine/window/role_markers.h"
+#include "engine/window/window.h"
+#include "gameplay/actors/PlayerMovement.h"
+#include "gameplay/building/Door.h"
+#include "gameplay/building/HomeCtr.h"
+#include "gameplay/building/Tile.h"
+#include "gameplay/match/GameController.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    World::Get().Reset();
+    World::Get().SetClock(std::make_shared<ManualClock>());
+    Application::ResetForTests();
+    Screen::ResetForTests();
+    PlayerPrefs::DeleteAll();
+    Audio::UseRecorder();
+  }
+  void TearDown() override {
+    World::Get().Reset();
+    Screen::ResetForTests();
+    PlayerPrefs::DeleteAll();
+  }
+  static void Step() { World::Get().StepFrame(1.0f / 30); }
+};
+
+void Push(const SDL_Event& e) {
+  SDL_Event copy = e;
+  SDL_PushEvent(&copy);
+}
+
+void PushKey(SDL_Scancode sc, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = sc;
+  Push(e);
+}
+
+// A left click's half as SDL delivers it: the button, and the finger it makes of it.
+void PushLeft(bool down, int x, int y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  Push(e);
+  SDL_Event f{};
+  f.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+  f.tfinger.touchId = SDL_MOUSE_TOUCHID;
+  f.tfinger.x = static_cast<float>(x) / static_cast<float>(Screen::width());
+  f.tfinger.y = static_cast<float>(y) / static_cast<float>(Screen::height());
+  Push(f);
+}
+
+// The tile's options open with this sound.
+int ClickSounds() { return Audio::Recorder() ? Audio::Recorder()->CountOneShots("ClickSound") : 0; }
+
+// The keys a person holds to walk toward a point: one per axis still far off.
+struct Keys {
+  bool held[4] = {false, false, false, false};  // W, S, A, D
+  static constexpr SDL_Scancode kCodes[4] = {SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_A, SDL_SCANCODE_D};
+  void Set(const bool want[4]) {
+    for (int i = 0; i < 4; ++i)
+      if (want[i] != held[i]) PushKey(kCodes[i], held[i] = want[i]);
+  }
+  void Toward(Vec2 from, Vec2 to) {
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const bool want[4] = {dy > 0.15f, dy < -0.15f, dx < -0.15f, dx > 0.15f};
+    Set(want);
+  }
+  void None() {
+    const bool want[4] = {false, false, false, false};
+    Set(want);
+  }
+};
+
+TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
+  Random::Seed(3);
+  app::Options opt;
+  opt.match = match_runner::MatchSpec{GameEnum::GameMode::Survivor, 1};
+  ASSERT_EQ(app::Boot(opt), 0);
+
+  enum class Phase { Wait, Walk, InBed, Pressed, Released, Done } phase = Phase::Wait;
+  Keys keys;
+  std::vector<Vec2> path;
+  size_t next = 0;
+  HomeCtr* room = nullptr;
+  Tile* target = nullptr;
+  Vec2 start{}, afterFirstSecond{};
+  int walkFrames = 0, waited = 0, clicks = 0, clicksBefore = 0;
+  bool selectedOnPress = false;
+  std::pair<int, int> click{};
+  Vec2 camBefore{}, camAfter{};
+  int settle = 0;
+  bool mouseIsAFinger = false;
+
+  window::WindowOptions o;
+  o.hidden = true;
+  o.pace = false;
+  o.audio = false;
+  o.frames = 3000;
+  const int rc = window::RunWindowed(o, [&] {
+    Step();
+    auto* gc = GameController::Instance();
+    PlayerMovement* player = gc ? gc->playerMovement : nullptr;
+    if (!player) return true;
+    const Vec2 at = player->transform().position().xy();
+    switch (phase) {
+      case Phase::Wait:
+        // The match has begun once the stick shows.
+        if (gc->gameState == GameEnum::GameState::InGame && player->joystick && player->joystick->isShown()) {
+          // The map's first room: on level 1 no rival is sent there.
+          room = gc->GetHomeCtr(0);
+          if (!room || !room->door || !room->GetBedPos()) return false;
+          const Vec2 door = room->door->transform().position().xy();
+          const Vec2 bed = room->GetBedPos()->position().xy();
+          path = {{door.x, at.y}, {door.x, (door.y + bed.y) * 0.5f}, bed};
+          start = at;
+          phase = Phase::Walk;
+        }
+        break;
+      case Phase::Walk:
+        if (gc->isWorking) {
+          keys.None();
+          phase = Phase::InBed;
+          break;
+        }
+        if (++walkFrames == 30) afterFirstSecond = at;
+        while (next + 1 < path.size() && Vec2::Distance(at, path[next]) < 0.3f) ++next;
+        keys.Toward(at, path[next]);
+        break;
+      case Phase::InBed:
+        // Let the camera come to rest, then click an empty build slot of the room.
+        if (++waited < 45) break;
+        for (Tile* t : room->listTile)
+          if (!t->isBed && !t->isDoor && !t->GetHoldItem()) target = t;
+        if (!target) return false;
+        {
+          // Where the last frame drew the slot: the spot a person clicks.
+          const Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+          const gfx::ViewMap view = gfx::ViewMap::Make(gfx::CurrentFrame().camera(), size);
+          const Vec2 p = view.WorldToScreen(target->transform().position().xy());
+          const int x = static_cast<int>(std::lround(p.x)), y = Screen::height() - static_cast<int>(std::lround(p.y));
+          SDL_Event move{};
+          move.type = SDL_MOUSEMOTION;
+          move.motion.x = x;
+          move.motion.y = y;
+          Push(move);
+          PushLeft(true, x, y);
+          click = {x, y};
+          camBefore = Camera::main() ? Camera::main()->transform().position().xy() : Vec2{};
+          mouseIsAFinger = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE);
+          clicksBefore = ClickSounds();
+          phase = Phase::Pressed;
+        }
+        break;
+      case Phase::Pressed:
+        selectedOnPress = gc->currentTileSelect == target;
+        PushLeft(false, click.first, click.second);
+        phase = Phase::Released;
+        break;
+      case Phase::Released:
+        clicks = ClickSounds() - clicksBefore;
+        phase = Phase::Done;
+        break;
+      case Phase::Done:
+        // A moment for the camera to follow the click, if it were to.
+        if (++settle < 30) break;
+        camAfter = Camera::main() ? Camera::main()->transform().position().xy() : Vec2{};
+        return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(phase, Phase::Wait) << "the match never showed its stick";
+  // The keys held the stick and the pointer: the player walked.
+  EXPECT_GT(Vec2::Distance(start, afterFirstSecond), 1.0f);
+  ASSERT_TRUE(phase == Phase::Done) << "the run stopped in phase " << static_cast<int>(phase)
+                                    << " (2: the bed of room 0 never reached)";
+  auto* gc = GameController::Instance();
+  ASSERT_NE(gc, nullptr);
+  EXPECT_TRUE(gc->isWorking);
+  EXPECT_EQ(gc->playerMovement->homeCtr, room);
+  EXPECT_TRUE(target->isMyHouse);
+  EXPECT_TRUE(selectedOnPress) << "the press did not land on the clicked tile";
+  EXPECT_GE(clicks, 1) << "the tap did not open the tile's options";
+  // A click is a tap, not a drag: the view stays where it was.
+  EXPECT_TRUE(mouseIsAFinger);
+  EXPECT_LT(Vec2::Distance(camBefore, camAfter), 0.5f) << camBefore.x << "," << camBefore.y << " -> " << camAfter.x
+                                                         << "," << camAfter.y;
+}
+
+}  // namespace
