@@ -47,8 +47,11 @@ class InputSystem {
   void Step() {
     BeginFrame();
     // Platform events first (they happened before this frame), then the script's.
-    for (size_t i = 0; i < queue_.size(); ++i) Apply(queue_[i]);
-    queue_.clear();
+    // A release of what went down in this same frame waits for the next one, with
+    // everything after it: a quick tap is seen as a press, then a release.
+    size_t applied = 0;
+    while (applied < queue_.size() && !ReleasesWhatWentDownThisFrame(queue_[applied])) Apply(queue_[applied++]);
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(applied));
     auto& items = script_.events_;
     const int64_t now = Time::frameCount();
     size_t n = 0;
@@ -102,6 +105,13 @@ class InputSystem {
       t.phase = TouchPhase::Stationary;
       t.deltaPosition = {};
     }
+  }
+
+  bool ReleasesWhatWentDownThisFrame(const Event& e) {
+    if (e.kind == Event::MouseButton) return !e.down && ValidButton(e.index) && down_[static_cast<size_t>(e.index)];
+    if (e.kind != Event::TouchEvent || (e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled)) return false;
+    const Touch* t = FindTouch(e.index);
+    return t && t->phase == TouchPhase::Began;
   }
 
   static bool Active(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }

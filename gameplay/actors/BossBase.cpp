@@ -20,6 +20,7 @@
 #include "gameplay/building/HomeCtr.h"
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
+#include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchRecords.h"
 #include "screens/hud/BoosterBtn.h"
 #include "screens/hud/MatchScreens.h"
@@ -99,17 +100,19 @@ void BossBase::Awake() {
     agent->setSpeed(agentSpeed);
     agent->setStoppingDistance(agentStoppingDistance);
   }
+  // The body's picture, found before the bar adds its own.
+  if (!mesh) mesh = GetComponentInChildren<engine::SpriteRenderer>(true);
   if (!healthBar) {
     engine::GameObject* holder = engine::GameObject::Create("HealthBar", gameObject());
     holder->transform().setLocalPosition({0, 2.2f, 0});
     healthBar = &engine::GameObject::Create("Fill", holder)->transform();
+    match_assets::DressHealthBar(*holder, *healthBar->gameObject());
   }
   if (!levelText) {
     engine::GameObject* label = engine::GameObject::Create("Level", healthBar->parent()->gameObject());
     label->transform().setLocalPosition({-0.8f, 0, 0});
     levelText = label->AddComponent<engine::TextMesh>();
   }
-  if (!mesh) mesh = GetComponentInChildren<engine::SpriteRenderer>(true);
 }
 
 void BossBase::OnEnable() {

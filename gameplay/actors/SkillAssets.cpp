@@ -13,6 +13,7 @@
 #include "gameplay/actors/AllyTibber.h"
 #include "gameplay/actors/BaseSoldier.h"
 #include "gameplay/actors/Skills.h"
+#include "gameplay/match/MatchAssets.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void RegisterAgentActor(const DataReader& d, bool soldier) {
     if (soldier) {
       GameObject* bar = Child(go, "HealthBar", {0, 1.2f, 0});
       GameObject* fill = Child(*bar, "Fill");
-      fill->AddComponent<engine::SpriteRenderer>()->sprite = "soldier_health";
+      match_assets::DressHealthBar(*bar, *fill);
       agent->setEnabled(false);
       auto* s = go.AddComponent<BaseSoldier>();
       s->anim = anim;

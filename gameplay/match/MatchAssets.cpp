@@ -113,6 +113,7 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
   } else if (t.cls == "Door") {
     GameObject* bar = Child(root, "HealthBar", {0, 0.6f, 0});
     GameObject* fill = Child(*bar, "Fill");
+    DressHealthBar(*bar, *fill);
     Child(root, "Anchor", {0, -1.5f, 0});
     GameObject* posts = Child(root, "Posts", {0, -1.0f, 0});
     for (int i = 0; i < 3; ++i) Child(*posts, fmt::format("Post{}", i), {-1.0f + i * 1.0f, 0, 0});
@@ -482,6 +483,22 @@ void RegisterMainScene() {
     }
     gc->listSkinShop = gc->listSkin;
   });
+}
+
+void DressHealthBar(GameObject& bar, GameObject& fill) {
+  constexpr float kHeight = 0.15f;
+  GameObject* back = Child(bar, "Back");
+  back->transform().setLocalScale({1, kHeight, 1});
+  auto* b = back->AddComponent<engine::SpriteRenderer>();
+  b->sprite = "health_back";
+  b->color = {0.1f, 0.1f, 0.1f, 1};
+  b->sortingOrder = 20;
+  fill.transform().setLocalScale({fill.transform().localScale().x, kHeight, 1});
+  auto* f = fill.GetComponent<engine::SpriteRenderer>();
+  if (!f) f = fill.AddComponent<engine::SpriteRenderer>();
+  f->sprite = "health_fill";
+  f->color = {0.9f, 0.15f, 0.15f, 1};
+  f->sortingOrder = 21;
 }
 
 }  // namespace match_assets

@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 // The match's object templates and its scene, built from the designer data under
 // assets/ (maps, items, pools, skeletons, clips).
 namespace match_assets {
@@ -18,5 +22,9 @@ const std::vector<std::string>& MapAddresses();
 // first, the player last) and the in-match screen's clock and countdown.
 inline constexpr const char* kMainScene = "Main";
 void RegisterMainScene();
+
+// The look of a health bar: a dark back under `bar` and the fill, whose x scale the
+// game sets to the health fraction.
+void DressHealthBar(engine::GameObject& bar, engine::GameObject& fill);
 
 }  // namespace match_assets

@@ -101,6 +101,24 @@ TEST_F(InputTest, PlatformEventsAndLateScriptEventsApplyAtTheNextInputPhase) {
   EXPECT_FALSE(Input::GetMouseButton(7));
 }
 
+TEST_F(InputTest, AQuickTapBetweenTwoFramesIsAPressThenARelease) {
+  auto* probe = GameObject::Create("probe")->AddComponent<PointerProbe>();
+  Step();
+  // Mouse: press, release and a move within one frame.
+  Input::QueueMouseButton(0, true, {10, 20});
+  Input::QueueMouseButton(0, false, {10, 20});
+  Input::QueueMouseMove({30, 40});
+  Step(2);
+  // A finger's tap likewise.
+  Input::QueueTouch(3, TouchPhase::Began, {50, 60});
+  Input::QueueTouch(3, TouchPhase::Ended, {50, 60});
+  Step(2);
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"-", "DH", "U", "DH", "U"}));
+  EXPECT_EQ(probe->positions[1], (Vec2{10, 20}));
+  EXPECT_EQ(probe->positions[2], (Vec2{30, 40})) << "what came after the release waits with it";
+  EXPECT_EQ(probe->positions[3], (Vec2{50, 60}));
+}
+
 TEST_F(InputTest, PointerOverUIIsFalseUntilTheToolkitInstallsItsTest) {
   EXPECT_FALSE(Input::IsPointerOverUI());
   bool over = true;
