@@ -19,10 +19,13 @@ const float kQueryExtents[3] = {2.0f, 1.0f, 2.0f};
 constexpr int kMaxPath = 256;
 constexpr int kMaxCorners = 16;
 constexpr float kArriveEpsilon = 0.01f;
-constexpr float kResumeSlack = 0.1f;   // pushed this far past the stop, an agent walks again
 constexpr float kMaxSubStep = 0.05f;   // long frames are split so agents cannot skip corners
 constexpr float kObstacleMove = 0.1f;  // a door leaf is re-carved after moving this far
 constexpr float kObstacleTurn = 1.0f;  // or turning this many degrees
+
+// Within this of the end an agent has arrived: its stopping distance, or the last
+// hundredth of a unit, which it then lands on.
+float ArrivalDistance(const NavMeshAgent& a) { return std::max(a.stoppingDistance(), kArriveEpsilon); }
 
 void ZeroMotion(dtCrowdAgent* ag) {
   dtVset(ag->vel, 0, 0, 0);
@@ -225,7 +228,7 @@ bool NavSystem::Repath(NavMeshAgent* a) {
   a->hasPath_ = true;
   a->status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   UpdateCorners(a);
-  a->arrived_ = a->remaining_ <= a->stoppingDistance_ + kArriveEpsilon;
+  a->arrived_ = a->remaining_ <= ArrivalDistance(*a);
   return true;
 }
 
@@ -328,8 +331,9 @@ void NavSystem::Steer(NavMeshAgent* a, float dt) {
   float vel[3] = {0, 0, 0};
   bool avoid = false;
   if (!a->stopped_ && a->hasPath_ && !a->arrived_) {
-    // Brakes in time to stop at the stopping distance, and never steps past it.
-    const float brake = std::max(0.0f, a->remaining_ - a->stoppingDistance_);
+    // Brakes in time to stop just inside the stopping distance, so that the callers'
+    // arrival test holds where the agent stands, and never steps past that point.
+    const float brake = std::max(0.0f, a->remaining_ - std::max(0.0f, a->stoppingDistance_ - kArriveEpsilon));
     float speed = a->speed_;
     if (a->acceleration_ > 0) speed = std::min(speed, std::sqrt(2.0f * a->acceleration_ * brake));
     speed = std::min(speed, brake / dt);
@@ -361,7 +365,7 @@ void NavSystem::AfterMove(NavMeshAgent* a) {
     return;
   }
   UpdateCorners(a);
-  const float stopAt = a->stoppingDistance_ + kArriveEpsilon;
+  const float stopAt = ArrivalDistance(*a);
   if (a->remaining_ <= stopAt) {
     a->arrived_ = true;
     if (a->stoppingDistance_ < kArriveEpsilon && a->remaining_ > 0) {
@@ -371,7 +375,8 @@ void NavSystem::AfterMove(NavMeshAgent* a) {
         UpdateCorners(a);
       }
     }
-  } else if (a->arrived_ && a->remaining_ > stopAt + kResumeSlack) {
+  } else if (a->arrived_) {
+    // Pushed back out of its stop: it walks in again rather than stand there unarrived.
     a->arrived_ = false;
   }
 }

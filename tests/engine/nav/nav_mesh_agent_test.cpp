@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -78,6 +82,29 @@ TEST_F(NavTest, AgentWalksAroundTheWallThroughTheDoorAndEndsOnItsDestination) {
   EXPECT_NEAR(Pos(a).y, 25.0f, 1e-3f);
   EXPECT_EQ(a->transform().position().z, 1.5f);  // depth and rotation are the object's own
   EXPECT_EQ(a->remainingDistance(), 0.0f);
+}
+
+TEST_F(NavTest, ACrowdAtOneSpotEachArrivesByTheCallersTestOrKeepsWalking) {
+  // Stopping distances about an agent's radius, where crowding agents hold each other
+  // just outside: each one either passes the callers' test or is still moving.
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < 4; ++i) {
+    NavMeshAgent* a = Agent(fmt::format("boss{}", i), {2.0f + 1.5f * static_cast<float>(i), 5, 0});
+    a->setStoppingDistance(0.3f + 0.1f * static_cast<float>(i));
+    ASSERT_TRUE(a->SetDestination({10, 8, 0}));
+    crowd.push_back(a);
+  }
+  for (int f = 0; f < 30 * 15; ++f) {
+    World::Get().StepFrame(kDt);
+    for (NavMeshAgent* a : crowd) {
+      Vec3 v = a->velocity();
+      const bool still = v.x == 0 && v.y == 0;
+      if (still && f > 2) {
+        EXPECT_TRUE(Arrived(a)) << a->gameObject()->name() << " stands short at frame " << f;
+      }
+    }
+  }
+  EXPECT_TRUE(std::any_of(crowd.begin(), crowd.end(), Arrived));
 }
 
 // Sets a destination in its Update and tests arrival there and in every later frame.
