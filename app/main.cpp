@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
     w.frames = opt.frames;
     w.pace = !manual;
     w.audio = opt.screenshot.empty();
+    // The player and the rival bots, told apart at a glance.
+    w.roles = {{"Player", engine::window::kPlayerRoleColor}, {"Bot", engine::window::kBotRoleColor}};
     rc = engine::window::RunWindowed(w, [&] {
       if (gStop || engine::Application::quitRequested()) return false;
       if (manual) {

@@ -42,8 +42,6 @@ struct RoleMarkers {
 
 }  // namespace
 
-std::vector<RoleColor> DefaultRoles() { return {{"Player", kPlayerRoleColor}, {"Bot", kBotRoleColor}}; }
-
 int RegisterRoleMarkers(std::vector<RoleColor> roles) {
   if (roles.empty()) return -1;
   auto markers = std::make_shared<RoleMarkers>();

@@ -21,9 +21,6 @@ constexpr Color kBotRoleColor{1, 0.45f, 0, 1};
 constexpr float kRoleFrameThickness = 3;
 constexpr int kRoleFrameOrder = 100000;
 
-// The game's characters: the player and the rival bots.
-std::vector<RoleColor> DefaultRoles();
-
 // Registers a draw-list producer that frames every enabled skeleton placeholder lying
 // under an object tagged with one of `roles` in that role's colour. Returns the id for
 // gfx::UnregisterProducer; -1 (nothing registered) when `roles` is empty.

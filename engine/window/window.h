@@ -40,7 +40,7 @@ struct WindowOptions {
   std::string assetsDir;
   Color clearColor{0.09f, 0.09f, 0.11f, 1};
   // Characters framed in their role's colour (RegisterRoleMarkers); empty: none.
-  std::vector<RoleColor> roles = DefaultRoles();
+  std::vector<RoleColor> roles;
 };
 
 // The platform's back action (Escape, or the back key of a phone), raised once per press.

@@ -117,7 +117,7 @@ GameObject* Character(const char* name, const char* tag, Vec3 at) {
 }
 
 TEST_F(WindowParts, CharactersAreFramedInTheirRolesColourOverEverythingInTheWorld) {
-  const int id = window::RegisterRoleMarkers(window::DefaultRoles());
+  const int id = window::RegisterRoleMarkers({{"Player", window::kPlayerRoleColor}, {"Bot", window::kBotRoleColor}});
   Character("Player", "Player", {1, 2, 0});
   Character("Bot0", "Bot", {-3, 4, 0});
   Character("Boss", "Untagged", {5, 5, 0});
