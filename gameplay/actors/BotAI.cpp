@@ -200,8 +200,10 @@ void BotAI::CheckFlip() {
   float vx = 0;
   if (agent && agent->enabled()) vx = agent->velocity().x;
   else vx = transform().position().x - lastPos_.x;
-  if (vx > 0) transform().setRotation(0);
-  else if (vx < 0) transform().setRotation(180);
+  // Turning about the vertical axis is a mirror in x on this flat world.
+  engine::Vec3 s = transform().localScale();
+  s.x = vx > 0 ? std::fabs(s.x) : -std::fabs(s.x);
+  transform().setLocalScale(s);
 }
 
 void BotAI::UpdateAction() {

@@ -73,8 +73,40 @@ void BaseItem::Upgrade() {
   if (isMyHouse && CheckSubRequire.HasSubscribers()) CheckSubRequire.Raise(typeItem, level);
 }
 
+namespace {
+
+// The language key of each kind's description; the bed, door and gun write their own.
+const char* DescriptionKey(GameEnum::TileState kind) {
+  using T = GameEnum::TileState;
+  switch (kind) {
+    case T::Solar_Generator: return "SolarGenerator";
+    case T::Repair_Station: return "RepairStation";
+    case T::Summons_Engine: return "SummonsEngine";
+    case T::ATM_I:
+    case T::ATM_II:
+    case T::ATM_III:
+    case T::ATM_IV: return "ATM";
+    case T::Cross: return "Cross";
+    case T::Siren: return "Siren";
+    case T::Coin_Machine: return "CoinMachine";
+    case T::Speed_Reducer: return "SpeedReducer";
+    case T::Scan_Machine: return "ScanMachine";
+    case T::Death_Machine: return "DeathMachine";
+    case T::Trap: return "Trap";
+    case T::Compass: return "Compass";
+    case T::Chemical_Bottle: return "ChemicalBottle";
+    case T::Power_Booster: return "PowerBooster";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 void BaseItem::CreateDes() {
-  m_Des = description;
+  const char* key = DescriptionKey(typeItem);
+  m_Des = key ? MutilLanguage::getStringWithKey(key) : std::string();
+  // Without the language's text, the template's own.
+  if (m_Des.empty()) m_Des = description;
   ReplaceAll(m_Des, "value_1", std::to_string(item_math::Add(GetValue(level + 1), valueBonus)));
 }
 

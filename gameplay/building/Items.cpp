@@ -93,7 +93,9 @@ void SolarPower::SetValueBonus() {
 
 void SolarPower::ShowLevel() {
   if (anim) anim->SetText("+" + std::to_string(item_math::Add(value, valueBonus)));
-  if (spriteRenderer) spriteRenderer->sprite = "Solar_Generator_" + std::to_string(level);
+  auto* gc = GameController::Instance();
+  if (spriteRenderer && gc && gc->dataItem)
+    spriteRenderer->sprite = gc->dataItem->GetIcon(static_cast<int>(GameEnum::TileState::Solar_Generator), level - 1);
 }
 
 void SolarPower::UpdateAction() {

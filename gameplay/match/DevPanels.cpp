@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/AddressableCtrl.h"
+#include "screens/hud/MatchScreens.h"
 
 void TestLevel::Awake() {
   engine::Component::Awake();
@@ -41,6 +42,8 @@ void TestLevel::UnLoad() {
   if (engine::GameObject* map = currMap.get()) AddressableCtrl::ReleaseInstance(map);
   currMap.reset();
 }
+
+void TestLevel::TestFx() { UIInGame::PlaySunFx(); }
 
 void TestLevel::Test2Fx() {
   if (!testFx) return;

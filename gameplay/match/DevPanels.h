@@ -25,6 +25,7 @@ class TestLevel : public engine::Component {
   void Prev();
   void LoadTest();
   void UnLoad();
+  void TestFx();
   void Test2Fx();
 
  private:

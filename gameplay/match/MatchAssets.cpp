@@ -98,11 +98,24 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
   auto* sprite = root.AddComponent<engine::SpriteRenderer>();
   sprite->sprite = EnumName(t.kind);
   sprite->sortingOrder = 5;
-  if (t.cls == "Bed") {
+  // The "+{0}" income label over an item.
+  auto makeLabel = [&root] {
     GameObject* label = Child(root, "Label", {0, 0.8f, 0});
-    auto* text = label->AddComponent<engine::TextMesh>();
     auto* gold = label->AddComponent<AnimUpGold>();
-    gold->text = text;
+    gold->text = label->AddComponent<engine::TextMesh>();
+    return gold;
+  };
+  // A picture over the item, on its own child.
+  auto makePicture = [&root](const char* name, const char* picture, Vec3 at) {
+    GameObject* go = Child(root, name, at);
+    auto* s = go->AddComponent<engine::SpriteRenderer>();
+    s->sprite = picture;
+    s->sortingOrder = 6;
+    go->transform().setLocalScale({0.5f, 0.5f, 1});
+    return go;
+  };
+  if (t.cls == "Bed") {
+    AnimUpGold* gold = makeLabel();
     auto* trigger = root.AddComponent<engine::BoxCollider2D>();
     trigger->setIsTrigger(true);
     trigger->setSize({1.2f, 1.2f});
@@ -128,6 +141,20 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
     for (GameObject* leaf : {left, right}) leaf->AddComponent<engine::NavMeshObstacle>()->setSize({1.4f, 0.6f});
   } else {
     AddItemClass(root, t.cls);
+    if (auto* solar = root.GetComponent<SolarPower>()) {
+      solar->anim = makeLabel();
+    } else if (auto* mine = root.GetComponent<GoldMine>()) {
+      mine->anim = makeLabel();
+    } else if (auto* station = root.GetComponent<RepairStation>()) {
+      station->anim = makePicture("Working", "repair_working", {0, 0.6f, 0});
+    } else if (auto* atm = root.GetComponent<Atm>()) {
+      atm->fx = makePicture("Coins", "coin_machine_fx", {0, 0.6f, 0});
+    } else if (auto* trap = root.GetComponent<Trap>()) {
+      trap->handOn = &makePicture("Armed", "trap_armed", {0, 0.3f, 0})->transform();
+      GameObject* sprung = makePicture("Sprung", "trap_sprung", {});
+      sprung->SetActive(false);
+      trap->handOut = &sprung->transform();
+    }
   }
   BaseItem* item = root.GetComponent<BaseItem>();
   if (!item) return;

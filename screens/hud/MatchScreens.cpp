@@ -15,7 +15,7 @@ void Reset() {
   UIInGame::totalText.clear();
   UIInGame::boosterBarShown = false;
   UIInGame::lastTutBooster = 0;
-  UIInGame::notiShows = 0;
+  UIInGame::notiShows = UIInGame::sunFxPlays = 0;
   WinScreen::shows = LoseScreen::shows = 0;
   RepairDoorPopup::shows = 0;
   UpgradeItemsPopup::countUpgradeByAds = 0;

@@ -35,7 +35,9 @@ class UIInGame {
   static void TutBooster(int step) { lastTutBooster = step; }
   // The hint under the tiles ("get into your bed to build").
   static void ShowNotiTxt() { ++notiShows; }
-  static inline int notiShows = 0;
+  // The sun effect over the screen.
+  static void PlaySunFx() { ++sunFxPlays; }
+  static inline int notiShows = 0, sunFxPlays = 0;
   static inline std::string killText, totalText;
   static inline bool boosterBarShown = false;
   static inline int lastTutBooster = 0;

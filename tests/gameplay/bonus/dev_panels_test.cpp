@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "foundation/data/GameRes.h"
 #include "gameplay/match/DevPanels.h"
+#include "screens/hud/MatchScreens.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ TEST_F(DevPanelTest, ButtonsStepTheNormalLevelAndNeverBelowOne) {
   panel->prevBtn->onClick.Invoke();
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
   EXPECT_EQ(panel->levelTxt->text(), "Lv1");
+  const int suns = UIInGame::sunFxPlays;
+  panel->TestFx();
+  EXPECT_EQ(UIInGame::sunFxPlays, suns + 1);
 }
 
 TEST_F(DevPanelTest, TargetFpsPanelSetsSixty) {

@@ -88,6 +88,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, GunHintTest,
                          ::testing::Values(GunHintCase{10, 0, true}, GunHintCase{9, 0, false},
                                            GunHintCase{10, 3, true}, GunHintCase{10, 4, false}));
 
+TEST_F(HintTest, TheSlotHintCountsBackFromTheFifthFreeSlot) {
+  gc->startTut = false;
+  for (int freeSlots : {7, 3, 0}) {
+    while (static_cast<int>(home->listTileEmpty.size()) > freeSlots) ASSERT_NE(BuildFor(home, TileState::Trap), nullptr);
+    hand->setPosition({999, 999, 0});
+    gc->ShowTut(5);
+    EXPECT_EQ(Hand(), (engine::Vec3{999, 999, 0})) << "half a second later";
+    StepSeconds(0.55f);
+    if (freeSlots == 0) {
+      EXPECT_EQ(Hand(), (engine::Vec3{999, 999, 0})) << "no free slot, no hint";
+    } else {
+      EXPECT_EQ(Hand(), home->listTileEmpty[2]->transform().position()) << freeSlots << " free slots";
+    }
+  }
+}
+
+TEST_F(HintTest, TheFirstMatchResetLeavesLaterLevelsAlone) {
+  records::SetInt("check_done_tut", 1);
+  records::SetInt("first_use_burn", 1);
+  gc->reset4TutLv1();
+  EXPECT_EQ(records::GetInt("check_done_tut"), 1);
+  EXPECT_EQ(records::GetInt("first_use_burn"), 1);
+  EXPECT_TRUE(gc->startTut) << "level 2's hints go on";
+  GameRes::SetLevel(Level_type::Normal, 1);
+  gc->reset4TutLv1();
+  EXPECT_EQ(records::GetInt("check_done_tut", -1), 0);
+  EXPECT_EQ(records::GetInt("first_use_burn", -1), 0);
+  EXPECT_EQ(records::GetInt("is_first_game", -1), 1);
+  EXPECT_FALSE(gc->startTut);
+}
+
 TEST_F(HintTest, TheDoorHintComesAtMostFourTimes) {
   for (int i = 0; i < 6; ++i) {
     gc->countShowTut = 1;

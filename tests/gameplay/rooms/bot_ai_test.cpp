@@ -1,3 +1,4 @@
+#include "engine/nav/nav_mesh_agent.h"
 #include "tests/gameplay/rooms/rooms_fixture.h"
 
 namespace {
@@ -127,6 +128,24 @@ TEST_F(BotBuildTest, BuildsOnItsTimer) {
   EXPECT_GE(room->listTileHoldItem.size(), before);
   EXPECT_GE(bot->timeBuild, 4.0f);
   EXPECT_LE(bot->timeBuild, bot->valueAIBot.timeBuild);
+}
+
+TEST_F(RoomsTest, BotsFaceTheirWayByMirroringNeverByTurningOver) {
+  ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 3));
+  bool sawLeft = false, sawRight = false;
+  for (int f = 0; f < 30 * 20; ++f) {
+    Step();
+    for (BaseCharacter* c : gc->listCharacter) {
+      auto* bot = dynamic_cast<BotAI*>(c);
+      if (!bot || !bot->agent || !bot->agent->enabled()) continue;
+      const float vx = bot->agent->velocity().x;
+      EXPECT_EQ(bot->transform().rotation(), 0);
+      if (vx < -0.1f) sawLeft |= bot->transform().localScale().x < 0;
+      if (vx > 0.1f) sawRight |= bot->transform().localScale().x > 0;
+    }
+  }
+  EXPECT_TRUE(sawLeft);
+  EXPECT_TRUE(sawRight);
 }
 
 TEST_F(RoomsTest, ABotWithNoFreeRoomLeftIdles) {

@@ -1,3 +1,9 @@
+#include <string>
+#include <utility>
+
+#include "foundation/data/MutilLanguage.h"
+#include "foundation/framework/MyFramework.h"
+#include "gameplay/building/AnimUpGold.h"
 #include "tests/gameplay/rooms/rooms_fixture.h"
 
 namespace {
@@ -25,6 +31,38 @@ TEST_F(RoomsTest, SolarGeneratorPaysItsLevelsEnergyEachSecond) {
     gc->currSkin = 1;
     skinned->Upgrade();
   }
+}
+
+TEST_F(RoomsTest, IncomeItemsShowTheirIncomeAndEveryItemItsLanguagesDescription) {
+  MyFramework::SetLang("fr");
+  MutilLanguage::Instance()->initRes();
+  StartMatch();
+  HomeCtr* h = ClaimWithFunds(0, 0, 0);
+  auto* solar = Build<SolarPower>(h, TileState::Solar_Generator);
+  ASSERT_NE(solar, nullptr);
+  ASSERT_NE(solar->anim, nullptr);
+  EXPECT_EQ(solar->anim->text->text, "+1");
+  EXPECT_EQ(solar->spriteRenderer->sprite, gc->dataItem->GetIcon(static_cast<int>(TileState::Solar_Generator), 0));
+  solar->Upgrade();
+  EXPECT_EQ(solar->anim->text->text, "+2");
+  EXPECT_EQ(solar->spriteRenderer->sprite, gc->dataItem->GetIcon(static_cast<int>(TileState::Solar_Generator), 1));
+  auto* mine = Build<GoldMine>(h, TileState::ATM_I);
+  ASSERT_TRUE(mine && mine->anim);
+  EXPECT_EQ(mine->anim->text->text, "+" + std::to_string(mine->value));
+
+  const std::pair<TileState, const char*> keys[] = {
+      {TileState::Solar_Generator, "SolarGenerator"}, {TileState::ATM_III, "ATM"}, {TileState::Cross, "Cross"},
+      {TileState::Coin_Machine, "CoinMachine"},       {TileState::Trap, "Trap"},   {TileState::Power_Booster, "PowerBooster"}};
+  for (auto [kind, key] : keys) {
+    BaseItem* item = BuildFor(FreeRoom(), kind);
+    ASSERT_NE(item, nullptr) << key;
+    std::string text = MutilLanguage::getStringWithKey(key);
+    ASSERT_NE(text.find("value_1"), std::string::npos) << key;
+    text.replace(text.find("value_1"), 7, std::to_string(item->GetValue(item->level + 1) + item->valueBonus));
+    EXPECT_EQ(item->GetDes(), text) << key;
+  }
+  MyFramework::SetLang("us");
+  MutilLanguage::Instance()->initRes();
 }
 
 TEST_F(RoomsTest, SolarGeneratorUpgradePriceDoubles) {
@@ -76,10 +114,15 @@ TEST_F(RoomsTest, EveryTrapOfTheRoomSpringsAndReArmsAfterThreeSeconds) {
   ASSERT_TRUE(a && b);
   BossBase* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
+  EXPECT_TRUE(a->handOn->gameObject()->activeSelf());
+  EXPECT_FALSE(a->handOut->gameObject()->activeSelf());
   h->ActionTrap(boss);
   StepSeconds(0.3f);
   EXPECT_FALSE(a->IsArmed());
   EXPECT_FALSE(b->IsArmed());
+  EXPECT_EQ(boss->bossState, EBossState::Stunned);
+  EXPECT_FALSE(a->handOn->gameObject()->activeSelf());
+  EXPECT_TRUE(a->handOut->gameObject()->activeSelf()) << "the sprung picture shows on the boss";
   StepSeconds(2.5f);
   EXPECT_FALSE(a->IsArmed());
   StepSeconds(0.5f);
