@@ -21,6 +21,10 @@ class AudioManager : public engine::Component {
   void OnDestroy() override;
 
   void PlayOneShot(const std::string& name, float volume);
+  // A one-shot on the scene's sound manager; nothing when the scene has none.
+  static void Play(const std::string& name, float volume = 1) {
+    if (AudioManager* am = Instance()) am->PlayOneShot(name, volume);
+  }
   void PlayMusic(const std::string& name, float volume, bool isloop);
   void Stop();
   void Pause();

@@ -107,7 +107,7 @@ void Tibber::Update() {
 
 void Tibber::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
   if (e.name != "hit") return;
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot("ArrowAtk", 1);
+  AudioManager::Play("ArrowAtk");
   if (Live(bossTarget) && listBoss) {
     const Vec3 at = bossTarget->transform().position();
     std::vector<BossBase*> bosses = *listBoss;  // a kill changes the match's list

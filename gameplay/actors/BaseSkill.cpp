@@ -148,7 +148,7 @@ void BaseSkill::DamageTarget(int divisor) {
 }
 
 void BaseSkill::TakeDamageBoss() {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot("s4done", 1);
+  AudioManager::Play("s4done");
   DamageTarget(20);
 }
 

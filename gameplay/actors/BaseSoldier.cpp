@@ -23,10 +23,6 @@ SpawnPool* Pool(PoolName name) {
   return pm ? pm->pool(name) : nullptr;
 }
 
-void Sound(const char* name) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
-}
-
 float DistXY(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool Active(const BossBase* b) { return b && b->gameObject()->activeInHierarchy(); }
@@ -80,7 +76,7 @@ void BaseSoldier::Initialized(ArmyBase* base, int id) {
   const int life = life_;
   Later(1, [self, life] {
     if (!self || self->life_ != life || self->soldierState != State::Intro) return;
-    Sound("HeySound");
+    AudioManager::Play("HeySound");
     self->SetState(State::Run);
     if (self->agent && self->agent->isActiveAndEnabled()) self->agent->SetDestination(self->posMove);
   });
@@ -95,7 +91,7 @@ void BaseSoldier::SetState(State state) {
     case State::Run: anim->PlayAnimation("Run", 0.1f, 0, true, false); break;
     case State::Attack: anim->PlayAnimation("Attack", 0.1f, 0, true, false); break;
     case State::Die:
-      Sound("Hurt");
+      AudioManager::Play("Hurt");
       anim->PlayAnimation("Die", 0.1f, 0, false, true);
       break;
   }
@@ -183,7 +179,7 @@ void BaseSoldier::CheckAtk(float dt) {
   bossTarget = found;
   m_IsAtk = false;
   damage = static_cast<int>(found->bossStat.maxHealth / 100);
-  Sound(engine::Random::Range(0, 2) == 0 ? "ArmySoldier" : "HeySound");
+  AudioManager::Play(engine::Random::Range(0, 2) == 0 ? "ArmySoldier" : "HeySound");
   if (anim) anim->PlayAnimation("Run", 0.1f, 0, true, false);
   Vec3 bp = found->transform().position();
   Face(bp.x - transform().position().x);
@@ -195,7 +191,7 @@ void BaseSoldier::CheckAtk(float dt) {
 
 void BaseSoldier::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
   if (e.name != "Hit" || soldierState == State::Die || !Active(bossTarget)) return;
-  Sound("Sword_Flesh");
+  AudioManager::Play("Sword_Flesh");
   BossBase* target = bossTarget;
   target->TakeDamage(damage);
   target->soldier = this;

@@ -50,10 +50,6 @@ bool InGame() {
   return gc && gc->gameState == GameState::InGame;
 }
 
-void Sound(const std::string& name) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
-}
-
 SpawnPool* Pool(PoolName name) {
   auto* pm = PoolManager::Instance();
   return pm ? pm->pool(name) : nullptr;
@@ -179,7 +175,7 @@ void BossBase::StartBoss() {
   SetLevelAI(streak ? 6 : (lv <= 1 ? 0 : (lv <= 6 ? 1 : 2)));
   bossState = EBossState::ChaseTarget;
   Play(run, true);
-  Sound("enemy_appear");
+  AudioManager::Play("enemy_appear");
   isAttackItem = false;
   nameChar.clear();
   currentCastSkillTime = static_cast<float>(castSkillTime);
@@ -250,7 +246,7 @@ void BossBase::LevelUp() {
     const std::string key = "level_value";
     if (auto p = text.find(key); p != std::string::npos) text.replace(p, key.size(), std::to_string(bossStat.currentLevel));
     NotiBossAction::SetNoti(text);
-    Sound("enemy_level_up");
+    AudioManager::Play("enemy_level_up");
   }
   gc->maxLevelBoss = std::max(gc->maxLevelBoss, bossStat.currentLevel);
 }
@@ -291,7 +287,7 @@ void BossBase::HandleState(EBossState state) {
   // Death is final: nothing leaves it but the trip back to the pool.
   if (bossState == EBossState::Die && state != EBossState::Die) return;
   bossState = state;
-  if (InGame() && isBoss) Sound("enemy_appear");
+  if (InGame() && isBoss) AudioManager::Play("enemy_appear");
   switch (state) {
     case EBossState::Idle: Play(idle, false); break;
     case EBossState::Stunned:
@@ -386,7 +382,7 @@ void BossBase::CheckCastSkill(float dt) {
   currentCastSkillTime -= dt;
   if (currentCastSkillTime > 0 || bossSkills.empty()) return;
   currentCastSkillTime = static_cast<float>(castSkillTime);
-  Sound("enemy_voice_skill");
+  AudioManager::Play("enemy_voice_skill");
   EBossSkill skill = bossSkills[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bossSkills.size())))];
   HomeCtr* room = HasRoom(target) ? target->homeCtr : nullptr;
   switch (skill) {
@@ -511,7 +507,7 @@ void BossBase::Heal() {
     return;
   }
   bossState = EBossState::ChaseTarget;
-  if (InGame()) Sound("enemy_appear");
+  if (InGame()) AudioManager::Play("enemy_appear");
   Play(run, true);
   if (target) Move(&target->transform());
 }
@@ -522,7 +518,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
   if (e.name != eventHit || bossState == EBossState::Die) return;
   auto* gc = GC();
   if (isAttackItem) {
-    if (InGame()) Sound(nameAudioAtk);
+    if (InGame()) AudioManager::Play(nameAudioAtk);
     if (tileItemAtk && tileItemAtk->GetHoldItem() && HasRoom(target))
       target->homeCtr->RemoveItem(tileItemAtk, HomeCtr::RemoveReason::Destroyed);
     tileItemAtk = nullptr;
@@ -552,7 +548,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
     if (soldier) soldier->BossAtk();
     if (outcome == 0) return;
     if (outcome == 2) {
-      if (InGame()) Sound(nameAudioAtk);
+      if (InGame()) AudioManager::Play(nameAudioAtk);
       attackDurationLeft = valueAIBoss.attackDuration;
       HandleState(EBossState::ChaseTarget);
       if (gc) {
@@ -567,10 +563,10 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
     }
     doorDown = true;
   }
-  if (InGame()) Sound(nameAudioAtk);
+  if (InGame()) AudioManager::Play(nameAudioAtk);
   isChaseBed = true;
   if (target->CheckDoor()) target->homeCtr->BreakDoor();
-  if (InGame()) Sound("enemy_appear");
+  if (InGame()) AudioManager::Play("enemy_appear");
   if (bossState == EBossState::Stunned) return;
   bossState = EBossState::ChaseTarget;
   Play(run, true);
@@ -580,7 +576,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
 void BossBase::StrikeCharacter() {
   auto* gc = GC();
   BaseCharacter* victim = target;
-  if (InGame()) Sound(nameAudioAtk);
+  if (InGame()) AudioManager::Play(nameAudioAtk);
   hitCount += 5;
   if (SetImgDead.HasSubscribers()) SetImgDead.Raise(victim->id);
   SpawnFx("FX_BossBlood", victim->transform().position());
@@ -739,7 +735,7 @@ engine::Task BossBase::DieRoutine() {
     }
   }
   if (animator) animator->PlayAnimation(die, 0.1f, 0, false, true);
-  Sound(isBoss ? "enemy_appear" : "monster_die");
+  AudioManager::Play(isBoss ? "enemy_appear" : "monster_die");
   SpawnFx("Death_Fx", transform().position());
   if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(false);
   co_await Dissolve(1);
@@ -772,7 +768,7 @@ engine::Task BossBase::DieStateRoutine() {
     animator->ResetAnimator();
     animator->PlayAnimation(die, 0.1f, 0, false, true);
   }
-  Sound(isBoss ? "enemy_appear" : "monster_die");
+  AudioManager::Play(isBoss ? "enemy_appear" : "monster_die");
   SpawnFx("Death_Fx", transform().position());
   if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(false);
   co_await Dissolve(0.5f);

@@ -12,10 +12,6 @@
 
 namespace {
 
-void Sound(const char* name) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
-}
-
 SpawnPool* FxPool() {
   auto* pm = PoolManager::Instance();
   return pm ? pm->pool(PoolName::FxPool) : nullptr;
@@ -24,7 +20,7 @@ SpawnPool* FxPool() {
 }  // namespace
 
 void Helicopter::Action(engine::Vec3 posBoss) {
-  Sound("Helicopter");
+  AudioManager::Play("Helicopter");
   StartCoroutine(Fly(posBoss));
   StartCoroutine(Salvo(posBoss));
 }
@@ -58,12 +54,12 @@ engine::Task Helicopter::Salvo(engine::Vec3 posBoss) {
       if (engine::GameObject* go = self.get())
         if (auto* h = go->GetComponent<Helicopter>()) h->TakeDamage(p);
     });
-    Sound("Gas_explosion");
+    AudioManager::Play("Gas_explosion");
   }
 }
 
 void Helicopter::TakeDamage(engine::Vec3 posTarget) {
-  Sound("Explosion");
+  AudioManager::Play("Explosion");
   if (SpawnPool* fx = FxPool()) fx->Spawn("Boom_skill2", posTarget, 0);
   if (auto* gc = GameController::Instance(); gc && gc->cameraCtr) gc->cameraCtr->CameraShake();
 }

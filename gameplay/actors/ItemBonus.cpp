@@ -92,7 +92,7 @@ void ItemBonus::UpdateAction() {
   const bool counted = checkShow && !(gc && gc->IsPointerOverUI());
   checkShow = false;
   if (!counted || !HitUnder(engine::Input::mousePosition())) return;
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot("ui_player_pop_in", 1);
+  AudioManager::Play("ui_player_pop_in");
   if (handTut) handTut->SetActive(false);
   ReceivePopup::Show();
   Leave();

@@ -55,7 +55,7 @@ void PlayStart(const std::string& nameSound) {
   if (nameSound.empty()) return;
   auto* gc = GameController::Instance();
   if (!gc || gc->gameState != GameEnum::GameState::InGame) return;
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(nameSound, 0.5f);
+  AudioManager::Play(nameSound, 0.5f);
 }
 
 // The arrival effect, then the projectile back to its pool.

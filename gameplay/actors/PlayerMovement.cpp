@@ -82,7 +82,7 @@ void PlayerMovement::Initialize() {
 }
 
 void PlayerMovement::DoneToBed(int idHome) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot("door_slide", 1);
+  AudioManager::Play("door_slide");
   SetVelocity({});
   if (body) body->setEnabled(false);
   isMove = false;

@@ -21,10 +21,6 @@ SpawnPool* Fx() {
   return pm ? pm->pool(PoolName::FxPool) : nullptr;
 }
 
-void Sound(const char* name, float volume = 1) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, volume);
-}
-
 void Shake() {
   auto* gc = GameController::Instance();
   if (gc && gc->cameraCtr) gc->cameraCtr->CameraShake();
@@ -53,7 +49,7 @@ void Homing(S* skill, const std::string& bullet, Vec3 from, Vec3 startDir, const
 
 void Skill1::PlayNormal() {
   BaseSkill::PlayNormal();
-  Sound("Shotgun");
+  AudioManager::Play("Shotgun");
 }
 
 void Skill1::NormalAtk() {
@@ -75,7 +71,7 @@ void Skill1::UltimateSkill() {
 
 void Skill1::TakeDamage(Vec3 pos) {
   Shake();
-  Sound("Explosion");
+  AudioManager::Play("Explosion");
   Effect("Boom_skill2", pos);
   Blast(pos, true);
 }
@@ -100,7 +96,7 @@ void Skill2::UltimateSkill() {
 }
 
 void Skill2::TakeDamage(Vec3 pos) {
-  Sound("Gas_explosion");
+  AudioManager::Play("Gas_explosion");
   Effect("Explotion_s2", pos);
   Blast(pos, false);
 }
@@ -110,7 +106,7 @@ void Skill2::TakeDamage(Vec3 pos) {
 void Skill3::NormalAtk() {
   FaceTarget();
   if (!TargetValid() || !player || !KnowFx(nameBullet)) return;
-  Sound(nameSoundAtk.c_str(), 0.5f);
+  AudioManager::Play(nameSoundAtk.c_str(), 0.5f);
   engine::Ref<Skill3> self(this);
   MyTween::GatlingGun(nameBullet, &player->transform(), &bossTarget->transform(), 25, [self] {
     if (self) self->TakeDamageBoss();
@@ -118,7 +114,7 @@ void Skill3::NormalAtk() {
 }
 
 void Skill3::TakeDamageBoss() {
-  Sound("s4done");
+  AudioManager::Play("s4done");
   DamageTarget(160);
 }
 
@@ -127,7 +123,7 @@ void Skill3::UltimateSkill() {
   float s = Side();
   engine::Transform* p = SpawnFx(specialSkill, PlayerPos() + Vec3{s * 0.8f, 0.35f, 0});
   if (!p) return;
-  Sound("Gas_explosion");
+  AudioManager::Play("Gas_explosion");
   engine::Ref<Skill3> self(this);
   MyTween::RocketMove(p, point, 24, {s, 0, 0}, [self](Vec3 pos) {
     if (self) self->TakeDamage(pos);
@@ -136,7 +132,7 @@ void Skill3::UltimateSkill() {
 
 void Skill3::TakeDamage(Vec3 pos) {
   Shake();
-  Sound("Explosion");
+  AudioManager::Play("Explosion");
   Effect("Boom_skill2", pos);
   Blast(pos, true);
 }
@@ -151,12 +147,12 @@ void Skill4::NormalAtk() {
 }
 
 void Skill4::TakeDamageBoss() {
-  Sound("s4done");
+  AudioManager::Play("s4done");
   DamageTarget(40);
 }
 
 void Skill4::UltimateSkill() {
-  Sound("godfather_s_skill");
+  AudioManager::Play("godfather_s_skill");
   engine::Transform* ally = SpawnFx(specialSkill, UltiPoint());
   if (!ally) return;
   if (auto* t = ally->gameObject()->GetComponent<Tibber>()) t->Init();
@@ -168,7 +164,7 @@ void Skill5::UltimateSkill() {
   HomeCtr* home = player ? player->homeCtr : nullptr;
   if (!home || !home->door) return;
   SpawnFx(specialSkill, home->door->transform().position());
-  Sound("nurse_s_skill");
+  AudioManager::Play("nurse_s_skill");
 }
 
 // ---------------------------------------------------------------- Skill6
@@ -187,7 +183,7 @@ void Skill6::UltimateSkill() {
 
 void Skill6::TakeDamage(Vec3 pos) {
   Shake();
-  Sound("Explosion");
+  AudioManager::Play("Explosion");
   Effect("Boom_skill6", pos);
   Blast(pos, true);
 }

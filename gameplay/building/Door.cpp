@@ -29,10 +29,6 @@ bool InGame() {
   return gc && gc->gameState == GameEnum::GameState::InGame;
 }
 
-void Sound(const char* name) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
-}
-
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
   for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
 }
@@ -120,7 +116,7 @@ int Door::BossAtk(BossBase* boss, int damage) {
   // 1. hit sound, at most once a second
   if (timePlayAtk <= 0) {
     timePlayAtk = 1;
-    if (inGame) Sound("enemy_attack_door");
+    if (inGame) AudioManager::Play("enemy_attack_door");
   }
   // 2. a cross may stun the boss
   if (isCross && timeActiveTrapAgain <= 0 && engine::Random::Range(0, 2) == 0) {
@@ -130,7 +126,7 @@ int Door::BossAtk(BossBase* boss, int damage) {
   auto* fx = Fx();
   // 3. a shield takes the hit
   if (IsShielded()) {
-    if (inGame && timePlayAtk == 1) Sound("hit_on_metal");
+    if (inGame && timePlayAtk == 1) AudioManager::Play("hit_on_metal");
     if (fx) fx->Spawn("slash_door", transform().position(), 0);
     return 0;
   }
@@ -142,7 +138,7 @@ int Door::BossAtk(BossBase* boss, int damage) {
   // 5. a siren shields a low door
   if (isSiren && timeActiveSirenAgain <= 0 && health_ < 0.3f) {
     timeActiveSirenAgain = 50;
-    if (inGame) Sound("Alert_warning");
+    if (inGame) AudioManager::Play("Alert_warning");
     OnShield(3);
   }
   // 6. booster hints for the player's door

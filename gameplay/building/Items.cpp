@@ -21,10 +21,6 @@ SpawnPool* PoolOf(PoolName name) {
   return pm ? pm->pool(name) : nullptr;
 }
 
-void Sound(const char* name) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
-}
-
 void SetShown(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
@@ -185,7 +181,7 @@ void ArmyBase::UpdateAction() {
 }
 
 void ArmyBase::GenSoldier(engine::Transform* tf) {
-  Sound("ui_player_pop_in");
+  AudioManager::Play("ui_player_pop_in");
   int id = GetIdSoldier();
   if (auto* soldier = tf ? tf->gameObject()->GetComponent<BaseSoldier>() : nullptr) soldier->Initialized(this, id);
 }
@@ -239,7 +235,7 @@ void Trap::Init() {
 void Trap::StunBoss(BossBase* boss) {
   if (!boss) return;
   boss->StunState();
-  Sound("Gas_explosion");
+  AudioManager::Play("Gas_explosion");
   auto* fxPool = PoolOf(PoolName::FxPool);
   if (fxPool) fxPool->Spawn("Trap_action", transform().position(), 0);
   armed_ = false;
@@ -278,6 +274,6 @@ void Siren::Init() {
 void Cross::StunBoss(BossBase* boss) {
   if (!boss) return;
   boss->StunState();
-  Sound("weapon_bts");
+  AudioManager::Play("weapon_bts");
   if (auto* fxPool = PoolOf(PoolName::FxPool)) fxPool->Spawn("fx_CrossStun", transform().position(), 0);
 }

@@ -80,7 +80,7 @@ void Tile::OnBreak() {
 void Tile::ShowOption() {
   if (!isMyHouse) return;
   auto* gc = GameController::Instance();
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot("ClickSound", 1);
+  AudioManager::Play("ClickSound");
   BaseItem* item = GetHoldItem();
   if (!item && !isDoor) {
     if (BuildItemsPopup* popup = BuildItemsPopup::Get()) {

@@ -43,10 +43,6 @@ namespace {
 // index made from either never goes negative.
 int PosMod(int a, int n) { return n <= 0 ? 0 : ((a % n) + n) % n; }
 
-void Sound(const char* name) {
-  if (auto* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
-}
-
 SpawnPool* Pool(PoolName name) {
   auto* pm = PoolManager::Instance();
   return pm ? pm->pool(name) : nullptr;
@@ -354,7 +350,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
     gameState = GameState::Lose;
     co_await engine::WaitSeconds(2);
     MatchAds::ShowInterstitial("level_lose", [this] {
-      Sound("sound_lose");
+      AudioManager::Play("sound_lose");
       LoseScreen::Show();
       if (handTut) handTut->SetActive(false);
       UpgradeItemsPopup::ShowTutHand();
@@ -380,7 +376,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
   gameState = GameState::Win;
   co_await engine::WaitSeconds(timeDelay);
   MatchAds::ShowInterstitial("level_win", [] {
-    Sound("sound_win");
+    AudioManager::Play("sound_win");
     WinScreen::Show();
     records::SetInt("the_first_lose", 0);
   });
@@ -518,7 +514,7 @@ void GameController::BuildItem(TileState nameItem, int gold, int energy) {
   Tile* tile = currentTileSelect;
   HomeCtr* home = MyHome();
   if (!tile || tile->GetHoldItem() || !home) return;
-  Sound("ui_player_pop_in");
+  AudioManager::Play("ui_player_pop_in");
   AddCoin(-gold);
   AddDiamond(-energy);
   BaseItem* item = tile->BuildItem(nameItem, true);
@@ -546,7 +542,7 @@ void GameController::BuildRandomGun() {
   HomeCtr* home = listHome[static_cast<size_t>(PosMod(idMyHome, static_cast<int>(listHome.size())))];
   currentTileSelect = home->GetRandomTileEmpty();
   if (currentTileSelect) {
-    Sound("ui_buy");
+    AudioManager::Play("ui_buy");
     BuildItem(TileState::Gun, 0, 0);
   }
   SetNullCurrSelect();
@@ -561,7 +557,7 @@ void GameController::UpgradeCurrentSelect(int coin, int energy) {
   AddCoin(coin);
   AddDiamond(energy);
   if (auto* fx = Pool(PoolName::FxPool)) fx->Spawn("FX_upgradee", tile->transform().position(), 0);
-  Sound("Upgrade");
+  AudioManager::Play("Upgrade");
   tile->UpgradeItem();
   if (gameMode == GameMode::Survivor && records::GetLevel(Level_type::Normal) <= 2) {
     startTut = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -202,19 +203,7 @@ std::string ModeText(GameEnum::GameMode m) { return std::string(EnumName(m)); }
 
 // A JSON string literal.
 std::string Quote(const std::string& text) {
-  std::string q = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      q += '\\';
-      q += ch;
-    } else if (c < 0x20) {
-      q += fmt::format("\\u{:04x}", c);
-    } else {
-      q += ch;
-    }
-  }
-  return q + "\"";
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // A broken door leaves its tile and the room forgets it: what it was, kept while it stood.

@@ -69,7 +69,7 @@ void TimeCtr::Update() {
     time1s = 1;
     const int left = static_cast<int>(timeTotal);
     if (timeTotal < 10) {
-      if (auto* am = AudioManager::Instance()) am->PlayOneShot("Tik_SoundEffect", 1);
+      AudioManager::Play("Tik_SoundEffect");
       timeDown10s = std::to_string(std::max(0, left) % 60);
       timeDown10sShown = true;
     }

@@ -1,3 +1,4 @@
+#include "foundation/data/AudioManager.h"
 #include "screens/hud/BuildItemsPopup.h"
 
 #include <fmt/format.h>
@@ -130,7 +131,7 @@ void UIItemBuild::CheckEnableBtn(int totalCoin, int totalEnergy) {
 }
 
 void UIItemBuild::Build() {
-  match_popups::Sound("ui_buy");
+  AudioManager::Play("ui_buy");
   if (auto* gc = GameController::Instance()) gc->BuildItem(m_NameItem, price, energy);
   if (auto* popup = gameObject()->GetComponentInParent<BuildItemsPopup>()) popup->Hide(nullptr, false);
 }
@@ -224,7 +225,7 @@ void BuildItemsPopup::FillData() {
 }
 
 void BuildItemsPopup::FillDataBtn(int page) {
-  match_popups::Sound("ClickSound");
+  AudioManager::Play("ClickSound");
   auto* gc = GameController::Instance();
   const std::vector<ItemStat>* rows = gc && gc->dataItem ? &gc->dataItem->itemsStat : nullptr;
   for (int i = 0; i < kCardsPerPage; ++i) {
@@ -246,7 +247,7 @@ void BuildItemsPopup::FillDataBtn(int page) {
 }
 
 void BuildItemsPopup::ClosePopup() {
-  match_popups::Sound("ClickSound");
+  AudioManager::Play("ClickSound");
   Hide(nullptr, false);
 }
 

@@ -18,7 +18,7 @@ void CountDownGenBoss::Update() {
   if (time1s <= 0) {
     time1s = 1;
     if (timeTotal < 10)
-      if (auto* am = AudioManager::Instance()) am->PlayOneShot("Tik_SoundEffect", 1);
+      AudioManager::Play("Tik_SoundEffect");
   }
   if (timeTotal < 0) {
     shown = false;

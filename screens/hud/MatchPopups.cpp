@@ -21,10 +21,6 @@ PopupManager* Manager() {
   return PopupManager::Instance();
 }
 
-void Sound(const char* name) {
-  if (AudioManager* am = AudioManager::Instance()) am->PlayOneShot(name, 1);
-}
-
 void SetShown(GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }

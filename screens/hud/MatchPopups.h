@@ -53,7 +53,6 @@ T* Instance(PopupManager* pm, T* PopupManager::*slot) {
   return p;
 }
 
-void Sound(const char* name);
 void SetShown(engine::GameObject* go, bool on);
 void SetPlain(engine::ui::Text* label, const std::string& text);
 // The localized name of an item kind: its name without "_", then "Name".

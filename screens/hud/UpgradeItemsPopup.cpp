@@ -1,3 +1,4 @@
+#include "foundation/data/AudioManager.h"
 #include "screens/hud/UpgradeItemsPopup.h"
 
 #include <fmt/format.h>
@@ -241,13 +242,13 @@ void UpgradeItemsPopup::CheckEnableBtn(int totalCoin, int totalEnergy) {
 }
 
 void UpgradeItemsPopup::Upgrade() {
-  match_popups::Sound("ClickSound");
+  AudioManager::Play("ClickSound");
   if (auto* gc = GameController::Instance()) gc->UpgradeCurrentSelect(-m_PriceItemSelect, -m_EnergyItemSelect);
   Hide(nullptr, false);
 }
 
 void UpgradeItemsPopup::UpgradeAds() {
-  match_popups::Sound("ClickSound");
+  AudioManager::Play("ClickSound");
   Ref<UpgradeItemsPopup> self(this);
   AdsManager::ShowRewarded(isDoor ? "upgrade_door" : "upgrade_pc", [self](AdShowStatus status, bool earned) {
     if (status != AdShowStatus::ShowOk || !earned) {
@@ -262,7 +263,7 @@ void UpgradeItemsPopup::UpgradeAds() {
 }
 
 void UpgradeItemsPopup::RemoveObj() {
-  match_popups::Sound("ClickSound");
+  AudioManager::Play("ClickSound");
   if (auto* gc = GameController::Instance()) gc->RemoveCurrentSelect();
   Hide(nullptr, false);
 }
