@@ -5,17 +5,22 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/log.h"
 
@@ -67,6 +72,19 @@ struct Store {
   bool clearPending = false;
   bool unsynced = false;       // committed since the last checkpoint
   bool commitFailing = false;  // log a failing disk once, not every frame
+  // Detached: the file stays where it is but cannot be written now (full, read-only,
+  // locked, I/O errors). The session runs in memory, every change kept dirty, and the
+  // store is tried again at later commits.
+  bool detached = false;
+  // The cache was filled from the file; when false the session started blind and
+  // must not overwrite what the file holds once it can be read.
+  bool baseKnown = true;
+  std::string trouble;
+  std::chrono::steady_clock::time_point nextTry{};
+  bool busy = false;             // the last commit found the store held by another program
+  std::function<void(const std::string&)> onTrouble;
+  bool openFailed = false;     // no store at all for this run
+  bool changedUnstored = false;  // a change made while no store could be opened
 };
 
 Store& S() {
@@ -98,12 +116,17 @@ bool IEquals(const unsigned char* a, const char* b) {
   return a && sqlite3_stricmp(reinterpret_cast<const char*>(a), b) == 0;
 }
 
-// Nonzero primary codes that mean "someone else holds the file right now" rather
-// than "this file is bad": such a file must not be moved aside.
-bool IsTransient(int rc) {
+// Only a file that is not a database, or whose prefs table cannot be read, goes
+// aside. Every other failure (full, I/O, read-only, locked, permission) is about the
+// disk or another program, not the file: the file stays where it is.
+bool IsBadFile(int rc) {
   int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+constexpr int kStartBusyMs = 2000;  // how long a lock at start is waited out
+constexpr int kSaveBusyMs = 2000;   // pause, quit and match end may wait a little
+constexpr auto kRetryEvery = std::chrono::seconds(1);
 
 struct OpenFailure {
   int code = SQLITE_OK;
@@ -136,23 +159,28 @@ bool PrefsTableShapeOk(sqlite3* db, OpenFailure& fail) {
     fail = {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
     return false;
   }
-  // cid, name, type, notnull, dflt_value, pk
-  int columns = 0;
-  bool ok = true;
+  // cid, name, type, notnull, dflt_value, pk. Columns are found by name; extra ones
+  // (an older or newer tool's) are fine as long as our inserts can leave them out.
+  bool hasKey = false, hasType = false, hasValue = false, ok = true;
+  int keys = 0;
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     const unsigned char* name = sqlite3_column_text(stmt, 1);
-    const unsigned char* type = sqlite3_column_text(stmt, 2);
     int notNull = sqlite3_column_int(stmt, 3);
+    bool hasDefault = sqlite3_column_type(stmt, 4) != SQLITE_NULL;
     int pk = sqlite3_column_int(stmt, 5);
-    switch (columns++) {
-      case 0: ok = ok && IEquals(name, "key") && IEquals(type, "TEXT") && pk == 1; break;
-      case 1: ok = ok && IEquals(name, "type") && IEquals(type, "TEXT") && notNull && pk == 0; break;
-      case 2: ok = ok && IEquals(name, "value") && pk == 0; break;
-      default: ok = false; break;
+    if (pk) ++keys;
+    if (IEquals(name, "key")) {
+      hasKey = pk == 1;
+    } else if (IEquals(name, "type")) {
+      hasType = true;
+    } else if (IEquals(name, "value")) {
+      hasValue = true;
+    } else if (notNull && !hasDefault) {
+      ok = false;
     }
   }
   sqlite3_finalize(stmt);
-  if (!ok || columns != 3) {
+  if (!ok || !hasKey || !hasType || !hasValue || keys != 1) {
     fail = {SQLITE_CORRUPT, "the prefs table has the wrong columns"};
     return false;
   }
@@ -180,9 +208,12 @@ bool QuickCheckOk(sqlite3* db, OpenFailure& fail) {
   return ok;
 }
 
-bool LoadRows(sqlite3* db, Cache& cache, OpenFailure& fail) {
+// Reads every row into `cache`. With `salvage`, a read that breaks off keeps the rows
+// read so far and still succeeds; `kept` counts the rows taken.
+bool LoadRows(sqlite3* db, Cache& cache, OpenFailure& fail, bool salvage = false, int* kept = nullptr) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) !=
+  // NOT INDEXED: a damaged index must not hide rows the table still holds.
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs NOT INDEXED", -1, &stmt, nullptr) !=
       SQLITE_OK) {
     fail = {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
     return false;
@@ -218,10 +249,11 @@ bool LoadRows(sqlite3* db, Cache& cache, OpenFailure& fail) {
       ++unknown;
       continue;
     }
+    if (kept) ++*kept;
     cache.insert_or_assign(std::move(key), std::move(e));
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) {
+  if (rc != SQLITE_DONE && !salvage) {
     fail = {rc, sqlite3_errstr(rc)};
     return false;
   }
@@ -237,8 +269,13 @@ bool LooksLikeDatabase(const std::string& path, OpenFailure& fail) {
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::not_found) return true;
+  if (ec) {
+    // Cannot even be examined (permissions, a name too long, a loop): not the file's fault.
+    fail = {SQLITE_CANTOPEN, ec.message()};
+    return false;
+  }
   if (st.type() != fs::file_type::regular) {
-    fail = {SQLITE_CANTOPEN, "not a regular file"};
+    fail = {SQLITE_NOTADB, "not a regular file"};
     return false;
   }
   static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
@@ -253,8 +290,25 @@ bool LooksLikeDatabase(const std::string& path, OpenFailure& fail) {
   return false;
 }
 
-// Opens `path` as the store, filling the cache. On failure nothing stays open.
-bool TryOpen(Store& s, const std::string& path, OpenFailure& fail) {
+bool TableExists(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  bool exists = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &stmt,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  return exists;
+}
+
+// Opens `path` as the store, filling `rows`. On failure nothing stays open; a file
+// that SQLite could open only for reading fails with SQLITE_READONLY after its rows
+// were read (`fail.rowsRead`).
+struct OpenResult {
+  sqlite3* db = nullptr;
+  Statements st;
+  bool rowsRead = false;
+};
+
+bool TryOpen(const std::string& path, Cache& rows, OpenFailure& fail, OpenResult& out, int busyMs) {
   if (!LooksLikeDatabase(path, fail)) return false;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -264,14 +318,20 @@ bool TryOpen(Store& s, const std::string& path, OpenFailure& fail) {
     return false;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, busyMs);
   // Until the file has passed its checks, closing must not fold the -wal into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   Statements st;
   // Check before writing anything, so a file that goes aside keeps its bytes.
   bool ok = QuickCheckOk(db, fail) && PrefsTableShapeOk(db, fail);
-  if (ok) {
+  if (ok && sqlite3_db_readonly(db, "main") == 1) {
+    // Readable, not writable: the session gets the player's values and keeps its own
+    // changes in memory.
+    out.rowsRead = !TableExists(db) || LoadRows(db, rows, fail);
+    fail = {SQLITE_READONLY, "the file is read-only"};
+    ok = false;
+  } else if (ok) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW && !IEquals(sqlite3_column_text(stmt, 0), "wal")) {
@@ -289,18 +349,76 @@ bool TryOpen(Store& s, const std::string& path, OpenFailure& fail) {
          Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.erase) &&
          Prepare(db, "DELETE FROM prefs", &st.eraseAll);
     if (!ok) fail = {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+    ok = ok && LoadRows(db, rows, fail);
   }
-  ok = ok && LoadRows(db, s.cache, fail);
   if (!ok) {
-    s.cache.clear();
+    if (!out.rowsRead) rows.clear();
     CloseDb(db, st);
     return false;
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  s.db = db;
-  s.st = st;
-  s.path = path;
+  // During play a busy store is retried on a later frame, never waited for.
+  sqlite3_busy_timeout(db, 0);
+  out.db = db;
+  out.st = st;
   return true;
+}
+
+// A file: URI for `path`, with every byte that could mean something in a URI escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += fmt::format("%{:02X}", c);
+    }
+  }
+  return uri + query;
+}
+
+// Reads the rows of a file that cannot be opened for writing, writing nothing to it.
+// `salvage` keeps what a damaged file gives before it breaks off. Returns whether
+// the rows could be read; `kept` counts them.
+bool ReadOnlyRows(const std::string& path, Cache& rows, bool salvage, int* kept = nullptr) {
+  std::error_code ec;
+  const auto walSize = fs::file_size(path + "-wal", ec);
+  const bool walEmpty = ec || walSize == 0;
+  enum class How { Plain, WalIndexInMemory, Immutable };
+  for (How how : {How::Plain, How::WalIndexInMemory, How::Immutable}) {
+    // Without a -wal the file alone is the whole store and may be read as it lies.
+    if (how == How::Immutable && !walEmpty) break;
+    sqlite3* db = nullptr;
+    int rc = how == How::Plain ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+             // Exclusive locking keeps the WAL index off the disk (a full disk cannot map
+             // -shm); the lock needs a writable handle, but nothing is written.
+             : how == How::WalIndexInMemory
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
+                 : sqlite3_open_v2(FileUri(path, "?immutable=1").c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_close(db);
+      continue;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    if (how == How::WalIndexInMemory) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    OpenFailure fail;
+    Cache got;
+    int n = 0;
+    bool ok = LoadRows(db, got, fail, salvage, &n);
+    sqlite3_close(db);
+    if (ok) {
+      for (auto& [k, e] : got) rows.insert_or_assign(k, std::move(e));
+      if (kept) *kept = n;
+      return true;
+    }
+    if (IsBadFile(fail.code)) return false;
+  }
+  return false;
 }
 
 bool Exists(const std::string& p) {
@@ -366,8 +484,15 @@ bool WriteEntry(Store& s, const Node& node) {
   return ok;
 }
 
-void CommitPending(Store& s) {
-  if (!s.clearPending && s.dirty.empty()) return;
+using Clock = std::chrono::steady_clock;
+
+void Notify(Store& s, const std::string& message) {
+  if (s.onTrouble) s.onTrouble(message);
+}
+
+// Writes the pending changes in one transaction. False keeps them all pending.
+bool CommitPending(Store& s) {
+  if (!s.clearPending && s.dirty.empty()) return true;
 
   bool ok = Run(s.st.begin);
   if (ok && s.clearPending) ok = Run(s.st.eraseAll);
@@ -375,16 +500,29 @@ void CommitPending(Store& s) {
   if (ok) ok = Run(s.st.commit);
   if (!ok) {
     // Keep everything dirty: the next commit writes the whole set again.
+    const int code = sqlite3_errcode(s.db);
+    s.busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    // A busy store is tried again on the next frame; a failing disk once a second.
+    s.nextTry = s.busy ? Clock::time_point{} : Clock::now() + kRetryEvery;
     if (!s.commitFailing) {
-      Log::Error("prefs: could not write {}: {}; will retry", s.path, sqlite3_errmsg(s.db));
+      std::string message =
+          s.busy ? fmt::format("prefs: {} is held by another program; changes wait for a later frame", s.path)
+                 : fmt::format("prefs: could not write {}: {}; will retry", s.path, sqlite3_errmsg(s.db));
+      if (s.busy) {
+        Log::Warning("{}", message);
+      } else {
+        Log::Error("{}", message);
+        Notify(s, message);
+      }
       s.commitFailing = true;
     }
     if (!sqlite3_get_autocommit(s.db)) Run(s.st.rollback);
-    return;
+    return false;
   }
   if (s.commitFailing) {
     Log::Info("prefs: writing {} works again", s.path);
     s.commitFailing = false;
+    s.busy = false;
   }
   for (Node* n : s.dirty) {
     n->second.dirty = false;
@@ -393,10 +531,79 @@ void CommitPending(Store& s) {
   s.dirty.clear();
   s.clearPending = false;
   s.unsynced = true;
+  return true;
+}
+
+void Attach(Store& s, const std::string& path, OpenResult& r) {
+  s.db = r.db;
+  s.st = r.st;
+  s.path = path;
+  s.detached = false;
+  s.baseKnown = true;
+  s.trouble.clear();
+}
+
+void Detach(Store& s, const std::string& path, const std::string& why, bool baseKnown) {
+  s.detached = true;
+  s.path = path;
+  s.baseKnown = baseKnown;
+  s.trouble = why;
+  s.nextTry = Clock::now() + kRetryEvery;
+  std::string message = fmt::format(
+      "prefs: cannot write {} ({}); it stays where it is, this session's changes are kept in memory "
+      "and written once it can be",
+      path, why);
+  if (!baseKnown) message += "; its values could not be read either, so this session starts from defaults "
+                             "and will not overwrite them";
+  Log::Warning("{}", message);
+  Notify(s, message);
+}
+
+// Tries a detached store again; on success the session's changes go in.
+bool Reattach(Store& s, int busyMs) {
+  Cache rows;
+  OpenFailure fail;
+  OpenResult r;
+  if (!TryOpen(s.path, rows, fail, r, busyMs)) {
+    s.nextTry = Clock::now() + kRetryEvery;
+    return false;
+  }
+  // A session that never saw the file's values must not overwrite them: its changes
+  // to keys the file holds were made from defaults.
+  int dropped = 0;
+  if (s.clearPending) {
+    if (s.baseKnown) rows.clear();
+    s.clearPending = s.clearPending && s.baseKnown;
+  }
+  for (Node* n : s.dirty) {
+    if (!s.baseKnown && rows.count(n->first)) {
+      ++dropped;
+      continue;
+    }
+    rows.insert_or_assign(n->first, n->second);
+  }
+  s.cache = std::move(rows);
+  s.dirty.clear();
+  for (Node& n : s.cache) {
+    if (n.second.dirty) s.dirty.push_back(&n);
+  }
+  const size_t pending = s.dirty.size();
+  Attach(s, s.path, r);
+  if (dropped > 0) {
+    Log::Warning("prefs: {} can be read again; its stored values replace {} change(s) this session made "
+                 "without them",
+                 s.path, dropped);
+  }
+  Log::Info("prefs: {} can be written again; writing {} change(s) of this session", s.path, pending);
+  return CommitPending(s);
 }
 
 void MarkDirty(Store& s, Node& node) {
-  if (!s.db || node.second.dirty) return;  // in memory there is nothing to write
+  if (node.second.dirty) return;
+  if (!s.db && !s.detached) {  // in memory there is nothing to write
+    s.changedUnstored = s.changedUnstored || s.openFailed;
+    return;
+  }
   node.second.dirty = true;
   s.dirty.push_back(&node);
 }
@@ -421,6 +628,18 @@ void Set(const std::string& key, Kind kind, Same same, Assign assign) {
   MarkDirty(s, *it);
 }
 
+// Asked the way SQLite itself asks, so that what it sees and what we say agree.
+bool Writable(const std::string& path) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  int out = 0;
+  return vfs && vfs->xAccess(vfs, path.c_str(), SQLITE_ACCESS_READWRITE, &out) == SQLITE_OK && out != 0;
+}
+
+bool Missing(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const std::string& folder) {
@@ -430,28 +649,83 @@ bool PlayerPrefs::Open(const std::string& folder) {
 
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec && !fs::is_directory(folder)) {
-    Log::Error("prefs: cannot create folder {}: {}; preferences stay in memory for this run",
-               folder, ec.message());
+  std::error_code dirEc;
+  if (!fs::is_directory(folder, dirEc)) {
+    Log::Error("prefs: cannot create folder {}: {}; preferences stay in memory for this run", folder,
+               (ec ? ec : dirEc).message());
+    s.openFailed = true;
     return false;
   }
   std::string path = (fs::path(folder) / kFileName).string();
 
   OpenFailure fail;
-  if (TryOpen(s, path, fail)) return true;
-  if (!IsTransient(fail.code) && MoveAside(path, fail.why)) {
-    if (TryOpen(s, path, fail)) return true;
+  OpenResult r;
+  Cache rows;
+  if (TryOpen(path, rows, fail, r, kStartBusyMs)) {
+    s.cache = std::move(rows);
+    Attach(s, path, r);
+    return true;
   }
-  Log::Error("prefs: cannot open {}: {}; preferences stay in memory for this run", path, fail.why);
+  if (IsBadFile(fail.code)) {
+    // What still reads goes into the fresh store (plain garbage holds nothing).
+    Cache saved;
+    int kept = 0;
+    if ((fail.code & 0xff) == SQLITE_CORRUPT) ReadOnlyRows(path, saved, /*salvage=*/true, &kept);
+    if (MoveAside(path, fail.why)) {
+      rows.clear();
+      if (TryOpen(path, rows, fail, r, kStartBusyMs)) {
+        s.cache = std::move(rows);
+        Attach(s, path, r);
+        for (auto& [key, e] : saved) {
+          auto [it, inserted] = s.cache.insert_or_assign(key, std::move(e));
+          (void)inserted;
+          MarkDirty(s, *it);
+        }
+        CommitPending(s);
+        Log::Warning("prefs: kept {} row(s) of the moved file", kept);
+        return true;
+      }
+    }
+    s.cache = std::move(saved);
+    Detach(s, path, fail.why, true);
+    return false;
+  }
+  // The file is fine, the disk or another program is not: keep the file, read what
+  // it holds if that works, and run in memory until it can be written.
+  if (!Missing(path) && !Writable(path)) {
+    fail.why = "the file is read-only";
+  } else if (!Writable(fs::path(path).parent_path().string())) {
+    fail.why = "the folder is read-only";
+  }
+  bool known = r.rowsRead || Missing(path);
+  if (!known) {
+    rows.clear();
+    known = ReadOnlyRows(path, rows, /*salvage=*/false);
+  }
+  if (!known) rows.clear();
+  s.cache = std::move(rows);
+  Detach(s, path, fail.why, known);
   return false;
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close() {
   Store& s = S();
+  bool saved = true;
+  if (s.detached) Reattach(s, kSaveBusyMs);
   if (s.db) {
-    CommitPending(s);
-    if (s.commitFailing) Log::Error("prefs: closing {} with unsaved changes", s.path);
+    sqlite3_busy_timeout(s.db, kSaveBusyMs);
+    if (!CommitPending(s)) {
+      Log::Error("prefs: closing {} with unsaved changes", s.path);
+      saved = false;
+    }
     CloseDb(s.db, s.st);
+  } else if (s.detached && (!s.dirty.empty() || s.clearPending)) {
+    Log::Error("prefs: {} could not be written ({}); {} change(s) of this session are lost", s.path, s.trouble,
+               s.dirty.size());
+    saved = false;
+  } else if (s.changedUnstored) {
+    Log::Error("prefs: no store could be opened; this session's changes are lost");
+    saved = false;
   }
   s.path.clear();
   s.cache.clear();
@@ -459,11 +733,27 @@ void PlayerPrefs::Close() {
   s.clearPending = false;
   s.unsynced = false;
   s.commitFailing = false;
+  s.busy = false;
+  s.detached = false;
+  s.baseKnown = true;
+  s.trouble.clear();
+  s.openFailed = false;
+  s.changedUnstored = false;
+  return saved;
 }
 
 bool PlayerPrefs::IsOpen() { return S().db != nullptr; }
 
 std::string PlayerPrefs::Path() { return S().path; }
+
+bool PlayerPrefs::Unsaved() {
+  const Store& s = S();
+  return (s.detached || s.commitFailing) && (!s.dirty.empty() || s.clearPending);
+}
+
+void PlayerPrefs::SetTroubleHandler(std::function<void(const std::string&)> handler) {
+  S().onTrouble = std::move(handler);
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   const Entry* e = Find(key);
@@ -506,8 +796,9 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& s = S();
   auto it = s.cache.find(key);
   if (it == s.cache.end() || it->second.kind == Kind::Deleted) return;
-  if (!s.db) {
+  if (!s.db && !s.detached) {
     s.cache.erase(it);
+    s.changedUnstored = s.changedUnstored || s.openFailed;
     return;
   }
   it->second.kind = Kind::Deleted;
@@ -519,23 +810,32 @@ void PlayerPrefs::DeleteAll() {
   Store& s = S();
   s.cache.clear();
   s.dirty.clear();
-  s.clearPending = s.db != nullptr;
+  s.clearPending = s.db != nullptr || s.detached;
+  s.changedUnstored = s.changedUnstored || s.openFailed;
 }
 
 void PlayerPrefs::Save() {
   Store& s = S();
+  if (s.detached) Reattach(s, kSaveBusyMs);
   if (!s.db) return;
+  sqlite3_busy_timeout(s.db, kSaveBusyMs);
   CommitPending(s);
   if (s.unsynced && !s.commitFailing) {
     // A checkpoint syncs the log and the file: a Save survives power loss, not just a kill.
     sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     s.unsynced = false;
   }
+  sqlite3_busy_timeout(s.db, 0);
 }
 
 void PlayerPrefs::Commit() {
   Store& s = S();
-  if (s.db) CommitPending(s);
+  if (s.db) {
+    if (s.commitFailing && !s.busy && Clock::now() < s.nextTry) return;
+    CommitPending(s);
+  } else if (s.detached && (!s.dirty.empty() || s.clearPending) && Clock::now() >= s.nextTry) {
+    Reattach(s, 0);
+  }
 }
 
 std::string UserDataFolder(const std::string& gameName, const std::string& overrideDir) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -10,17 +11,26 @@ namespace engine {
 // A read of the wrong type returns the default.
 class PlayerPrefs {
  public:
-  // Opens (or creates) the store in `folder` as "prefs.db". A file that cannot be
-  // opened or is not a database is renamed aside with a warning and a fresh store
-  // starts. Returns false only when no store at all could be opened (then the
-  // preferences live in memory for the run). The values are the file's: anything set
-  // in memory before Open is dropped.
+  // Opens (or creates) the store in `folder` as "prefs.db". A file that is not a
+  // database, or whose prefs table cannot be read, is renamed aside with a warning,
+  // and the rows that still read go into the fresh store. A file that cannot be
+  // written now (full disk, I/O errors, read-only, locked, no permission) stays where
+  // it is: the session runs on its values in memory, and later commits try the store
+  // again and write everything once they can. Returns false when the store is not
+  // open for writing. The values are the file's: anything set in memory before Open
+  // is dropped.
   static bool Open(const std::string& folder);
   // Commits and closes. Safe to call when not open. Afterwards the preferences are
-  // empty and in memory only, as before the first Open.
-  static void Close();
+  // empty and in memory only, as before the first Open. False when changes of this
+  // session could not be written.
+  static bool Close();
   static bool IsOpen();
   static std::string Path();
+  // Changes are waiting for a store that cannot be written now.
+  static bool Unsaved();
+  // Called with a message when the store cannot be written (at open or at a commit),
+  // so that a front end can tell the player.
+  static void SetTroubleHandler(std::function<void(const std::string&)> handler);
 
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);

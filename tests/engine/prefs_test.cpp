@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "fault_vfs.h"
 
 namespace engine {
 namespace {
@@ -496,6 +498,205 @@ TEST_F(PrefsTest, WhenNoStoreCanBeOpenedPrefsLiveInMemory) {
   P::DeleteAll();
   EXPECT_FALSE(P::HasKey("gold"));
   EXPECT_EQ(ReadFile(blocker), "not a folder");
+}
+
+TEST_F(PrefsTest, ReadableRowsAreKeptWhenTheFileGoesAside) {
+  // A damaged index: the table itself still reads every row.
+  {
+    Db d(DbPath());
+    d.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+    d.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299)"
+        " INSERT INTO prefs SELECT 'gold' || i, 'int', i FROM n");
+    d.Exec("INSERT INTO prefs VALUES ('name', 'string', 'Ada'), ('volume', 'float', 0.5)");
+  }
+  const int indexPage = std::stoi(
+      Db(DbPath(), SQLITE_OPEN_READONLY).One("SELECT rootpage FROM sqlite_schema WHERE type = 'index'"));
+  std::string bytes = ReadFile(DbPath());
+  bytes.replace(static_cast<size_t>(indexPage - 1) * 4096, 4096, RandomBytes(4096, 9));
+  WriteFile(DbPath(), bytes);
+
+  LogCapture log;
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(AsideFiles().size(), 1u);
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"kept 302 row(s)"}));
+  EXPECT_EQ(P::GetInt("gold0", -1), 0);
+  EXPECT_EQ(P::GetInt("gold299", -1), 299);
+  EXPECT_EQ(P::GetString("name"), "Ada");
+  EXPECT_EQ(P::GetFloat("volume"), 0.5f);
+  P::Close();
+  EXPECT_EQ(Db(DbPath(), SQLITE_OPEN_READONLY).One("SELECT count(*) FROM prefs"), "302")
+      << "the kept rows are in the fresh file";
+  EXPECT_EQ(Db(DbPath(), SQLITE_OPEN_READONLY).One("PRAGMA quick_check"), "ok");
+}
+
+TEST_F(PrefsTest, AnExtraColumnIsUsedInPlace) {
+  {
+    Db d(DbPath());
+    d.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value, note TEXT)");
+    d.Exec("INSERT INTO prefs VALUES ('lives', 'int', 3, 'from a newer tool')");
+  }
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_EQ(P::GetInt("lives"), 3);
+  P::SetInt("gems", 7);
+  Reopen();
+  EXPECT_EQ(P::GetInt("gems"), 7);
+  EXPECT_EQ(P::GetInt("lives"), 3);
+}
+
+// Stores a small profile in prefs.db with a plain connection.
+void WriteProfile(const std::string& path) {
+  Db d(path);
+  d.Exec("PRAGMA journal_mode=WAL");
+  d.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+  d.Exec("INSERT INTO prefs VALUES ('level', 'int', 30), ('name', 'string', 'Ada')");
+}
+
+class PrefsFaultTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    fault_vfs::Install();
+  }
+  void TearDown() override {
+    P::Close();
+    fault_vfs::Uninstall();
+    PrefsTest::TearDown();
+  }
+  fault_vfs::Faults& faults = fault_vfs::Get();
+};
+
+TEST_F(PrefsFaultTest, AFullDiskAtStartKeepsTheFileAndWritesOnceThereIsRoom) {
+  WriteProfile(DbPath());
+  const std::string original = ReadFile(DbPath());
+  faults.full = true;
+  LogCapture log(/*quiet=*/true);
+  EXPECT_FALSE(P::Open(dir_));
+  EXPECT_FALSE(P::IsOpen());
+  EXPECT_TRUE(AsideFiles().empty()) << "a healthy file never goes aside";
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {DbPath(), "stays where it is"}));
+  EXPECT_EQ(P::GetInt("level"), 30) << "the session plays the stored profile";
+  P::SetInt("level", 31);
+  P::Commit();
+  P::Save();
+  EXPECT_TRUE(P::Unsaved());
+  EXPECT_EQ(ReadFile(DbPath()), original);
+
+  faults.full = false;
+  P::Save();
+  EXPECT_TRUE(P::IsOpen());
+  EXPECT_FALSE(P::Unsaved());
+  EXPECT_TRUE(P::Close());
+  fault_vfs::Uninstall();
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(P::GetInt("level"), 31);
+  EXPECT_EQ(P::GetString("name"), "Ada");
+}
+
+TEST_F(PrefsFaultTest, ADiskThatFillsDuringPlayKeepsTheChangesUntilItCanWrite) {
+  WriteProfile(DbPath());
+  ASSERT_TRUE(P::Open(dir_));
+  LogCapture log(/*quiet=*/true);
+  faults.full = true;
+  P::SetInt("level", 31);
+  for (int i = 0; i < 5; ++i) P::Commit();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line, not one per frame";
+  EXPECT_TRUE(P::Unsaved());
+  faults.full = false;
+  P::Save();
+  EXPECT_FALSE(P::Unsaved());
+  EXPECT_TRUE(log.Has(LogLevel::Log, {"works again"}));
+  Reopen();
+  EXPECT_EQ(P::GetInt("level"), 31);
+}
+
+TEST_F(PrefsFaultTest, AStoreThatCannotBeReadAtStartIsNeverOverwrittenWithDefaults) {
+  WriteProfile(DbPath());
+  faults.ioError = true;
+  LogCapture log(/*quiet=*/true);
+  EXPECT_FALSE(P::Open(dir_));
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"starts from defaults"}));
+  EXPECT_FALSE(P::HasKey("level"));
+  P::SetInt("level", 1);  // what a game on an empty profile writes
+  P::SetInt("fresh", 5);
+  P::Save();
+  faults.ioError = false;
+  P::Save();
+  ASSERT_TRUE(P::IsOpen());
+  EXPECT_EQ(P::GetInt("level"), 30) << "the stored profile wins over one played blind";
+  EXPECT_EQ(P::GetInt("fresh"), 5) << "keys the file never had are written";
+  Reopen();
+  EXPECT_EQ(P::GetInt("level"), 30);
+  EXPECT_EQ(P::GetInt("fresh"), 5);
+}
+
+TEST_F(PrefsFaultTest, AReadOnlyStoreIsReadAndItsLostWritesAreReported) {
+  WriteProfile(DbPath());
+  const std::string original = ReadFile(DbPath());
+  faults.readOnly = true;
+  {
+    LogCapture log(/*quiet=*/true);
+    EXPECT_FALSE(P::Open(dir_));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {DbPath(), "read-only"}));
+    EXPECT_EQ(P::GetInt("level"), 30);
+    EXPECT_TRUE(P::Close()) << "nothing changed, nothing lost";
+  }
+  {
+    LogCapture log(/*quiet=*/true);
+    EXPECT_FALSE(P::Open(dir_));
+    P::SetInt("level", 31);
+    P::Commit();
+    EXPECT_EQ(P::GetInt("level"), 31);
+    EXPECT_FALSE(P::Close()) << "the change could not be written";
+    EXPECT_TRUE(log.Has(LogLevel::Error, {"lost"}));
+  }
+  EXPECT_TRUE(AsideFiles().empty()) << "nothing tries to move a healthy read-only file";
+  EXPECT_EQ(ReadFile(DbPath()), original);
+}
+
+TEST_F(PrefsTest, AStoreLockedAtStartIsRetriedAndItsValuesWin) {
+  WriteProfile(DbPath());
+  auto other = std::make_unique<Db>(DbPath());
+  other->Exec("PRAGMA locking_mode=EXCLUSIVE");
+  other->Exec("BEGIN EXCLUSIVE");
+  other->Exec("UPDATE prefs SET value = 40 WHERE key = 'level'");
+  other->Exec("COMMIT");  // exclusive mode keeps the lock after the commit
+  LogCapture log(/*quiet=*/true);
+  EXPECT_FALSE(P::Open(dir_));
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_FALSE(P::HasKey("level"));
+  P::SetInt("level", 1);
+  P::SetInt("fresh", 5);
+  P::Commit();
+  other.reset();
+  P::Save();
+  ASSERT_TRUE(P::IsOpen());
+  EXPECT_EQ(P::GetInt("level"), 40);
+  EXPECT_EQ(P::GetInt("fresh"), 5);
+  EXPECT_TRUE(P::Close());
+}
+
+TEST_F(PrefsTest, ABusyStoreDuringPlayIsRetriedOnALaterFrameWithoutWaiting) {
+  ASSERT_TRUE(P::Open(dir_));
+  P::SetInt("gold", 1);
+  P::Commit();
+  Db other(DbPath());
+  other.Exec("BEGIN IMMEDIATE");  // another program holds the write lock
+  LogCapture log(/*quiet=*/true);
+  P::SetInt("gold", 2);
+  const auto start = std::chrono::steady_clock::now();
+  P::Commit();
+  P::Commit();
+  // The busy time-out is 2 s: waiting for it would take at least that.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_TRUE(P::Unsaved());
+  EXPECT_EQ(P::GetInt("gold"), 2);
+  other.Exec("COMMIT");
+  P::Commit();
+  EXPECT_FALSE(P::Unsaved());
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'gold'"), "2");
 }
 
 // Sets (or, for nullptr, unsets) environment variables and puts them back afterwards.
