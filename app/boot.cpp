@@ -24,13 +24,15 @@ bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& op
   if (arg == "--match") {
     auto v = next("--match");
     if (!v) return false;
-    opt.match = match_runner::ParseMatchSpec(*v);
+    opt.match = match_runner::ParseMatchSpec(*v, &opt.badValue);
+    if (!opt.match) opt.badValue = "--match " + opt.badValue;
     return opt.match.has_value();
   }
   if (arg == "--simulate") {
     auto v = next("--simulate");
     if (!v) return false;
-    opt.simulate = match_runner::ParseMatchSpec(*v);
+    opt.simulate = match_runner::ParseMatchSpec(*v, &opt.badValue);
+    if (!opt.simulate) opt.badValue = "--simulate " + opt.badValue;
     opt.headless = true;
     return opt.simulate.has_value();
   }
@@ -92,7 +94,8 @@ int Simulate(const Options& opt) {
 }
 
 int Shutdown(const Options& opt) {
-  if (opt.match && match_runner::HeadlessMatchFailed()) return 1;
+  // Both the --match run and the default run play matches; one that cannot load fails the run.
+  if (!opt.uiDemo && match_runner::HeadlessMatchFailed()) return 1;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/prefs/instance_lock.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/window/window.h"
 
@@ -37,7 +38,10 @@ void PrintHelp() {
       "                      else $XDG_DATA_HOME/roomdefence, else ~/.local/share/roomdefence)\n"
       "  --seed N            seed the random source, for a reproducible run\n"
       "  --fixed-dt S        step every frame by S seconds of a simulated clock (default: real time)\n"
-      "  -h, --help          show this help\n");
+      "  -h, --help          show this help\n"
+      "Exit codes: 0 done; 1 a match could not be loaded; 2 bad options, or the game is\n"
+      "already running on the data folder; 3 broken game data; 4 a headless run whose\n"
+      "preferences could not be saved.\n");
 }
 
 template <typename T>
@@ -104,7 +108,11 @@ int main(int argc, char** argv) {
       }
       opt.fixedDt = dt;
     } else if (!app::ParseExtraOption(a, [&](const char* what) { return next(what); }, opt)) {
-      std::fprintf(stderr, "game: unknown option '%s' (see --help)\n", a.c_str());
+      if (!opt.badValue.empty()) {
+        std::fprintf(stderr, "game: %s\n", opt.badValue.c_str());
+      } else {
+        std::fprintf(stderr, "game: unknown option '%s' (see --help)\n", a.c_str());
+      }
       return 2;
     }
   }
@@ -118,18 +126,27 @@ int main(int argc, char** argv) {
   std::string folder = engine::UserDataFolder("roomdefence", opt.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  // Two games on one folder would overwrite each other's progress.
+  static engine::InstanceLock instanceLock;
+  if (instanceLock.Take(folder) == engine::InstanceLock::Result::HeldElsewhere) {
+    std::fprintf(stderr, "game: the game is already running with the data folder %s\n", folder.c_str());
+    return 2;
+  }
   engine::Log::SetFile(folder + "/game.log");
   engine::Application::setPersistentDataPath(folder);
   engine::Application::setHeadless(opt.headless);
   engine::PlayerPrefs::Open(folder);
+  // A headless run has nobody to tell: its exit code says the progress was not saved.
+  auto closePrefs = [&](int code) {
+    bool saved = engine::PlayerPrefs::Close();
+    return !saved && opt.headless && code == 0 ? 4 : code;
+  };
   if (opt.seed) engine::Random::Seed(*opt.seed);
 
   if (opt.simulate) {
     // Logs go to the file only: standard output carries the report.
     engine::Log::SetStderr(false);
-    int simRc = app::Simulate(opt);
-    engine::PlayerPrefs::Close();
-    return simRc;
+    return closePrefs(app::Simulate(opt));
   }
 
   auto& world = engine::World::Get();
@@ -142,10 +159,7 @@ int main(int argc, char** argv) {
   }
 
   int rc = app::Boot(opt);
-  if (rc != 0) {
-    engine::PlayerPrefs::Close();
-    return rc;
-  }
+  if (rc != 0) return closePrefs(rc);
 
   int64_t frame = 0;
   if (!opt.headless) {
@@ -185,7 +199,7 @@ int main(int argc, char** argv) {
   world.BroadcastQuit();
   int shutdownRc = app::Shutdown(opt);
   if (rc == 0) rc = shutdownRc;
-  engine::PlayerPrefs::Close();
+  rc = closePrefs(rc);
   engine::Log::Info("game: stopped after {} frames", frame);
   return rc;
 }

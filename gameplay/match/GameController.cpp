@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/framework/AddressableCtrl.h"
 #include "foundation/framework/pool/PoolManager.h"
@@ -348,6 +349,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
         if (b) b->StopBoss();
     if (records::GetInt("the_first_lose", 0) == 0) records::SetInt("the_first_lose", 1);
     gameState = GameState::Lose;
+    engine::PlayerPrefs::Save();  // the result out of the WAL: a garbled log costs one match at most
     co_await engine::WaitSeconds(2);
     MatchAds::ShowInterstitial("level_lose", [this] {
       AudioManager::Play("sound_lose");
@@ -374,6 +376,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
     if (pk < rows) records::SetLevel(Level_type::PKMode, pk + 1);
   }
   gameState = GameState::Win;
+  engine::PlayerPrefs::Save();  // the result out of the WAL: a garbled log costs one match at most
   co_await engine::WaitSeconds(timeDelay);
   MatchAds::ShowInterstitial("level_win", [] {
     AudioManager::Play("sound_win");

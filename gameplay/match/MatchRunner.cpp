@@ -23,9 +23,13 @@
 
 namespace match_runner {
 
-std::optional<MatchSpec> ParseMatchSpec(const std::string& text) {
+std::optional<MatchSpec> ParseMatchSpec(const std::string& text, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<MatchSpec> {
+    if (error) *error = fmt::format("'{}': {}; the modes are {}", text, why, kMatchModes);
+    return std::nullopt;
+  };
   auto colon = text.find(':');
-  if (colon == std::string::npos) return std::nullopt;
+  if (colon == std::string::npos) return fail("expected MODE:LEVEL, e.g. Survivor:1");
   std::string mode = text.substr(0, colon);
   std::string lv = text.substr(colon + 1);
   std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -33,11 +37,11 @@ std::optional<MatchSpec> ParseMatchSpec(const std::string& text) {
   if (mode == "survivor") spec.mode = GameEnum::GameMode::Survivor;
   else if (mode == "pk" || mode == "pkmode") spec.mode = GameEnum::GameMode::PKMode;
   else if (mode == "challenge") spec.mode = GameEnum::GameMode::Challenge;
-  else return std::nullopt;
+  else return fail(fmt::format("unknown mode '{}'", text.substr(0, colon)));
   if (lv.empty() || lv.size() > 6 || !std::all_of(lv.begin(), lv.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return std::nullopt;
+    return fail(fmt::format("the level '{}' is not a whole number from 1 to 999999", lv));
   spec.level = std::stoi(lv);
-  if (spec.level < 1) return std::nullopt;
+  if (spec.level < 1) return fail("the level starts at 1");
   return spec;
 }
 

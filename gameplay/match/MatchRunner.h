@@ -7,12 +7,14 @@
 
 namespace match_runner {
 
-// "Survivor:3", "PK:1" (or "PKMode:1"), "Challenge:2"; none when malformed.
+// "Survivor:3", "PK:1" (or "PKMode:1"), "Challenge:2"; none when malformed, with what
+// is wrong in `error`.
 struct MatchSpec {
   GameEnum::GameMode mode = GameEnum::GameMode::Survivor;
   int level = 1;
 };
-std::optional<MatchSpec> ParseMatchSpec(const std::string& text);
+inline constexpr const char* kMatchModes = "Survivor, PK and Challenge";
+std::optional<MatchSpec> ParseMatchSpec(const std::string& text, std::string* error = nullptr);
 
 // What the in-match screen does when it shows, before the lobby loads the match: the
 // boss list and the clock of the level's row (a random list outside Survivor).

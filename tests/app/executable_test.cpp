@@ -9,30 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "run_game.h"
+
 namespace {
-
-struct RunResult {
-  int code;
-  std::string output;
-};
-
-RunResult RunGame(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("game_app_" + name + "_" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  return dir.string();
-}
 
 TEST(Executable, HelpListsTheFlags) {
   RunResult r = RunGame("--help");

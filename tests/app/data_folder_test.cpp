@@ -1,0 +1,86 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const RunResult& r, const std::string& piece) { return r.output.find(piece) != std::string::npos; }
+
+TEST(DataFolder, ASecondGameOnTheSameFolderSaysSoAndExits) {
+  const std::string dir = TempDir("lock");
+  fs::create_directories(dir);
+  int fd = open((dir + "/game.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // the first game
+  RunResult second = RunGame("--headless --frames 5 --data-dir " + dir);
+  EXPECT_EQ(second.code, 2) << second.output;
+  EXPECT_TRUE(Has(second, "already running")) << second.output;
+  EXPECT_FALSE(fs::exists(dir + "/prefs.db")) << "the second game touches nothing";
+  close(fd);
+  RunResult after = RunGame("--headless --frames 5 --data-dir " + dir);
+  EXPECT_EQ(after.code, 0) << after.output;
+  fs::remove_all(dir);
+}
+
+TEST(DataFolder, AHeadlessRunThatCouldNotSaveFailsAndKeepsTheFile) {
+  const std::string dir = TempDir("locked_store");
+  fs::create_directories(dir);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
+  // Another program holds the store for the whole run.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA locking_mode=EXCLUSIVE",
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
+                          "INSERT INTO prefs VALUES ('game_res_lv_normal', 'int', 7)"})
+    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  RunResult r = RunGame("--headless --frames 5 --data-dir " + dir);
+  EXPECT_EQ(r.code, 4) << r.output;
+  EXPECT_TRUE(Has(r, "stays where it is")) << r.output;
+  EXPECT_TRUE(Has(r, "are lost")) << r.output;
+  sqlite3_close(other);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+  fs::remove_all(dir);
+}
+
+TEST(DataFolder, AFolderThatCannotBeExaminedRunsInMemory) {
+  const std::string base = TempDir("unexaminable");
+  fs::create_directories(base);
+  fs::create_symlink(base + "/b", base + "/a");
+  fs::create_symlink(base + "/a", base + "/b");
+  const std::string cases[] = {base + "/" + std::string(300, 'x') + "/save", base + "/a/save"};
+  for (const std::string& dir : cases) {
+    RunResult r = RunGame("--headless --frames 5 --data-dir " + dir);
+    EXPECT_EQ(r.code, 4) << "its progress is not saved, and the run says so\n" << r.output;
+    EXPECT_TRUE(Has(r, "stay in memory")) << r.output;
+    EXPECT_TRUE(Has(r, "stopped after 5 frames")) << r.output;
+  }
+  fs::remove_all(base);
+}
+
+TEST(DataFolder, BadMatchValuesSayWhatIsWrongAndListTheModes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--simulate Nope:1", "unknown mode 'Nope'"},
+      {"--simulate Survivor:0", "starts at 1"},
+      {"--simulate PK:-3", "'-3' is not a whole number"},
+      {"--match Survivor", "MODE:LEVEL"},
+  };
+  for (const auto& [args, why] : cases) {
+    RunResult r = RunGame(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_TRUE(Has(r, why)) << args << "\n" << r.output;
+    EXPECT_TRUE(Has(r, "Survivor, PK and Challenge")) << args << "\n" << r.output;
+    EXPECT_FALSE(Has(r, "unknown option")) << args << "\n" << r.output;
+  }
+}
+
+}  // namespace
