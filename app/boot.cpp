@@ -10,6 +10,7 @@
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/UiDemo.h"
 #include "sdk/config/TavrikSDK.h"
+#include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/Simulation.h"
 
 #include <iostream>
@@ -50,15 +51,28 @@ bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& op
   return false;
 }
 
-int Boot(const Options& opt) {
-  // A broken designer table stops the game here, with the file and field named,
-  // instead of failing in the middle of a match.
+namespace {
+
+// A broken designer file (a table, a map, an item template, a clip) stops the game
+// here, with the file and field named, instead of playing a wrong match. 0 or 3.
+int LoadGameData() {
   try {
     DataManager::LoadAll();
   } catch (const engine::DataError& e) {
     engine::Log::Error("game: the game data is broken: {}", e.what());
     return 3;
   }
+  if (!match_assets::RegisterTemplates()) {
+    engine::Log::Error("game: the game data is broken: the match assets above");
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Boot(const Options& opt) {
+  if (int rc = LoadGameData()) return rc;
   engine::ui::Install();
   RegisterFrameworkTemplates();
   // The SDK's managers keep themselves across every scene load from here on.
@@ -79,12 +93,7 @@ int Boot(const Options& opt) {
 }
 
 int Simulate(const Options& opt) {
-  try {
-    DataManager::LoadAll();
-  } catch (const engine::DataError& e) {
-    engine::Log::Error("game: the game data is broken: {}", e.what());
-    return 3;
-  }
+  if (int rc = LoadGameData()) return rc;
   simulation::SimSpec spec;
   spec.mode = opt.simulate->mode;
   spec.level = opt.simulate->level;

@@ -1,5 +1,8 @@
 #include "engine/resources/resources.h"
 
+#include <cmath>
+#include <limits>
+
 #include <fstream>
 #include <sstream>
 
@@ -68,7 +71,8 @@ nlohmann::json LoadDataAsset(const std::string& name) {
   if (!text) throw DataError(fmt::format("{}: asset file is missing under {}", name, Resources::Root()));
   try {
     return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Every JSON error, not just syntax: 1e999 is a range error of the parser.
     throw DataError(fmt::format("{}: broken JSON: {}", name, e.what()));
   }
 }
@@ -92,18 +96,57 @@ const nlohmann::json& DataReader::Field(const std::string& field) const {
   return *it;
 }
 
+namespace {
+
+bool IsInt32(const nlohmann::json& v) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+  int64_t n = v.get<int64_t>();
+  return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+// A JSON number that a float holds: finite and within the float range.
+bool IsFloat(const nlohmann::json& v) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
 int DataReader::Int(const std::string& field) const {
   const auto& v = Field(field);
   if (!v.is_number_integer()) Fail(field, "must be an integer");
-  auto n = v.get<int64_t>();
-  if (n < INT32_MIN || n > INT32_MAX) Fail(field, "is out of the 32-bit range");
-  return static_cast<int>(n);
+  if (!IsInt32(v)) Fail(field, "is out of the 32-bit range");
+  return static_cast<int>(v.get<int64_t>());
 }
+
 
 float DataReader::Float(const std::string& field) const {
   const auto& v = Field(field);
   if (!v.is_number()) Fail(field, "must be a number");
-  return v.get<float>();
+  if (!IsFloat(v)) Fail(field, fmt::format("must be a finite number a float holds, is {}", v.dump()));
+  return static_cast<float>(v.get<double>());
+}
+
+int DataReader::Int(const std::string& field, int lo, int hi) const {
+  int v = Int(field);
+  if (v < lo || v > hi) Fail(field, fmt::format("must be from {} to {}, is {}", lo, hi, v));
+  return v;
+}
+
+float DataReader::Float(const std::string& field, float lo, float hi) const {
+  float v = Float(field);
+  if (!(v >= lo && v <= hi)) Fail(field, fmt::format("must be from {} to {}, is {}", lo, hi, v));
+  return v;
+}
+
+int DataReader::IntOr(const std::string& field, int fallback, int lo, int hi) const {
+  return Has(field) ? Int(field, lo, hi) : fallback;
+}
+
+float DataReader::FloatOr(const std::string& field, float fallback, float lo, float hi) const {
+  return Has(field) ? Float(field, lo, hi) : fallback;
 }
 
 bool DataReader::Bool(const std::string& field) const {
@@ -150,12 +193,25 @@ static std::vector<T> TypedArray(const DataReader& r, const nlohmann::json& v, c
 }
 
 std::vector<int> DataReader::IntArray(const std::string& field) const {
-  return TypedArray<int>(*this, Field(field), field, [](const nlohmann::json& e) { return e.is_number_integer(); },
-                         "must be an integer");
+  return TypedArray<int>(*this, Field(field), field, IsInt32, "must be an integer of 32 bits");
 }
 std::vector<float> DataReader::FloatArray(const std::string& field) const {
-  return TypedArray<float>(*this, Field(field), field, [](const nlohmann::json& e) { return e.is_number(); },
-                           "must be a number");
+  return TypedArray<float>(*this, Field(field), field, IsFloat, "must be a finite number a float holds");
+}
+
+std::vector<int> DataReader::IntArray(const std::string& field, int lo, int hi) const {
+  std::vector<int> out = IntArray(field);
+  for (size_t i = 0; i < out.size(); ++i)
+    if (out[i] < lo || out[i] > hi) Fail(fmt::format("{}[{}]", field, i), fmt::format("must be from {} to {}, is {}", lo, hi, out[i]));
+  return out;
+}
+
+std::vector<float> DataReader::FloatArray(const std::string& field, float lo, float hi) const {
+  std::vector<float> out = FloatArray(field);
+  for (size_t i = 0; i < out.size(); ++i)
+    if (!(out[i] >= lo && out[i] <= hi))
+      Fail(fmt::format("{}[{}]", field, i), fmt::format("must be from {} to {}, is {}", lo, hi, out[i]));
+  return out;
 }
 std::vector<std::string> DataReader::StringArray(const std::string& field) const {
   return TypedArray<std::string>(*this, Field(field), field,

@@ -46,6 +46,13 @@ class DataReader {
   std::vector<int> IntArray(const std::string& field) const;
   std::vector<float> FloatArray(const std::string& field) const;
   std::vector<std::string> StringArray(const std::string& field) const;
+  // The same, failing on a value outside [lo, hi]. Every float read is finite.
+  int Int(const std::string& field, int lo, int hi) const;
+  float Float(const std::string& field, float lo, float hi) const;
+  int IntOr(const std::string& field, int fallback, int lo, int hi) const;
+  float FloatOr(const std::string& field, float fallback, float lo, float hi) const;
+  std::vector<int> IntArray(const std::string& field, int lo, int hi) const;
+  std::vector<float> FloatArray(const std::string& field, float lo, float hi) const;
   DataReader Object(const std::string& field) const;
   // Throws DataError naming file, path and field.
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
@@ -57,7 +64,8 @@ class DataReader {
   std::string path_;
 };
 
-// Loads a data asset by name or throws DataError (missing file, broken JSON).
+// Loads a data asset by name or throws DataError (missing file, broken JSON, a number
+// out of what a double holds).
 nlohmann::json LoadDataAsset(const std::string& name);
 
 }  // namespace engine

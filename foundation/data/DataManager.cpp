@@ -63,14 +63,16 @@ std::vector<std::string> Names(const DataReader& r, const std::string& field, si
   return names;
 }
 
-int IntAtLeast(const DataReader& r, const std::string& field, int min) {
-  int v = r.Int(field);
-  if (v < min) r.Fail(field, fmt::format("must be at least {}, is {}", min, v));
-  return v;
+// The upper ends keep the game's sums far from overflow; the data README lists them.
+constexpr int kMaxAmount = 1000000;  // prices, rewards, item values
+constexpr float kMaxBossNumber = 1e9f;
+
+int IntAtLeast(const DataReader& r, const std::string& field, int min, int max = kMaxAmount) {
+  return r.Int(field, min, max);
 }
 
-float FloatAbove(const DataReader& r, const std::string& field, float min) {
-  float v = r.Float(field);
+float FloatAbove(const DataReader& r, const std::string& field, float min, float max) {
+  float v = r.Float(field, min, max);
   if (!(v > min)) r.Fail(field, fmt::format("must be above {}, is {}", min, v));
   return v;
 }
@@ -88,11 +90,11 @@ std::shared_ptr<DataItemSO> DecodeItems() {
     ItemStat s;
     s.tileState = EnumField<GameEnum::TileState>(r, "tileState");
     CheckEnumRow(r, "tileState", s.tileState, i);
-    s.numMax = r.Int("numMax");
+    s.numMax = r.Int("numMax", 0, 100);
     s.price = IntAtLeast(r, "price", 0);
     s.energy = IntAtLeast(r, "energy", 0);
     const bool gun = s.tileState == GameEnum::TileState::Gun;
-    s.value = r.IntArray("value");
+    s.value = r.IntArray("value", 0, kMaxAmount);
     if (s.value.size() < (gun ? 2u : 1u))
       r.Fail("value", gun ? "needs the damage and the range" : "needs at least one entry");
     s.description = r.StringArray("description");
@@ -113,14 +115,14 @@ std::shared_ptr<LevelDataSO> DecodeLevels() {
   auto data = std::make_shared<LevelDataSO>();
   for (const DataReader& r : rows) {
     LevelInfo li;
-    li.timeRequire = IntAtLeast(r, "timeRequire", 1);
+    li.timeRequire = IntAtLeast(r, "timeRequire", 1, 36000);
     li.idBoss = r.IntArray("idBoss");
     if (li.idBoss.empty()) r.Fail("idBoss", "needs at least one boss");
     for (size_t b = 0; b < li.idBoss.size(); ++b)
       if (li.idBoss[b] < 1 || li.idBoss[b] > DataManager::kBossKinds)
         r.Fail(fmt::format("idBoss[{}]", b),
                fmt::format("is {}: no boss template has that id (1-{})", li.idBoss[b], DataManager::kBossKinds));
-    li.numMaxLose = IntAtLeast(r, "numMaxLose", 0);
+    li.numMaxLose = IntAtLeast(r, "numMaxLose", 0, 1000);
     li.mapID = IntAtLeast(r, "mapID", 0);
     if (li.mapID >= DataManager::kMapCount)
       r.Fail("mapID", fmt::format("is {}: the maps are 0-{}", li.mapID, DataManager::kMapCount - 1));
@@ -141,10 +143,9 @@ std::shared_ptr<BossLevelStatSO> DecodeBossLevels() {
     s.currentLevel = r.Int("currentLevel");
     if (s.currentLevel != static_cast<int>(i) + 1)
       r.Fail("currentLevel", fmt::format("must be {} (row L describes level L + 1)", i + 1));
-    s.maxHealth = FloatAbove(r, "maxHealth", 0);
-    s.attackDamage = r.Float("attackDamage");
-    if (s.attackDamage < 0) r.Fail("attackDamage", "must not be negative");
-    s.attackSpeed = FloatAbove(r, "attackSpeed", 0);
+    s.maxHealth = FloatAbove(r, "maxHealth", 0, kMaxBossNumber);
+    s.attackDamage = r.Float("attackDamage", 0, kMaxBossNumber);
+    s.attackSpeed = FloatAbove(r, "attackSpeed", 0, 100);
     // The hard-boss rule halves it, and a level-up subtracts it: below 2 a boss would
     // level up without end.
     s.upgradeRequiredHit = IntAtLeast(r, "upgradeRequiredHit", 2);
@@ -276,10 +277,10 @@ std::shared_ptr<UpgradeSO> DecodeUpgrades() {
     u.upgradeType = EnumField<EUpgradeType>(r, "upgradeType");
     u.ID = r.Int("ID");
     if (u.ID != static_cast<int>(i) + 1) r.Fail("ID", fmt::format("must be {} (nodes are listed in ID order)", i + 1));
-    u.upgradeStat = r.Float("upgradeStat");
+    u.upgradeStat = r.Float("upgradeStat", 0, 100);
     u.description = Name(r, "description");
     u.price = IntAtLeast(r, "price", 1);
-    u.requireLevel = IntAtLeast(r, "requireLevel", lastLevel);  // bought in order, so opened in order
+    u.requireLevel = IntAtLeast(r, "requireLevel", lastLevel, 100000);  // bought in order, so opened in order
     lastLevel = u.requireLevel;
     if (u.ID == 1 && u.upgradeType != EUpgradeType::doorHealthRate)
       r.Fail("upgradeType", "of node 1 must be doorHealthRate (it raises the door's hit points)");

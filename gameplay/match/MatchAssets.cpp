@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
 #include "engine/anim/skeleton.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -16,6 +21,7 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
 #include "foundation/data/AudioManager.h"
+#include "foundation/data/DataManager.h"
 #include "foundation/framework/anim/AnimationHandle.h"
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/actors/BaseSkill.h"
@@ -49,11 +55,34 @@ namespace match_assets {
 namespace {
 
 std::vector<std::string> gMaps;
+// Survivor plays maps 3-5, PK 0-2 and 8-10, Challenge 6-7.
+constexpr int kMapsNeeded = DataManager::kMapCount;
+
+// Everything of a map lies within the camera's pan bounds plus the smallest view's
+// half-height: finite, and far from what the physics and the navigation can take.
+constexpr float kMapMinX = CameraController::kMinX - CameraController::kMinSize;
+constexpr float kMapMaxX = CameraController::kMaxX + CameraController::kMinSize;
+constexpr float kMapMinY = CameraController::kMinY - CameraController::kMinSize;
+constexpr float kMapMaxY = CameraController::kMaxY + CameraController::kMinSize;
+
+float Coordinate(const DataReader& r, const nlohmann::json& v, const std::string& field, bool isX) {
+  const float lo = isX ? kMapMinX : kMapMinY, hi = isX ? kMapMaxX : kMapMaxY;
+  if (!v.is_number()) r.Fail(field, "must be a number");
+  double d = v.get<double>();
+  if (!std::isfinite(d) || d < lo || d > hi)
+    r.Fail(field, fmt::format("is {}: a map's {} lies from {} to {}", v.dump(), isX ? "x" : "y", lo, hi));
+  return static_cast<float>(d);
+}
+
+// [x, y] (a third number, z, is allowed and ignored).
+Vec3 PointOf(const DataReader& r, const nlohmann::json& n, const std::string& field) {
+  if (!n.is_array() || n.size() < 2 || n.size() > 3) r.Fail(field, "a point is [x, y]");
+  return {Coordinate(r, n[0], field + "[0]", true), Coordinate(r, n[1], field + "[1]", false), 0};
+}
 
 Vec3 Point(const DataReader& r, const std::string& field) {
-  auto v = r.FloatArray(field);
-  if (v.size() < 2) r.Fail(field, "needs x and y");
-  return {v[0], v[1], 0};
+  if (!r.Has(field)) r.Fail(field, "is missing");
+  return PointOf(r, r.Node()[field], field);
 }
 
 GameObject* Child(GameObject& parent, const std::string& name, Vec3 local = {}) {
@@ -62,28 +91,44 @@ GameObject* Child(GameObject& parent, const std::string& name, Vec3 local = {}) 
   return go;
 }
 
-BaseItem* AddItemClass(GameObject& root, const std::string& cls) {
-  if (cls == "Bed") return root.AddComponent<Bed>();
-  if (cls == "Door") return root.AddComponent<Door>();
-  if (cls == "Cannon") return root.AddComponent<Cannon>();
-  if (cls == "SolarPower") return root.AddComponent<SolarPower>();
-  if (cls == "GoldMine") return root.AddComponent<GoldMine>();
-  if (cls == "CopperMine") return root.AddComponent<CopperMine>();
-  if (cls == "SilverMine") return root.AddComponent<SilverMine>();
-  if (cls == "DiamondMine") return root.AddComponent<DiamondMine>();
-  if (cls == "RepairStation") return root.AddComponent<RepairStation>();
-  if (cls == "ArmyBase") return root.AddComponent<ArmyBase>();
-  if (cls == "Atm") return root.AddComponent<Atm>();
-  if (cls == "Trap") return root.AddComponent<Trap>();
-  if (cls == "Cross") return root.AddComponent<Cross>();
-  if (cls == "Siren") return root.AddComponent<Siren>();
-  if (cls == "ReduceSpeed") return root.AddComponent<ReduceSpeed>();
-  if (cls == "Compass") return root.AddComponent<Compass>();
-  if (cls == "HolyWater") return root.AddComponent<HolyWater>();
-  if (cls == "TaoistMirror") return root.AddComponent<TaoistMirror>();
-  if (cls == "SealingPot") return root.AddComponent<SealingPot>();
-  if (cls == "ElectromagneticBooster") return root.AddComponent<ElectromagneticBooster>();
+using ItemAdder = BaseItem* (*)(GameObject&);
+template <typename T>
+BaseItem* AddItem(GameObject& go) {
+  return go.AddComponent<T>();
+}
+
+// Item classes by the name the item table gives them.
+ItemAdder FindItemClass(const std::string& cls) {
+  static const std::pair<const char*, ItemAdder> kClasses[] = {
+      {"Bed", AddItem<Bed>},
+      {"Door", AddItem<Door>},
+      {"Cannon", AddItem<Cannon>},
+      {"SolarPower", AddItem<SolarPower>},
+      {"GoldMine", AddItem<GoldMine>},
+      {"CopperMine", AddItem<CopperMine>},
+      {"SilverMine", AddItem<SilverMine>},
+      {"DiamondMine", AddItem<DiamondMine>},
+      {"RepairStation", AddItem<RepairStation>},
+      {"ArmyBase", AddItem<ArmyBase>},
+      {"Atm", AddItem<Atm>},
+      {"Trap", AddItem<Trap>},
+      {"Cross", AddItem<Cross>},
+      {"Siren", AddItem<Siren>},
+      {"ReduceSpeed", AddItem<ReduceSpeed>},
+      {"Compass", AddItem<Compass>},
+      {"HolyWater", AddItem<HolyWater>},
+      {"TaoistMirror", AddItem<TaoistMirror>},
+      {"SealingPot", AddItem<SealingPot>},
+      {"ElectromagneticBooster", AddItem<ElectromagneticBooster>},
+  };
+  for (const auto& [name, add] : kClasses)
+    if (cls == name) return add;
   return nullptr;
+}
+
+BaseItem* AddItemClass(GameObject& root, const std::string& cls) {
+  ItemAdder add = FindItemClass(cls);
+  return add ? add(root) : nullptr;
 }
 
 struct ItemTemplate {
@@ -168,22 +213,35 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
 
 bool RegisterItems() {
   try {
-    auto doc = engine::LoadDataAsset("items/items");
-    DataReader root("items/items", doc);
+    const char* file = "items/items";
+    auto doc = engine::LoadDataAsset(file);
+    DataReader root(file, doc);
+    std::vector<ItemTemplate> templates;
+    std::vector<bool> seen(static_cast<size_t>(EnumCount<GameEnum::TileState>()), false);
     for (const DataReader& r : root.Array("items")) {
       ItemTemplate t;
       std::string name = r.String("name");
       auto kind = ParseEnum<GameEnum::TileState>(name);
-      if (!kind) r.Fail("name", "not an item kind");
+      if (!kind) r.Fail("name", fmt::format("is '{}': not an item kind", name));
+      if (seen[static_cast<size_t>(*kind)]) r.Fail("name", fmt::format("'{}' is listed twice", name));
+      seen[static_cast<size_t>(*kind)] = true;
       t.kind = *kind;
       t.cls = r.String("class");
+      // An unknown class would make an item nobody can build or use.
+      if (!FindItemClass(t.cls)) r.Fail("class", fmt::format("is '{}': no item behaves that way", t.cls));
       t.description = r.StringOr("description", "");
       t.isDefault = r.Has("isDefaultItem") && r.Bool("isDefaultItem");
-      t.value = r.IntOr("value", 0);
-      t.price = r.IntOr("price", 0);
-      t.energy = r.IntOr("energy", 0);
-      engine::Templates::Register(name, [t](GameObject& go) { BuildItem(go, t); });
+      t.value = r.IntOr("value", 0, 0, 1000000);
+      t.price = r.IntOr("price", 0, 0, 1000000);
+      t.energy = r.IntOr("energy", 0, 0, 1000000);
+      templates.push_back(std::move(t));
     }
+    // Every kind is spawned by its name: a missing one (the room's Computer and Door
+    // above all) would load a match without it.
+    for (size_t k = 0; k < seen.size(); ++k)
+      if (!seen[k]) root.Fail("items", fmt::format("has no template for '{}'", EnumName(static_cast<GameEnum::TileState>(k))));
+    for (const ItemTemplate& t : templates)
+      engine::Templates::Register(EnumName(t.kind), [t](GameObject& go) { BuildItem(go, t); });
     return true;
   } catch (const engine::DataError& e) {
     engine::Log::Error("match assets: {}", e.what());
@@ -221,58 +279,117 @@ void AddMapVisuals(GameObject& root, const MapController& map) {
   }
 }
 
-void BuildMap(GameObject& root, const std::string& file) {
+// A map file read and checked, before any object is made of it.
+struct TileData {
+  Vec3 at;
+  float rot = 0;
+  bool isBed = false, isDoor = false;
+};
+struct RoomData {
+  std::vector<TileData> tiles;
+  std::optional<Vec3> tileOut;
+  int homeBorder = -1;
+};
+struct MapData {
+  std::vector<RoomData> rooms;
+  std::vector<Vec3> spawn, heal;
+  std::optional<Vec3> tut;
+  std::vector<MapRect> walls, walkable;
+};
+
+// Throws DataError naming the file and the field.
+MapData ReadMap(const std::string& file, const std::string& id) {
   auto doc = engine::LoadDataAsset(file);
   DataReader r(file, doc);
-  auto* map = root.AddComponent<MapController>();
-  GameObject* rooms = Child(root, "Rooms");
-  std::vector<int> borders;
-  int index = 0;
+  // The list is indexed by id: a file must be the map its name says.
+  if (r.String("name") != id) r.Fail("name", fmt::format("is '{}': this file is map '{}'", r.String("name"), id));
+  MapData m;
   for (const DataReader& rr : r.Array("rooms")) {
-    GameObject* roomGo = Child(*rooms, fmt::format("Room{}", index));
-    int t = 0;
-    std::vector<Tile*> tiles;
+    RoomData room;
     bool hasBed = false, hasDoor = false;
     for (const DataReader& tr : rr.Array("tiles")) {
       std::string kind = tr.String("kind");
-      GameObject* tileGo = Child(*roomGo, fmt::format("Tile{}", t++), {tr.Float("x"), tr.Float("y"), 0});
-      tileGo->transform().setRotation(tr.FloatOr("rot", 0));
+      if (kind != "bed" && kind != "door" && kind != "build") tr.Fail("kind", fmt::format("is '{}': bed, door or build", kind));
+      if (!tr.Has("x") || !tr.Has("y")) tr.Fail(tr.Has("x") ? "y" : "x", "is missing");
+      TileData t;
+      t.at = {Coordinate(tr, tr.Node()["x"], "x", true), Coordinate(tr, tr.Node()["y"], "y", false), 0};
+      t.rot = tr.FloatOr("rot", 0, -360, 360);
+      t.isBed = kind == "bed";
+      t.isDoor = kind == "door";
+      if (t.isBed && hasBed) tr.Fail("kind", "a room has one bed");
+      if (t.isDoor && hasDoor) tr.Fail("kind", "a room has one door");
+      hasBed |= t.isBed;
+      hasDoor |= t.isDoor;
+      room.tiles.push_back(t);
+    }
+    if (!hasBed || !hasDoor) rr.Fail("tiles", "a room needs its bed and its door");
+    if (rr.Has("tileOut")) room.tileOut = Point(rr, "tileOut");
+    room.homeBorder = rr.IntOr("homeBorder", -1, -1, 1000);
+    m.rooms.push_back(std::move(room));
+  }
+  if (m.rooms.empty()) r.Fail("rooms", "a map needs rooms");
+  for (size_t i = 0; i < m.rooms.size(); ++i)
+    if (m.rooms[i].homeBorder >= static_cast<int>(m.rooms.size()))
+      r.Fail(fmt::format("rooms[{}].homeBorder", i),
+             fmt::format("is {}: the map has {} rooms", m.rooms[i].homeBorder, m.rooms.size()));
+  for (const DataReader& p : r.Array("pointSpawnBoss")) m.spawn.push_back(PointOf(r, p.Node(), p.PathName()));
+  for (const DataReader& p : r.Array("pointHealBoss")) m.heal.push_back(PointOf(r, p.Node(), p.PathName()));
+  if (m.spawn.empty()) r.Fail("pointSpawnBoss", "a map needs a boss spawn point");
+  if (m.heal.empty()) r.Fail("pointHealBoss", "a map needs a boss heal point");
+  if (r.Has("tut")) m.tut = Point(r, "tut");
+  auto rects = [&](const std::string& field, std::vector<MapRect>& out) {
+    if (!r.Has(field)) return;
+    for (const DataReader& q : r.Array(field)) {
+      const auto& n = q.Node();
+      const std::string& at = q.PathName();
+      if (!n.is_array() || n.size() != 4) r.Fail(at, "a rectangle is [x0, y0, x1, y1]");
+      out.push_back({{Coordinate(r, n[0], at + "[0]", true), Coordinate(r, n[1], at + "[1]", false)},
+                     {Coordinate(r, n[2], at + "[2]", true), Coordinate(r, n[3], at + "[3]", false)}});
+    }
+  };
+  rects("walls", m.walls);
+  rects("walkable", m.walkable);
+  // Without ground there is no navigation mesh: the bosses would stand still.
+  if (m.walkable.empty()) r.Fail("walkable", "a map needs walkable ground (its navigation mesh)");
+  return m;
+}
+
+void BuildMap(GameObject& root, const MapData& m) {
+  auto* map = root.AddComponent<MapController>();
+  GameObject* rooms = Child(root, "Rooms");
+  for (size_t index = 0; index < m.rooms.size(); ++index) {
+    const RoomData& room = m.rooms[index];
+    GameObject* roomGo = Child(*rooms, fmt::format("Room{}", index));
+    std::vector<Tile*> tiles;
+    for (size_t t = 0; t < room.tiles.size(); ++t) {
+      const TileData& td = room.tiles[t];
+      GameObject* tileGo = Child(*roomGo, fmt::format("Tile{}", t), td.at);
+      tileGo->transform().setRotation(td.rot);
       auto* tile = tileGo->AddComponent<Tile>();
       // What a tap's ray finds; a trigger, so that nobody bumps into it.
       tileGo->setLayer(tile_taps::TileLayer());
       auto* tileBox = tileGo->AddComponent<engine::BoxCollider2D>();
       tileBox->setIsTrigger(true);
       tileBox->setSize({1.5f, 1.5f});
-      tile->isBed = kind == "bed";
-      tile->isDoor = kind == "door";
-      if (tile->isBed && hasBed) tr.Fail("kind", "a room has one bed");
-      if (tile->isDoor && hasDoor) tr.Fail("kind", "a room has one door");
-      hasBed |= tile->isBed;
-      hasDoor |= tile->isDoor;
+      tile->isBed = td.isBed;
+      tile->isDoor = td.isDoor;
       tiles.push_back(tile);
     }
-    if (!hasBed || !hasDoor) rr.Fail("tiles", "a room needs its bed and its door");
     auto* home = roomGo->AddComponent<HomeCtr>();
     home->listTile = tiles;
-    if (rr.Has("tileOut")) home->tileOut = &Child(*roomGo, "TileOut", Point(rr, "tileOut"))->transform();
-    borders.push_back(rr.IntOr("homeBorder", -1));
+    if (room.tileOut) home->tileOut = &Child(*roomGo, "TileOut", *room.tileOut)->transform();
     map->listHome.push_back(home);
-    ++index;
   }
-  if (map->listHome.empty()) r.Fail("rooms", "a map needs rooms");
-  for (size_t i = 0; i < borders.size(); ++i)
-    if (borders[i] >= 0 && borders[i] < static_cast<int>(map->listHome.size()) && borders[i] != static_cast<int>(i))
-      map->listHome[i]->homeBorder = map->listHome[static_cast<size_t>(borders[i])];
-  int k = 0;
-  for (const DataReader& p : r.Array("pointSpawnBoss"))
-    map->pointSpawnBoss.push_back(&Child(root, fmt::format("Spawn{}", k++), {p.Node().at(0).get<float>(), p.Node().at(1).get<float>(), 0})->transform());
-  k = 0;
-  for (const DataReader& p : r.Array("pointHealBoss"))
-    map->pointHealBoss.push_back(&Child(root, fmt::format("Heal{}", k++), {p.Node().at(0).get<float>(), p.Node().at(1).get<float>(), 0})->transform());
-  if (map->pointSpawnBoss.empty()) r.Fail("pointSpawnBoss", "a map needs a boss spawn point");
-  if (map->pointHealBoss.empty()) r.Fail("pointHealBoss", "a map needs a boss heal point");
-  if (r.Has("tut")) {
-    map->tut = Child(root, "Tut", Point(r, "tut"));
+  for (size_t i = 0; i < m.rooms.size(); ++i) {
+    const int border = m.rooms[i].homeBorder;
+    if (border >= 0 && border != static_cast<int>(i)) map->listHome[i]->homeBorder = map->listHome[static_cast<size_t>(border)];
+  }
+  for (size_t k = 0; k < m.spawn.size(); ++k)
+    map->pointSpawnBoss.push_back(&Child(root, fmt::format("Spawn{}", k), m.spawn[k])->transform());
+  for (size_t k = 0; k < m.heal.size(); ++k)
+    map->pointHealBoss.push_back(&Child(root, fmt::format("Heal{}", k), m.heal[k])->transform());
+  if (m.tut) {
+    map->tut = Child(root, "Tut", *m.tut);
     map->tut->AddComponent<TutArrow>();
     GameObject* arrow = Child(*map->tut, "Arrow");
     auto* sprite = arrow->AddComponent<engine::SpriteRenderer>();
@@ -283,15 +400,7 @@ void BuildMap(GameObject& root, const std::string& file) {
     box->setSize({1.5f, 1.5f});
     arrow->AddComponent<TutArrowCollider>();
   }
-  auto rects = [&](const std::string& field, std::vector<MapRect>& out) {
-    if (!r.Has(field)) return;
-    for (const DataReader& q : r.Array(field)) {
-      const auto& n = q.Node();
-      if (!n.is_array() || n.size() != 4) q.Fail(field, "a rectangle is [x0, y0, x1, y1]");
-      out.push_back({{n[0].get<float>(), n[1].get<float>()}, {n[2].get<float>(), n[3].get<float>()}});
-    }
-  };
-  rects("walls", map->walls);
+  map->walls = m.walls;
   // The walls stop the player's body.
   for (const MapRect& w : map->walls) {
     engine::Vec2 lo{std::min(w.min.x, w.max.x), std::min(w.min.y, w.max.y)};
@@ -299,46 +408,70 @@ void BuildMap(GameObject& root, const std::string& file) {
     GameObject* wall = Child(root, "WallCollider", {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, 0});
     wall->AddComponent<engine::BoxCollider2D>()->setSize({hi.x - lo.x, hi.y - lo.y});
   }
-  rects("walkable", map->walkable);
-  if (!map->walkable.empty()) {
-    auto* surface = root.AddComponent<engine::NavMeshSurface>();
-    for (const MapRect& w : map->walkable) surface->source.AddWalkableRect(w.min, w.max);
-    for (const MapRect& w : map->walls) surface->source.AddWallRect(w.min, w.max);
-  }
+  map->walkable = m.walkable;
+  auto* surface = root.AddComponent<engine::NavMeshSurface>();
+  for (const MapRect& w : map->walkable) surface->source.AddWalkableRect(w.min, w.max);
+  for (const MapRect& w : map->walls) surface->source.AddWallRect(w.min, w.max);
   AddMapVisuals(root, *map);
 }
 
 bool RegisterMaps() {
   gMaps.clear();
   bool ok = true;
-  for (int i = 0;; ++i) {
+  // Every map the modes use must be there; further files are taken as they come.
+  for (int i = 0; i < kMapsNeeded || engine::Resources::LoadText(fmt::format("maps/map_{:02d}", i)); ++i) {
     std::string file = fmt::format("maps/map_{:02d}", i);
-    if (!engine::Resources::LoadText(file)) break;
     std::string address = fmt::format("Map_{:02d}", i);
-    // Checked once now, so a broken map is reported at start and never half-built.
-    try {
-      auto doc = engine::LoadDataAsset(file);
-      (void)doc;
-    } catch (const engine::DataError& e) {
-      engine::Log::Error("match assets: {}", e.what());
-      ok = false;
-      continue;
-    }
-    engine::Templates::Register(address, [file](GameObject& go) {
-      try {
-        BuildMap(go, file);
-      } catch (const engine::DataError& e) {
-        engine::Log::Error("match assets: {}", e.what());
-        if (auto* m = go.GetComponent<MapController>()) engine::Destroy(m);
-      }
-    });
+    // The index stays the map's id even when a map is broken, so no level moves to
+    // another map; the broken one stops the start.
     gMaps.push_back(address);
-  }
-  if (gMaps.size() < 11) {
-    engine::Log::Error("match assets: {} maps found, the modes need 11", gMaps.size());
-    ok = false;
+    // Read and checked once now, so a broken map is reported at start and never half-built.
+    try {
+      auto data = std::make_shared<const MapData>(ReadMap(file, address));
+      engine::Templates::Register(address, [data](GameObject& go) { BuildMap(go, *data); });
+    } catch (const engine::DataError& e) {
+      engine::Log::Error("match assets: {} (the modes need maps 0 to {})", e.what(), kMapsNeeded - 1);
+      ok = false;
+    }
   }
   return ok;
+}
+
+// A clip the match plays, and the event on it that its code acts on (if any).
+struct ClipNeed {
+  const char* clip;
+  const char* event = nullptr;
+};
+
+// Throws DataError when the skeleton file is missing or broken, or lacks a clip or an
+// event the match relies on (an attack without its hit event would never hurt).
+void CheckSkeleton(const std::string& file, std::initializer_list<ClipNeed> needs) {
+  auto data = engine::SkeletonData::FromJson(engine::LoadDataAsset(file), file);
+  for (const ClipNeed& n : needs) {
+    const engine::Animation* a = data->FindAnimation(n.clip);
+    if (!a) throw engine::DataError(fmt::format("{}: field 'animations' has no clip '{}'", file, n.clip));
+    if (n.event && std::none_of(a->events.begin(), a->events.end(), [&](const engine::EventData& e) { return e.name == n.event; }))
+      throw engine::DataError(
+          fmt::format("{}: field 'animations' clip '{}' has no '{}' event: its blow would never land", file, n.clip, n.event));
+  }
+}
+
+bool CheckClips() {
+  try {
+    const BossBase names;
+    for (int id = 1; id <= DataManager::kBossKinds; ++id)
+      CheckSkeleton(fmt::format("anim/boss_{}", id),
+                    {{names.idle.c_str()}, {names.run.c_str()}, {names.attack.c_str(), names.eventHit.c_str()},
+                     {names.die.c_str()}, {names.runForHeal.c_str()}, {names.stunned.c_str()}});
+    for (int skin = 0; skin < EnumCount<ESkinType>(); ++skin)
+      CheckSkeleton(fmt::format("anim/skin_{}", skin), {{"idle"}, {"run"}, {"attack", "hit"}, {"skill", "skill"}});
+    CheckSkeleton("anim/ally", {{"attack", "hit"}});
+    CheckSkeleton("anim/soldier", {{"Attack", "Hit"}});
+    return true;
+  } catch (const engine::DataError& e) {
+    engine::Log::Error("match assets: {}", e.what());
+    return false;
+  }
 }
 
 void AddSkeleton(GameObject& root, const std::string& data) {
@@ -446,6 +579,7 @@ GameObject* MakeCharacter(const std::string& name, bool player, int id, Vec3 at)
 bool RegisterTemplates() {
   bool ok = RegisterItems();
   ok = RegisterMaps() && ok;
+  ok = CheckClips() && ok;
   ok = RegisterPoolTemplates() && ok;
   return ok;
 }
