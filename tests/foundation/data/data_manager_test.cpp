@@ -179,6 +179,36 @@ TEST_F(BrokenDataTest, ABrokenTableNamesItsFileAndField) {
   }
 }
 
+TEST_F(BrokenDataTest, NumbersOutsideTheirStatedRangeNameTheirField) {
+  const BrokenCase cases[] = {
+      {"boss_levels", [](json& j) { j["listBossLevelStat"][0]["attackDamage"] = 1e308; },
+       "listBossLevelStat[0].attackDamage"},
+      {"boss_levels", [](json& j) { j["listBossLevelStat"][2]["maxHealth"] = 1e308; },
+       "listBossLevelStat[2].maxHealth"},
+      {"boss_levels", [](json& j) { j["listBossLevelStat"][2]["maxHealth"] = 2e9; },
+       "listBossLevelStat[2].maxHealth"},
+      {"boss_levels", [](json& j) { j["listBossLevelStat"][0]["attackSpeed"] = 101; },
+       "listBossLevelStat[0].attackSpeed"},
+      {"items", [](json& j) { j["itemsStat"][3]["price"] = 1000001; }, "itemsStat[3].price"},
+      {"items", [](json& j) { j["itemsStat"][3]["numMax"] = 101; }, "itemsStat[3].numMax"},
+      {"items", [](json& j) { j["itemsStat"][0]["value"][1] = -1; }, "itemsStat[0].value[1]"},
+      {"items", [](json& j) { j["itemsStat"][0]["value"][0] = 3000000000u; }, "itemsStat[0].value[0]"},
+      {"levels", [](json& j) { j["listLevel"][0]["timeRequire"] = 36001; }, "listLevel[0].timeRequire"},
+      {"upgrades", [](json& j) { j["listUpgrade"][0]["upgradeStat"] = 101; }, "listUpgrade[0].upgradeStat"},
+  };
+  for (const BrokenCase& c : cases) {
+    FreshCopies();
+    Edit(c.file, c.change);
+    const std::string err = LoadError();
+    EXPECT_NE(err.find(std::string("data/") + c.file + ": field '" + c.field + "'"), std::string::npos)
+        << c.field << ": " << err;
+  }
+  // A number no double holds is a range error of the JSON parser, reported like the rest.
+  FreshCopies();
+  std::ofstream(dir / "data" / "boss_levels.json") << R"({"listBossLevelStat": [{"maxHealth": 1e999}]})";
+  EXPECT_NE(LoadError().find("data/boss_levels: broken JSON"), std::string::npos) << LoadError();
+}
+
 TEST_F(BrokenDataTest, MissingOrUnreadableFilesAreNamed) {
   fs::remove(dir / "data" / "skins.json");
   EXPECT_NE(LoadError().find("data/skins: asset file is missing"), std::string::npos) << LoadError();
