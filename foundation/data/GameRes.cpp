@@ -21,6 +21,18 @@ int SaturatedAdd(int a, int b) {
   return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
 }
 
+// A stored level as the player reached it: an old or tampered save may hold it as a
+// float or below 1; the levels start at 1.
+int StoredLevel(const std::string& key) {
+  constexpr int kNotInt = INT_MIN;
+  int lv = PlayerPrefs::GetInt(key, kNotInt);
+  if (lv == kNotInt) {
+    const double f = PlayerPrefs::GetFloat(key, 1.0f);
+    lv = !(f >= 1) ? 1 : f >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(f);
+  }
+  return std::max(lv, 1);
+}
+
 }  // namespace
 
 std::string GameRes::ResKey(RES_type type) { return "game_res_" + Lower(EnumName(type)); }
@@ -55,13 +67,13 @@ bool GameRes::AddRes(RES_type type, int value, const std::string& /*desUpdate*/,
 }
 
 int GameRes::LevelCommon() {
-  if (lvCommon < 0) lvCommon = PlayerPrefs::GetInt(LevelKey(Level_type::Common), 1);
+  if (lvCommon < 0) lvCommon = StoredLevel(LevelKey(Level_type::Common));
   return lvCommon;
 }
 
 int GameRes::GetLevel(Level_type lvType) {
   if (lvType == Level_type::Common) return LevelCommon();
-  return PlayerPrefs::GetInt(LevelKey(lvType), 1);
+  return StoredLevel(LevelKey(lvType));
 }
 
 void GameRes::SetLevel(Level_type lvType, int lv) {
@@ -74,5 +86,5 @@ void GameRes::IncreaseLevel(Level_type lvType) {
   PlayerPrefs::SetInt(LevelKey(Level_type::Common), lvCommon);
   if (lvType == Level_type::Common) return;
   const std::string key = LevelKey(lvType);
-  PlayerPrefs::SetInt(key, SaturatedAdd(PlayerPrefs::GetInt(key, 1), 1));
+  PlayerPrefs::SetInt(key, SaturatedAdd(StoredLevel(key), 1));
 }

@@ -1,6 +1,10 @@
 #include "meta/missions/MissionController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -32,16 +36,34 @@ ojson MissionToJson(const Mission& m) {
   return o;
 }
 
+// A whole number of a stored mission, within [lo, hi]: a tampered or old save may hold
+// anything there (1e30 would not even convert).
+int32_t Whole(const nlohmann::json& j, const char* field, int64_t lo, int64_t hi) {
+  const nlohmann::json& v = j.at(field);
+  const bool ok = v.is_number_integer() &&
+                  (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(hi)
+                                          : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi);
+  if (!ok) throw std::out_of_range(fmt::format("'{}' is {}, not a whole number from {} to {}", field, v.dump(), lo, hi));
+  return static_cast<int32_t>(v.get<int64_t>());
+}
+
 std::shared_ptr<Mission> MissionFromJson(const nlohmann::json& j) {
   auto m = std::make_shared<Mission>();
   m->description = j.at("description").get<std::string>();
-  m->id = j.at("id").get<int32_t>();
+  m->id = Whole(j, "id", 0, INT32_MAX);
   m->isCompleted = j.at("isCompleted").get<bool>();
-  m->currentAmount = j.at("currentAmount").get<int32_t>();
-  m->requireAmount = j.at("requireAmount").get<int32_t>();
-  m->gemReward = j.at("gemReward").get<int32_t>();
-  m->missionType = static_cast<MissionType>(j.at("missionType").get<int32_t>());
+  m->currentAmount = Whole(j, "currentAmount", 0, INT32_MAX);
+  m->requireAmount = Whole(j, "requireAmount", 0, INT32_MAX);
+  m->gemReward = Whole(j, "gemReward", 0, INT32_MAX);
+  m->missionType = static_cast<MissionType>(Whole(j, "missionType", 0, static_cast<int64_t>(MissionType::BuildTrap)));
   return m;
+}
+
+// The lists must be lists: null or a number is a document nobody wrote.
+const nlohmann::json& List(const nlohmann::json& doc, const char* field) {
+  const nlohmann::json& v = doc.at(field);
+  if (!v.is_array()) throw std::out_of_range(fmt::format("'{}' is {}, not a list", field, v.is_null() ? "null" : v.type_name()));
+  return v;
 }
 
 }  // namespace
@@ -62,11 +84,11 @@ std::optional<MissionData> MissionData::Parse(const std::string& text, std::stri
   try {
     nlohmann::json doc = nlohmann::json::parse(text);
     MissionData data;
-    for (const auto& j : doc.at("listMission")) data.listMission.push_back(MissionFromJson(j));
+    for (const auto& j : List(doc, "listMission")) data.listMission.push_back(MissionFromJson(j));
     if (doc.contains("mainMission"))
-      for (const auto& j : doc.at("mainMission")) data.mainMission.push_back(MissionFromJson(j));
+      for (const auto& j : List(doc, "mainMission")) data.mainMission.push_back(MissionFromJson(j));
     return data;
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {  // JSON errors and numbers out of range
     if (error) *error = e.what();
     return std::nullopt;
   }

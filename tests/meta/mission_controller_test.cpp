@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -78,6 +79,39 @@ TEST_F(MissionTest, ShortOrUnreadableStoredTextsAreReseededAndTheBrokenOneKept) 
   EXPECT_EQ(engine::PlayerPrefs::GetString("MissionData_corrupt", ""), broken);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("MissionData_corrupt"), std::string::npos) << errors[0];
+}
+
+TEST_F(MissionTest, StoredNumbersOutOfRangeAndNullListsAreUnreadable) {
+  const std::string seed = engine::Resources::LoadText(MissionController::kSeedResource).value_or("");
+  auto withFirst = [&](const std::string& field, const nlohmann::json& value) {
+    nlohmann::json doc = nlohmann::json::parse(seed);
+    doc["listMission"][0][field] = value;
+    return doc.dump();
+  };
+  const std::string cases[] = {
+      R"({"listMission": null})",
+      R"({"listMission": 5, "mainMission": []})",
+      R"({"listMission": [], "mainMission": null})",
+      withFirst("currentAmount", 1e30),
+      withFirst("currentAmount", -1),
+      withFirst("currentAmount", 2.5),
+      withFirst("requireAmount", 4294967296.0),
+      withFirst("gemReward", -3),
+      withFirst("missionType", 8),
+      withFirst("id", "1"),
+  };
+  for (const std::string& stored : cases) {
+    SCOPED_TRACE(stored.substr(0, 80));
+    engine::World::Get().Reset();
+    errors.clear();
+    PlayerPrefsUtil::SetMissionData(stored);
+    MissionController* mc = Make();
+    EXPECT_EQ(mc->currentMission.size(), 8u) << "reseeded";
+    EXPECT_EQ(engine::PlayerPrefs::GetString("MissionData_corrupt", ""), stored);
+    EXPECT_EQ(errors.size(), 1u);
+    mc->Save();
+    EXPECT_EQ(PlayerPrefsUtil::MissionData(), seed) << "nothing out of range is written back";
+  }
 }
 
 TEST_F(MissionTest, CountsStayInMemoryUntilSavedAndClaimsRaiseTheTarget) {

@@ -1,4 +1,6 @@
 #include <climits>
+#include <functional>
+#include <limits>
 
 #include "data_test_support.h"
 
@@ -113,6 +115,31 @@ TEST_F(GameResTest, LevelsStopAtTheTopInsteadOfWrapping) {
   GameRes::IncreaseLevel(Level_type::Normal);
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), INT_MAX);
   EXPECT_EQ(GameRes::GetLevel(Level_type::Common), INT_MAX);
+}
+
+TEST_F(GameResTest, StoredLevelsFromOldOrTamperedSavesReadSafely) {
+  struct Case {
+    std::function<void()> store;
+    int reads;
+  };
+  const Case cases[] = {
+      {[] { PlayerPrefs::SetInt("game_res_lv_normal", 0); }, 1},
+      {[] { PlayerPrefs::SetInt("game_res_lv_normal", -5); }, 1},
+      {[] { PlayerPrefs::SetInt("game_res_lv_normal", 2); }, 2},
+      {[] { PlayerPrefs::SetFloat("game_res_lv_normal", 7.0f); }, 7},
+      {[] { PlayerPrefs::SetFloat("game_res_lv_normal", 7.9f); }, 7},
+      {[] { PlayerPrefs::SetFloat("game_res_lv_normal", 0.5f); }, 1},
+      {[] { PlayerPrefs::SetFloat("game_res_lv_normal", 1e30f); }, INT_MAX},
+      {[] { PlayerPrefs::SetFloat("game_res_lv_normal", std::numeric_limits<float>::quiet_NaN()); }, 1},
+      {[] { PlayerPrefs::SetString("game_res_lv_normal", "9"); }, 1},
+  };
+  for (const Case& c : cases) {
+    c.store();
+    EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), c.reads);
+  }
+  PlayerPrefs::SetFloat("game_res_lv_normal", 4.0f);
+  GameRes::IncreaseLevel(Level_type::Normal);
+  EXPECT_EQ(PlayerPrefs::GetInt("game_res_lv_normal"), 5) << "the next level follows the stored one";
 }
 
 }  // namespace
