@@ -47,8 +47,7 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
   for (const DataReader& a : root.Array("animations")) {
     Animation anim;
     anim.name = a.String("name");
-    anim.duration = a.Float("duration");
-    if (anim.duration < 0) a.Fail("duration", "must not be negative");
+    anim.duration = a.Float("duration", 0, 3600);
     if (data->FindAnimation(anim.name)) a.Fail("name", "duplicate animation '" + anim.name + "'");
     if (a.Has("events")) {
       for (const DataReader& e : a.Array("events")) {

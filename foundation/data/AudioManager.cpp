@@ -74,7 +74,7 @@ bool AudioManager::LoadClips(const std::string& resourceName) {
     engine::DataReader root(resourceName, *doc);
     auto read = [](const engine::DataReader& r, const std::string& field) {
       std::vector<engine::AudioClip> out;
-      for (const engine::DataReader& c : r.Array(field)) out.push_back({c.String("name"), c.FloatOr("length", 0)});
+      for (const engine::DataReader& c : r.Array(field)) out.push_back({c.String("name"), c.FloatOr("length", 0, 0, 3600)});
       return out;
     };
     auto fx = read(root, "sounds");

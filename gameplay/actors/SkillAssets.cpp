@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <climits>
 #include <memory>
 
 #include "engine/anim/skeleton.h"
@@ -57,8 +58,8 @@ BaseSkill* AddSkill(GameObject& go, int number) {
 void RegisterAgentActor(const DataReader& d, bool soldier) {
   std::string name = d.String("name");
   std::string skeleton = d.String("skeleton");
-  float speed = d.FloatOr("speed", 4);
-  float stop = d.FloatOr("stoppingDistance", 0.2f);
+  float speed = d.FloatOr("speed", 4, 0, 100);
+  float stop = d.FloatOr("stoppingDistance", 0.2f, 0, 100);
   engine::Templates::Register(name, [=](GameObject& go) {
     AnimationHandle* anim = Skeleton(go, skeleton, soldier ? engine::Vec3{0.2f, 0.2f, 1} : engine::Vec3{1, 1, 1});
     auto* agent = go.AddComponent<engine::NavMeshAgent>();
@@ -95,7 +96,7 @@ void Register() {
     for (size_t i = 0; i < rows.size() && i < skills.size(); ++i) {
       const DataReader& r = rows[i];
       skills[i] = {r.StringOr("nameBullet", ""), r.StringOr("specialSkill", ""), r.StringOr("nameSoundAtk", ""),
-                   r.IntOr("cdTime", 2)};
+                   r.IntOr("cdTime", 2, INT_MIN, 3600)};
       if (skills[i].cdTime <= 0) {
         engine::Log::Error("data/skills: skill {} has cdTime {}, using 2", i + 1, skills[i].cdTime);
         skills[i].cdTime = 2;
@@ -103,7 +104,7 @@ void Register() {
     }
     for (const DataReader& o : root.Array("objects")) {
       std::string name = o.String("name");
-      float after = o.FloatOr("despawnAfter", 0);
+      float after = o.FloatOr("despawnAfter", 0, 0, 3600);
       engine::Templates::Register(name, [name, after](GameObject& go) {
         auto* s = go.AddComponent<engine::SpriteRenderer>();
         s->sprite = name;

@@ -487,7 +487,7 @@ bool RegisterPoolTemplates() {
     DataReader root("pools/pools", doc);
     for (const DataReader& e : root.Array("FxPool")) {
       std::string name = e.String("name");
-      float after = e.FloatOr("despawnAfter", 0);
+      float after = e.FloatOr("despawnAfter", 0, 0, 3600);
       engine::Templates::Register(name, [name, after](GameObject& go) {
         auto* s = go.AddComponent<engine::SpriteRenderer>();
         s->sprite = name;
