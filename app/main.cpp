@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/boot.h"
+#include "app/prefs_notice.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   engine::Log::SetFile(folder + "/game.log");
   engine::Application::setPersistentDataPath(folder);
   engine::Application::setHeadless(opt.headless);
+  if (!opt.headless) app::WatchPreferences();
   engine::PlayerPrefs::Open(folder);
   // A headless run has nobody to tell: its exit code says the progress was not saved.
   auto closePrefs = [&](int code) {
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
     w.roles = {{"Player", engine::window::kPlayerRoleColor}, {"Bot", engine::window::kBotRoleColor}};
     rc = engine::window::RunWindowed(w, [&] {
       if (gStop || engine::Application::quitRequested()) return false;
+      app::ShowPreferencesNotice();
       if (manual) {
         world.StepFrame(opt.fixedDt);
       } else {

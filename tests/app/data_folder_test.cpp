@@ -8,6 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/prefs_notice.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/graphic.h"
 #include "run_game.h"
 
 namespace {
@@ -49,6 +55,33 @@ TEST(DataFolder, AHeadlessRunThatCouldNotSaveFailsAndKeepsTheFile) {
   sqlite3_close(other);
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+  fs::remove_all(dir);
+}
+
+TEST(DataFolder, TheWindowTellsThePlayerWhenProgressCannotBeSaved) {
+  const std::string dir = TempDir("notice");
+  fs::create_directories(dir);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
+  for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "CREATE TABLE t(x)"})
+    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  engine::World::Get().Reset();
+  app::WatchPreferences();
+  app::ShowPreferencesNotice();
+  EXPECT_EQ(engine::World::Get().FindByName("PrefsNotice"), nullptr) << "nothing to tell yet";
+  engine::Log::SetStderr(false);
+  EXPECT_FALSE(engine::PlayerPrefs::Open(dir));
+  engine::Log::SetStderr(true);
+  app::ShowPreferencesNotice();
+  engine::GameObject* notice = engine::World::Get().FindByName("PrefsNotice");
+  ASSERT_NE(notice, nullptr);
+  engine::ui::Text* text = notice->GetComponentInChildren<engine::ui::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->text().find("cannot be saved"), std::string::npos) << text->text();
+  engine::PlayerPrefs::SetTroubleHandler(nullptr);
+  engine::PlayerPrefs::Close();
+  engine::World::Get().Reset();
+  sqlite3_close(other);
   fs::remove_all(dir);
 }
 
