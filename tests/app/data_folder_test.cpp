@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/prefs_notice.h"
@@ -21,6 +22,20 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Has(const RunResult& r, const std::string& piece) { return r.output.find(piece) != std::string::npos; }
+
+// Another program that holds the store in `dir` (created) until it is closed.
+struct HeldStore {
+  sqlite3* db = nullptr;
+  explicit HeldStore(const std::string& dir) {
+    fs::create_directories(dir);
+    EXPECT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &db), SQLITE_OK);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA locking_mode=EXCLUSIVE",
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
+                            "INSERT INTO prefs VALUES ('game_res_lv_normal', 'int', 7)"})
+      EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  ~HeldStore() { sqlite3_close(db); }
+};
 
 TEST(DataFolder, ASecondGameOnTheSameFolderSaysSoAndExits) {
   const std::string dir = TempDir("lock");
@@ -40,19 +55,13 @@ TEST(DataFolder, ASecondGameOnTheSameFolderSaysSoAndExits) {
 
 TEST(DataFolder, AHeadlessRunThatCouldNotSaveFailsAndKeepsTheFile) {
   const std::string dir = TempDir("locked_store");
-  fs::create_directories(dir);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
-  // Another program holds the store for the whole run.
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA locking_mode=EXCLUSIVE",
-                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
-                          "INSERT INTO prefs VALUES ('game_res_lv_normal', 'int', 7)"})
-    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  RunResult r = RunGame("--headless --frames 5 --data-dir " + dir);
-  EXPECT_EQ(r.code, 4) << r.output;
-  EXPECT_TRUE(Has(r, "stays where it is")) << r.output;
-  EXPECT_TRUE(Has(r, "are lost")) << r.output;
-  sqlite3_close(other);
+  {
+    HeldStore other(dir);  // for the whole run
+    RunResult r = RunGame("--headless --frames 5 --data-dir " + dir);
+    EXPECT_EQ(r.code, 4) << r.output;
+    EXPECT_TRUE(Has(r, "stays where it is")) << r.output;
+    EXPECT_TRUE(Has(r, "are lost")) << r.output;
+  }
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
   fs::remove_all(dir);
@@ -60,11 +69,7 @@ TEST(DataFolder, AHeadlessRunThatCouldNotSaveFailsAndKeepsTheFile) {
 
 TEST(DataFolder, TheWindowTellsThePlayerWhenProgressCannotBeSaved) {
   const std::string dir = TempDir("notice");
-  fs::create_directories(dir);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
-  for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "CREATE TABLE t(x)"})
-    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  auto other = std::make_unique<HeldStore>(dir);
   engine::World::Get().Reset();
   app::WatchPreferences();
   app::ShowPreferencesNotice();
@@ -81,7 +86,7 @@ TEST(DataFolder, TheWindowTellsThePlayerWhenProgressCannotBeSaved) {
   engine::PlayerPrefs::SetTroubleHandler(nullptr);
   engine::PlayerPrefs::Close();
   engine::World::Get().Reset();
-  sqlite3_close(other);
+  other.reset();
   fs::remove_all(dir);
 }
 

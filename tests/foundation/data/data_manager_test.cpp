@@ -169,18 +169,7 @@ TEST_F(BrokenDataTest, ABrokenTableNamesItsFileAndField) {
       {"upgrades", [](json& j) { j["listUpgrade"][2]["ID"] = 4; }, "listUpgrade[2].ID"},
       {"upgrades", [](json& j) { std::swap(j["listUpgrade"][0]["upgradeType"], j["listUpgrade"][1]["upgradeType"]); },
        "listUpgrade[0].upgradeType"},
-  };
-  for (const BrokenCase& c : cases) {
-    FreshCopies();
-    Edit(c.file, c.change);
-    const std::string err = LoadError();
-    EXPECT_NE(err.find(std::string("data/") + c.file + ": field '" + c.field + "'"), std::string::npos)
-        << c.field << ": " << err;
-  }
-}
-
-TEST_F(BrokenDataTest, NumbersOutsideTheirStatedRangeNameTheirField) {
-  const BrokenCase cases[] = {
+      // Numbers outside their stated range, or beyond what a float holds.
       {"boss_levels", [](json& j) { j["listBossLevelStat"][0]["attackDamage"] = 1e308; },
        "listBossLevelStat[0].attackDamage"},
       {"boss_levels", [](json& j) { j["listBossLevelStat"][2]["maxHealth"] = 1e308; },
@@ -203,8 +192,10 @@ TEST_F(BrokenDataTest, NumbersOutsideTheirStatedRangeNameTheirField) {
     EXPECT_NE(err.find(std::string("data/") + c.file + ": field '" + c.field + "'"), std::string::npos)
         << c.field << ": " << err;
   }
-  // A number no double holds is a range error of the JSON parser, reported like the rest.
-  FreshCopies();
+}
+
+TEST_F(BrokenDataTest, ANumberNoDoubleHoldsIsReportedLikeOtherBrokenJson) {
+  // A range error of the JSON parser, not a syntax error.
   std::ofstream(dir / "data" / "boss_levels.json") << R"({"listBossLevelStat": [{"maxHealth": 1e999}]})";
   EXPECT_NE(LoadError().find("data/boss_levels: broken JSON"), std::string::npos) << LoadError();
 }
