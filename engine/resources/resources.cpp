@@ -66,6 +66,51 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) {
   return j;
 }
 
+namespace {
+
+// Where a parse of `text` stops: the field being read, as "a.b[2].c"; empty at the top.
+std::string FieldWhereParseFails(const std::string& text) {
+  struct Frame {
+    bool array;
+    std::string key;
+    int count = 0;  // elements of an array started so far
+  };
+  std::vector<Frame> frames;
+  auto started = [&] {
+    if (!frames.empty() && frames.back().array) ++frames.back().count;
+  };
+  using Event = nlohmann::json::parse_event_t;
+  auto track = [&](int, Event event, nlohmann::json& parsed) {
+    switch (event) {
+      case Event::object_start: started(); frames.push_back({false, {}}); break;
+      case Event::array_start: started(); frames.push_back({true, {}}); break;
+      case Event::object_end:
+      case Event::array_end: frames.pop_back(); break;
+      case Event::key: frames.back().key = parsed.get<std::string>(); break;
+      case Event::value: started(); break;
+    }
+    return true;
+  };
+  try {
+    nlohmann::json ignored = nlohmann::json::parse(text, track);
+  } catch (const nlohmann::json::exception&) {
+  }
+  std::string path;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    const bool innermost = i + 1 == frames.size();
+    if (f.array) {
+      // An inner frame is the element being read; the innermost one is the next element.
+      path += fmt::format("[{}]", innermost ? f.count : f.count - 1);
+    } else if (!f.key.empty()) {
+      path += (path.empty() ? "" : ".") + f.key;
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
 nlohmann::json LoadDataAsset(const std::string& name) {
   auto text = Resources::LoadText(name);
   if (!text) throw DataError(fmt::format("{}: asset file is missing under {}", name, Resources::Root()));
@@ -73,7 +118,9 @@ nlohmann::json LoadDataAsset(const std::string& name) {
     return nlohmann::json::parse(*text);
   } catch (const nlohmann::json::exception& e) {
     // Every JSON error, not just syntax: 1e999 is a range error of the parser.
-    throw DataError(fmt::format("{}: broken JSON: {}", name, e.what()));
+    std::string field = FieldWhereParseFails(*text);
+    if (field.empty()) throw DataError(fmt::format("{}: broken JSON: {}", name, e.what()));
+    throw DataError(fmt::format("{}: broken JSON at field '{}': {}", name, field, e.what()));
   }
 }
 

@@ -196,8 +196,15 @@ TEST_F(BrokenDataTest, ABrokenTableNamesItsFileAndField) {
 
 TEST_F(BrokenDataTest, ANumberNoDoubleHoldsIsReportedLikeOtherBrokenJson) {
   // A range error of the JSON parser, not a syntax error.
+  std::ofstream(dir / "data" / "boss_levels.json")
+      << R"({"listBossLevelStat": [{"maxHealth": 1, "hits": [1, 2]}, {"hits": [3, 1e999]}]})";
+  EXPECT_NE(LoadError().find("data/boss_levels: broken JSON at field 'listBossLevelStat[1].hits[1]'"),
+            std::string::npos)
+      << LoadError();
   std::ofstream(dir / "data" / "boss_levels.json") << R"({"listBossLevelStat": [{"maxHealth": 1e999}]})";
-  EXPECT_NE(LoadError().find("data/boss_levels: broken JSON"), std::string::npos) << LoadError();
+  EXPECT_NE(LoadError().find("data/boss_levels: broken JSON at field 'listBossLevelStat[0].maxHealth'"),
+            std::string::npos)
+      << LoadError();
 }
 
 TEST_F(BrokenDataTest, MissingOrUnreadableFilesAreNamed) {
