@@ -512,8 +512,8 @@ bool CommitPending(Store& s) {
         Log::Warning("{}", message);
       } else {
         Log::Error("{}", message);
-        Notify(s, message);
       }
+      Notify(s, message);
       s.commitFailing = true;
     }
     if (!sqlite3_get_autocommit(s.db)) Run(s.st.rollback);
