@@ -816,9 +816,11 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
   Store& s = S();
-  if (s.detached) Reattach(s, kSaveBusyMs);
+  // A store already known to be held is not waited for again: a match's end must not
+  // stall its frame.
+  if (s.detached) Reattach(s, 0);
   if (!s.db) return;
-  sqlite3_busy_timeout(s.db, kSaveBusyMs);
+  sqlite3_busy_timeout(s.db, s.busy ? 0 : kSaveBusyMs);
   CommitPending(s);
   if (s.unsynced && !s.commitFailing) {
     // A checkpoint syncs the log and the file: a Save survives power loss, not just a kill.
