@@ -388,6 +388,8 @@ bool ReadOnlyRows(const std::string& path, Cache& rows, bool salvage, int* kept 
   for (How how : {How::Plain, How::WalIndexInMemory, How::Immutable}) {
     // Without a -wal the file alone is the whole store and may be read as it lies.
     if (how == How::Immutable && !walEmpty) break;
+    // A writable handle could roll a journal back into a file that goes aside untouched.
+    if (how == How::WalIndexInMemory && salvage) continue;
     sqlite3* db = nullptr;
     int rc = how == How::Plain ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
              // Exclusive locking keeps the WAL index off the disk (a full disk cannot map
