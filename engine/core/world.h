@@ -47,20 +47,6 @@ class World {
   Scene* activeScene() const { return active_.get(); }
   Scene* survivorScene() const { return survivors_.get(); }
 
-  // ---- used by the object model ----
-  void OnComponentAttached(Component* c);
-  void RefreshActive(GameObject* go);
-  void SetComponentEnabled(Component* c, bool on);
-  void MarkDestroy(GameObject* go);
-  void MarkDestroy(Component* c);
-  void DestroyNow(GameObject* go);
-  // Clears the build mark of a finished tree and wakes it.
-  void FinishBuild(GameObject* root);
-  void MoveToSurvivors(GameObject* root);
-  void Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index = -1);
-  std::unique_ptr<GameObject> Detach(GameObject* go);
-  void LoadSceneNow(const std::string& name);
-  void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool async);
   void BroadcastPause(bool paused);
   void BroadcastQuit();
 
@@ -91,10 +77,40 @@ class World {
   void ForEachRoot(const std::function<bool(GameObject*)>& fn) const;
 
  private:
+  // The object model drives the lists; nothing else reaches in.
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class BuildScope;
+  friend class Templates;
+  friend class SceneManager;
+  friend void Destroy(GameObject*);
+  friend void Destroy(Component*);
+  friend void DestroyImmediate(GameObject*);
+  friend void DontDestroyOnLoad(GameObject*);
+
+  // The three passes over the update list.
+  enum class UpdatePass { Fixed, Update, Late };
+
   World();
+  void OnComponentAttached(Component* c);
+  void RefreshActive(GameObject* go);
+  void SetComponentEnabled(Component* c, bool on);
+  void MarkDestroy(GameObject* go);
+  void MarkDestroy(Component* c);
+  void DestroyNow(GameObject* go);
+  // Clears the build mark of a finished tree and wakes it.
+  void FinishBuild(GameObject* root);
+  void MoveToSurvivors(GameObject* root);
+  void Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index = -1);
+  std::unique_ptr<GameObject> Detach(GameObject* go);
+  void LoadSceneNow(const std::string& name);
+  void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool async);
+  void RunPendingLoads();
+
   void RunFixed();
   void RunStarts();
-  void RunUpdates(int which);
+  void RunUpdates(UpdatePass pass);
   void RunTasks();
   void RunHooks(FramePhase phase);
   void FlushDestroys();
@@ -105,6 +121,8 @@ class World {
   void Deactivate(GameObject* go);
   void CallSafe(Component* c, void (Component::*fn)(), const char* what);
   void DisableAndDestroy(GameObject* go);
+  // An object on its way out (itself or an ancestor marked for destroy).
+  static bool Doomed(const GameObject* go);
 
   std::shared_ptr<Clock> clock_;
   std::unique_ptr<Scene> active_;
