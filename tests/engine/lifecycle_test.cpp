@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,7 @@ struct FrameCase {
   float dt;
   float timeScale;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.label; }
 
 class FirstFrameTable : public LifecycleTest, public ::testing::WithParamInterface<FrameCase> {};
 

@@ -48,6 +48,9 @@ struct ArrivalCase {
   bool paused;  // at time scale 0 only the arrival radius decides
   bool atOnce;
 };
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+  *os << c.gap << " from its aim" << (c.paused ? ", paused" : "");
+}
 
 class BulletArrivalTable : public TweenTest, public ::testing::WithParamInterface<ArrivalCase> {};
 
