@@ -46,7 +46,7 @@ TEST(BrokenAssets, ABrokenMatchFileStopsTheStartWithItsName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto assets = fs::path(TempDir("broken_assets"));
-    fs::copy(GAME_ASSETS_DIR, assets, fs::copy_options::recursive);
+    fs::copy(GAME_SOURCE_ASSETS, assets, fs::copy_options::recursive);
     c.breakIt(assets);
     RunResult r = RunGame("--headless --frames 5 --data-dir " + data, "GAME_ASSETS_DIR=" + assets.string());
     EXPECT_EQ(r.code, 3) << r.output;
@@ -61,7 +61,7 @@ TEST(BrokenAssets, AMatchThatDidNotLoadFailsTheDefaultRunAsWellAsAMatchRun) {
   engine::World::Get().Reset();  // no match was ever started
   app::Options defaultRun;
   app::Options matchRun;
-  matchRun.match = match_runner::MatchSpec{};
+  matchRun.match = match_runner::MatchChoice{};
   app::Options demo;
   demo.uiDemo = true;
   EXPECT_EQ(app::Shutdown(defaultRun), 1);
