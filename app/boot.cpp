@@ -4,12 +4,17 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "engine/window/image_codec.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/UiDemo.h"
 #include "sdk/config/TavrikSDK.h"
+#include "sdk/net/OtherGames.h"
 #include "gameplay/match/Simulation.h"
 
 #include <iostream>
@@ -58,6 +63,7 @@ int Boot(const Options& opt) {
     return 3;
   }
   engine::ui::Install();
+  engine::window::InstallImageCodec();
   RegisterFrameworkTemplates();
   // The SDK's managers keep themselves across every scene load from here on.
   TavrikSDK::Build();
@@ -67,6 +73,12 @@ int Boot(const Options& opt) {
   }
   if (opt.uiDemo) {
     engine::SceneManager::LoadScene(RegisterUiDemoScene());
+    // The cross-promotion icon sits on the demo menu until the main menu exists.
+    auto* canvas = engine::ui::CreateCanvas("OtherGamesCanvas", nullptr, 10);
+    engine::DontDestroyOnLoad(canvas->gameObject());
+    auto* rect = OtherGames::Create(canvas->gameObject())->GetComponent<engine::ui::RectTransform>();
+    rect->setAnchors({1, 1}, {1, 1});
+    rect->setAnchoredPosition({-150, -200});
     return 0;
   }
   // The start-up screens and menus are not there yet: the game goes straight into the

@@ -13,6 +13,7 @@
 #include "sdk/config/RemoteConfigDefaultSettings.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/config/SdkSettings.h"
+#include "sdk/net/DownloadManager.h"
 
 void TavrikSDK::Start() {
   if (!IsInstance() || !autoStart) return;
@@ -34,6 +35,7 @@ engine::GameObject* TavrikSDK::Build() {
     root->AddComponent<IronSourceNetworkManager>();
     root->AddComponent<MaxNetworkManager>();
     root->AddComponent<AdsManager>();
+    root->AddComponent<DownloadManager>();
     root->AddComponent<TavrikSDK>();
     engine::GameObject::Create("BannerCover", root)->AddComponent<BannerBackground>();
   }

@@ -16,7 +16,9 @@
 #include "engine/gfx/image.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/window/image_codec.h"
+#include "sdk/config/Keys.h"
 #include "sdk/config/MainThreadExecutor.h"
+#include "sdk/config/RemoteConfigManager.h"
 #include "sdk/net/DownloadManager.h"
 #include "sdk/support/loopback_http.h"
 
@@ -47,6 +49,8 @@ class NetFixture : public ::testing::Test {
       root = engine::GameObject::Create("TavrikSDK");
       root->AddComponent<MainThreadExecutor>();
       downloads = root->AddComponent<DownloadManager>();
+      remote = root->AddComponent<RemoteConfigManager>();
+      remote->defaultValues = std::make_shared<RemoteConfigDefaultSettings>();
     }
     engine::World::Get().FinishBuild(root);
   }
@@ -97,8 +101,13 @@ class NetFixture : public ::testing::Test {
         .string();
   }
 
+  static void SetRemote(const std::string& key, const std::string& value) {
+    engine::PlayerPrefs::SetString(Keys::Prefs::ConvertKeyRemote(key), value);
+  }
+
   LoopbackHttp server;
   DownloadManager* downloads = nullptr;
+  RemoteConfigManager* remote = nullptr;
 
  private:
   std::filesystem::path dataDir_;
