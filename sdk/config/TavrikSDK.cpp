@@ -8,6 +8,7 @@
 #include "sdk/ads/BannerBackground.h"
 #include "sdk/ads/IronSourceNetworkManager.h"
 #include "sdk/ads/MaxNetworkManager.h"
+#include "sdk/ads/SplashLoadingLite.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/MainThreadExecutor.h"
 #include "sdk/config/RemoteConfigDefaultSettings.h"
@@ -37,7 +38,8 @@ engine::GameObject* TavrikSDK::Build() {
     root->AddComponent<AdsManager>();
     root->AddComponent<DownloadManager>();
     root->AddComponent<TavrikSDK>();
-    engine::GameObject::Create("BannerCover", root)->AddComponent<BannerBackground>();
+    BannerBackground::Create(root);
+    SplashLoadingLite::RegisterTemplate();
   }
   if (!engine::BuildScope::Active()) engine::World::Get().FinishBuild(root);
   return root;
