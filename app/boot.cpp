@@ -2,24 +2,40 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/task.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "engine/services/ad_view_drawing.h"
 #include "engine/window/image_codec.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/UiDemo.h"
 #include "sdk/config/TavrikSDK.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/config/DataSdkManager.h"
 #include "sdk/net/OtherGames.h"
 #include "gameplay/match/Simulation.h"
 
 #include <iostream>
 
 namespace app {
+namespace {
+
+// Stands in for the splash on the demo menu: once the ads have started, the loading
+// overlay is made (a return to the app shows it) and the "main" banner with its cover.
+engine::Task DemoAds() {
+  co_await engine::WaitUntil([] { return AdsManager::IsInitialized.has_value(); });
+  DataSdkManager::PreloadPrefabResources();
+  AdsManager::IsCanShowBackOpenAd = true;
+  AdsManager::ShowBanner("main");
+}
+
+}  // namespace
 
 bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& opt) {
   if (arg == "--ui-demo") {
@@ -79,6 +95,8 @@ int Boot(const Options& opt) {
     auto* rect = OtherGames::Create(canvas->gameObject())->GetComponent<engine::ui::RectTransform>();
     rect->setAnchors({1, 1}, {1, 1});
     rect->setAnchoredPosition({-150, -200});
+    engine::Tasks::Start(DemoAds());
+    if (!opt.headless) engine::RegisterAdViewProducer();
     return 0;
   }
   // The start-up screens and menus are not there yet: the game goes straight into the

@@ -16,9 +16,10 @@ BannerBackground* BannerBackground::Create(engine::GameObject* parent) {
   engine::GameObject* root = nullptr;
   {
     engine::BuildScope scope;  // wakes once its fields are set
-    // Canvas units are the device's pixels (the reference resolution is a phone's).
     engine::ui::Canvas* canvas = engine::ui::CreateCanvas("BannerCover", parent);
     root = canvas->gameObject();
+    // Laid out in screen pixels, as the banner is.
+    root->GetComponent<engine::ui::CanvasScaler>()->uiScaleMode = engine::ui::ScaleMode::ConstantPixelSize;
     cover = root->AddComponent<BannerBackground>();
     cover->_canvasUI = canvas;
     cover->_bannerBackground = engine::ui::CreateImage("Background", root, {0, 0});

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include <vector>
 
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
-#include <fmt/format.h>
-
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/scene_producers.h"
+#include "engine/services/ad_view_drawing.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+#include "sdk/config/TavrikSDK.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/support/sdk_fixture.h"
@@ -88,6 +92,59 @@ TEST_F(OverlayTest, TheCoverDrawsAnOpaqueStripAtTheBannersEdgeOnItsOwnCanvas) {
   drawn->Hide();
   Step(0.1f);
   EXPECT_FALSE(drawn->gameObject()->activeSelf());
+  engine::Device::ResetForTests();
+}
+
+// The SDK as the game builds it: the cover is drawn as a black strip under the banner
+// stand-in, reaching the safe-area inset below it, and a return to the app draws the
+// overlay over everything.
+TEST_F(OverlayTest, TheGameDrawsTheCoverUnderTheBannerAndTheOverlayOnAReturn) {
+  engine::Device::SetScreen(540, 960, 160);
+  engine::Device::SetSafeArea({0, 40, 540, 920});
+  engine::ui::Install();
+  TavrikSDK::Build();
+  std::vector<int> producers{engine::gfx::RegisterUiProducer(), engine::RegisterAdViewProducer()};
+  ASSERT_TRUE(Until([] { return AdsManager::IsInitialized.has_value(); }, 20));
+  DataSdkManager::PreloadPrefabResources();
+  ASSERT_TRUE(DataSdkManager::IaaSettings::LiteSplashLoading());
+  AdsManager::ShowBanner("main");
+  Step(1);
+
+  auto find = [](auto pred) -> const engine::gfx::DrawCmd* {
+    engine::gfx::DrawList& list = engine::gfx::CollectFrame();
+    for (const auto& c : list.commands())
+      if (pred(list, c)) return &c;
+    return nullptr;
+  };
+  const auto* cover = find([](auto&, const engine::gfx::DrawCmd& c) {
+    return c.kind == engine::gfx::Kind::Rect && c.space == engine::gfx::Space::Screen && c.color.r == 0 &&
+           c.color.a == 1 && c.size.x == 540;
+  });
+  ASSERT_TRUE(cover);
+  const float coverHeight = cover->size.y, coverBottom = cover->center.y - cover->size.y / 2;
+  const int coverOrder = cover->order;
+  EXPECT_EQ(coverOrder, 499);
+  EXPECT_FLOAT_EQ(coverBottom, 0);
+  const auto* banner = find([](auto& l, const engine::gfx::DrawCmd& c) { return l.TextOf(c) == "Ad banner"; });
+  ASSERT_TRUE(banner);
+  EXPECT_GT(banner->layer, 0) << "the banner stand-in draws over the cover";
+  EXPECT_FLOAT_EQ(coverHeight, 50 + 40) << "banner height plus the safe-area inset";
+
+  AdsManager::IsCanShowBackOpenAd = true;
+  engine::Application::NotifyPause(true);
+  Step(31, 0.5f);
+  engine::Application::NotifyPause(false);
+  Step(0.2f);
+  const auto* percent = find([](auto& l, const engine::gfx::DrawCmd& c) {
+    std::string_view t = l.TextOf(c);
+    return !t.empty() && t.back() == '%';
+  });
+  ASSERT_TRUE(percent) << "the overlay is drawn";
+  EXPECT_EQ(percent->order, 1000);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  ASSERT_TRUE(Until([] { return engine::Time::timeScale() == 1; }, 15));
+  AdsManager::IsCanShowBackOpenAd = false;
+  for (int id : producers) engine::gfx::UnregisterProducer(id);
   engine::Device::ResetForTests();
 }
 
