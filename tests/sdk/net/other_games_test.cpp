@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/scene_producers.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_factory.h"
@@ -130,6 +133,26 @@ TEST_F(OtherGamesTest, AFailedIconIsNotRetriedAndTheRotationWaitsWhileAnIconLoad
   EXPECT_FALSE(widget->isLoading());
   EXPECT_EQ(server.Hits("/stall.jpg"), 1) << "a failed icon is not fetched again";
   EXPECT_EQ(server.Hits("/missing.jpg"), 1);
+}
+
+TEST_F(OtherGamesTest, TheDownloadedIconIsDrawnWithTheAppsName) {
+  engine::ui::Install();
+  const int producer = engine::gfx::RegisterUiProducer();
+  SetRemote("cf_other_games", "[" + Record("Alpha", "/a.jpg", "https://example.test/alpha") + "]");
+  Make();
+  ASSERT_TRUE(Until([&] { return !widget->games().empty() && widget->games()[0].texture != nullptr; }));
+  Frames(1);
+  engine::gfx::DrawList& list = engine::gfx::CollectFrame();
+  const engine::gfx::SpriteId icon = engine::gfx::InternSprite(OtherGames::IconSprite(widget->games()[0]));
+  bool iconDrawn = false, nameDrawn = false;
+  for (const auto& c : list.commands()) {
+    iconDrawn |= c.kind == engine::gfx::Kind::Sprite && c.sprite == icon && c.color.a == 1;
+    nameDrawn |= list.TextOf(c) == "Alpha";
+  }
+  EXPECT_TRUE(iconDrawn);
+  EXPECT_TRUE(nameDrawn);
+  EXPECT_EQ(engine::gfx::PictureOf(icon)->width, 128);
+  engine::gfx::UnregisterProducer(producer);
 }
 
 TEST_F(OtherGamesTest, ATapLogsTheClickToAnalyticsOnlyAndOpensTheLink) {
