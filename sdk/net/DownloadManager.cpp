@@ -176,6 +176,17 @@ void DownloadManager::OnDisable() {
   }
 }
 
+void DownloadManager::OnDestroy() {
+  MonoSingleton::OnDestroy();
+  if (!IsInstance()) return;
+  // The queue ends with the run: what still waits is dropped, as the executor drops its own.
+  std::lock_guard lock(_objLock);
+  if (!_downloadList.empty())
+    TavrikLogger::LogWarning("DownloadManager: " + std::to_string(_downloadList.size()) + " requests dropped at the end");
+  _downloadList.clear();
+  _isDownloading = false;
+}
+
 bool DownloadManager::ReadCache(const DownloadItem& item, const std::string& path, Result& result) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;

@@ -54,6 +54,7 @@ class DownloadManager : public MonoSingleton<DownloadManager> {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   struct DownloadItem {
