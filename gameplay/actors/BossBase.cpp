@@ -699,7 +699,7 @@ engine::Task BossBase::BurnRoutine() {
   if (flameRef) {
     FxFlame* f = flameRef->GetComponent<FxFlame>();
     follow = f ? f : flameRef->AddComponent<FxFlame>();
-    follow->bossFollow = &transform();
+    follow->bossFollow = gameObject();
   }
   float left = 5;
   while (left > 0) {
@@ -716,7 +716,7 @@ engine::Task BossBase::BurnRoutine() {
     }
     UpdateBar();
   }
-  if (follow) follow->bossFollow = nullptr;
+  if (follow) follow->bossFollow.reset();
   if (flameRef)
     if (auto* fx = Pool(PoolName::FxPool)) fx->Despawn(&flameRef->transform());
 }

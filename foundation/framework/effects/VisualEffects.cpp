@@ -21,13 +21,16 @@ void ShaderAnimator::OnEnable() {
 }
 
 void ShaderAnimator::Setup() {
-  if (!Target) Target = &transform();
+  if (!Target) Target = gameObject();
   _startTime = engine::Time::time();
   _materials.clear();
   std::vector<engine::Renderer*> renderers;
-  if (AffectChildren) Target->gameObject()->GetComponentsInChildren<engine::Renderer>(renderers, true);
-  else renderers = Target->gameObject()->GetComponents<engine::Renderer>();
-  for (engine::Renderer* r : renderers) _materials.push_back(r->material());
+  if (AffectChildren) Target->GetComponentsInChildren<engine::Renderer>(renderers, true);
+  else renderers = Target->GetComponents<engine::Renderer>();
+  for (engine::Renderer* r : renderers) {
+    r->material();  // its own copy from now on
+    _materials.emplace_back(r);
+  }
   Apply(0);
 }
 
@@ -44,7 +47,9 @@ void ShaderAnimator::Apply(float time) {
   for (DynamicShaderParameter& p : DynamicShaderParameters) {
     if (!p.AnimationModule) continue;
     const float v = p.AnimationModule->Evaluate(time);
-    for (engine::Material* m : _materials) {
+    for (const auto& r : _materials) {
+      if (!r) continue;  // destroyed since the set-up
+      engine::Material* m = r->material();
       if (!m->HasProperty(p.ParameterName)) continue;
       if (p.Type == ParameterType::Float) {
         m->SetFloat(p.ParameterName, v);
@@ -59,7 +64,8 @@ void ShaderAnimator::Apply(float time) {
 
 void ShaderMultiPointsController::OnEnable() {
   charTargets.clear();
-  if (playerTransform) charTargets.push_back(playerTransform());
+  if (playerTransform)
+    if (engine::Transform* t = playerTransform()) charTargets.emplace_back(t->gameObject());
   if (!objRenderer) objRenderer = GetComponent<engine::Renderer>();
   targetMaterial = objRenderer ? objRenderer->sharedMaterial.get() : nullptr;
 }
@@ -68,7 +74,7 @@ void ShaderMultiPointsController::LateUpdate() {
   if (!targetMaterial) return;
   for (size_t i = 0; i < charTargets.size(); ++i) {
     if (!charTargets[i]) continue;
-    engine::Vec3 p = charTargets[i]->position();
+    engine::Vec3 p = charTargets[i]->transform().position();
     targetMaterial->SetVector(fmt::format("_Char{}", i), {p.x, p.y, p.z, 1});
   }
 }
@@ -83,7 +89,7 @@ void CircleStart::StartDespawn() {
 void CircleStart::Despawn() { gameObject()->SetActive(false); }
 
 void FxFlame::Update() {
-  if (bossFollow) transform().setPosition(bossFollow->position());
+  if (bossFollow) transform().setPosition(bossFollow->transform().position());
 }
 
 void TrailCtrl::OnEnable() {
@@ -128,7 +134,7 @@ BoneTest::Mat4 BoneTest::Multiply(const Mat4& a, const Mat4& b) {
 
 BoneTest::Mat4 BoneTest::Product() const {
   if (!bone) return {};
-  return Multiply(WorldToLocal(*bone), LocalToWorld(transform()));
+  return Multiply(WorldToLocal(bone->transform()), LocalToWorld(transform()));
 }
 
 void BoneTest::Start() { bindPose = Product(); }

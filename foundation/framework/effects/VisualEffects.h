@@ -43,7 +43,7 @@ class ShaderAnimator : public engine::Component {
  public:
   bool SetupAtStart = true;
   std::vector<DynamicShaderParameter> DynamicShaderParameters;
-  engine::Transform* Target = nullptr;  // its own transform when empty
+  engine::Ref<engine::GameObject> Target;  // its own object when empty
   bool AffectChildren = true;
   bool IsRunning = false;
 
@@ -52,18 +52,19 @@ class ShaderAnimator : public engine::Component {
   void Setup();
   void Run();
   void Stop() { IsRunning = false; }
-  const std::vector<engine::Material*>& materials() const { return _materials; }
+  // The renderers whose own material copies it drives.
+  const std::vector<engine::Ref<engine::Renderer>>& materials() const { return _materials; }
 
  private:
   void Apply(float time);
   float _startTime = 0;
-  std::vector<engine::Material*> _materials;
+  std::vector<engine::Ref<engine::Renderer>> _materials;
 };
 
 // Feeds the player's world position to its material as "_Char0", "_Char1"...
 class ShaderMultiPointsController : public engine::Component {
  public:
-  std::vector<engine::Transform*> charTargets;
+  std::vector<engine::Ref<engine::GameObject>> charTargets;
   engine::Material* targetMaterial = nullptr;
   engine::Renderer* objRenderer = nullptr;
   // Filled by the match: the player character's transform, or null.
@@ -93,7 +94,7 @@ class CircleStart : public engine::Component {
 // Keeps a flame on the boss it burns.
 class FxFlame : public engine::Component {
  public:
-  engine::Transform* bossFollow = nullptr;
+  engine::Ref<engine::GameObject> bossFollow;
   void Update() override;
 };
 
@@ -121,7 +122,7 @@ class SpineCheck : public engine::Component {
 class BoneTest : public engine::Component {
  public:
   using Mat4 = std::array<float, 16>;  // column-major
-  engine::Transform* bone = nullptr;
+  engine::Ref<engine::GameObject> bone;
   Mat4 bindPose{}, pose{};
   void Start() override;
   void Update() override;

@@ -34,7 +34,7 @@ TEST_F(EffectsTest, ShaderAnimatorSetsAlphaAndFloatsOnEveryMaterialThatHasThePro
   GameObject* driver = GameObject::Create("Driver");
   driver->SetActive(false);
   auto* anim = driver->AddComponent<ShaderAnimator>();
-  anim->Target = &root->transform();
+  anim->Target = root;
   auto half = std::make_shared<AnimationModule>();
   half->AnimationCurve = AnimationCurve::Linear(0, 0.5f, 1, 0.5f);
   auto ramp = std::make_shared<AnimationModule>();
@@ -90,9 +90,12 @@ TEST_F(EffectsTest, ASecondStartMarkerShowDoesNotCancelTheFirstTimer) {
 TEST_F(EffectsTest, TheFlameFollowsItsBossTheTrailClearsOnEnableAndTheIconSwaps) {
   GameObject* boss = GameObject::Create("Boss");
   GameObject* flame = GameObject::Create("fx_Flame");
-  flame->AddComponent<FxFlame>()->bossFollow = &boss->transform();
+  flame->AddComponent<FxFlame>()->bossFollow = boss;
   boss->transform().setPosition({3, 4, 0});
   Step();
+  EXPECT_EQ(flame->transform().position(), (Vec3{3, 4, 0}));
+  Destroy(boss);
+  Step(2);  // a boss gone mid-burn leaves the flame where it was
   EXPECT_EQ(flame->transform().position(), (Vec3{3, 4, 0}));
 
   GameObject* bullet = GameObject::Create("Bullet");
@@ -124,7 +127,7 @@ TEST_F(EffectsTest, BoneTestRecordsTheBoneRelativePose) {
   GameObject* self = GameObject::Create("Self");
   self->transform().setPosition({4, 6, 0});
   auto* test = self->AddComponent<BoneTest>();
-  test->bone = &bone->transform();
+  test->bone = bone;
   Step();
   // The own origin seen from the bone: (3, 4).
   EXPECT_FLOAT_EQ(test->bindPose[12], 3);
