@@ -25,7 +25,7 @@ BannerBackground* BannerBackground::Create(engine::GameObject* parent) {
     cover->_bannerBackground = engine::ui::CreateImage("Background", root, {0, 0});
     cover->_bannerBackground->raycastTarget = false;
   }
-  if (!engine::BuildScope::Active()) engine::World::Get().FinishBuild(root);
+  if (!engine::BuildScope::Active()) engine::BuildScope::Wake(root);
   return cover;
 }
 

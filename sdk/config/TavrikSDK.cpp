@@ -41,6 +41,6 @@ engine::GameObject* TavrikSDK::Build() {
     BannerBackground::Create(root);
     SplashLoadingLite::RegisterTemplate();
   }
-  if (!engine::BuildScope::Active()) engine::World::Get().FinishBuild(root);
+  if (!engine::BuildScope::Active()) engine::BuildScope::Wake(root);
   return root;
 }

@@ -9,13 +9,13 @@
 #include "engine/core/task.h"
 #include "engine/gfx/image.h"
 #include "engine/net/http.h"
-#include "foundation/framework/Singleton.h"
+#include "engine/core/singleton.h"
 
 // Fetches texts and pictures by URL one at a time, in request order, and keeps a copy of
 // each in a file cache under the persistent data folder that is never expired. Requests
 // may come from any thread; the requests themselves and every answer run on the main
 // thread.
-class DownloadManager : public MonoSingleton<DownloadManager> {
+class DownloadManager : public engine::MonoSingleton<DownloadManager> {
  public:
   enum class Status { OK = 0, Error = 1, NoInternet = 2, InValidType = 3, Exception = 4 };
   enum class FileType { Text = 0, ImagePng = 1, ImageJpg = 2 };

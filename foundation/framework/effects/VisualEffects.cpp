@@ -67,7 +67,7 @@ void ShaderMultiPointsController::OnEnable() {
   if (playerTransform)
     if (engine::Transform* t = playerTransform()) charTargets.emplace_back(t->gameObject());
   if (!objRenderer) objRenderer = GetComponent<engine::Renderer>();
-  targetMaterial = objRenderer ? objRenderer->sharedMaterial.get() : nullptr;
+  targetMaterial = objRenderer ? objRenderer->sharedMaterial : nullptr;
 }
 
 void ShaderMultiPointsController::LateUpdate() {

@@ -65,8 +65,8 @@ class ShaderAnimator : public engine::Component {
 class ShaderMultiPointsController : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> charTargets;
-  engine::Material* targetMaterial = nullptr;
-  engine::Renderer* objRenderer = nullptr;
+  std::shared_ptr<engine::Material> targetMaterial;  // the renderer's shared material
+  engine::Ref<engine::Renderer> objRenderer;
   // Filled by the match: the player character's transform, or null.
   static inline std::function<engine::Transform*()> playerTransform;
 

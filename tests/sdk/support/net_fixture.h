@@ -52,7 +52,7 @@ class NetFixture : public ::testing::Test {
       remote = root->AddComponent<RemoteConfigManager>();
       remote->defaultValues = std::make_shared<RemoteConfigDefaultSettings>();
     }
-    engine::World::Get().FinishBuild(root);
+    engine::BuildScope::Wake(root);
   }
 
   void TearDown() override {

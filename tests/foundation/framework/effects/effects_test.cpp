@@ -121,6 +121,24 @@ TEST_F(EffectsTest, TheFlameFollowsItsBossTheTrailClearsOnEnableAndTheIconSwaps)
   EXPECT_EQ(iconGo->GetComponent<ui::Image>()->sprite(), "dot_off");
 }
 
+TEST_F(EffectsTest, ThePlayersPositionReachesTheSharedMaterialAfterEachFrame) {
+  GameObject* player = GameObject::Create("Player");
+  player->transform().setPosition({2, -3, 0});
+  ShaderMultiPointsController::playerTransform = [player] { return &player->transform(); };
+  GameObject* floor = GameObject::Create("Floor");
+  floor->SetActive(false);
+  auto* r = floor->AddComponent<SpriteRenderer>();
+  r->sharedMaterial = std::make_shared<Material>("floor");
+  floor->AddComponent<ShaderMultiPointsController>();
+  floor->SetActive(true);
+  Step();
+  EXPECT_EQ(r->sharedMaterial->GetVector("_Char0"), (Vec4{2, -3, 0, 1}));
+  Destroy(player);
+  Step(2);  // a player gone is skipped
+  EXPECT_EQ(r->sharedMaterial->GetVector("_Char0"), (Vec4{2, -3, 0, 1}));
+  ShaderMultiPointsController::playerTransform = nullptr;
+}
+
 TEST_F(EffectsTest, BoneTestRecordsTheBoneRelativePose) {
   GameObject* bone = GameObject::Create("Bone");
   bone->transform().setPosition({1, 2, 0});
