@@ -2,9 +2,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/task.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "engine/services/ad_view_drawing.h"
+#include "engine/window/image_codec.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
@@ -12,11 +18,26 @@
 #include "gameplay/match/MatchAssets.h"
 #include "screens/hud/MatchScreens.h"
 #include "sdk/config/TavrikSDK.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/config/DataSdkManager.h"
+#include "sdk/net/OtherGames.h"
 #include "app/Simulation.h"
 
 #include <iostream>
 
 namespace app {
+namespace {
+
+// Stands in for the splash on the demo menu: once the ads have started, the loading
+// overlay is made (a return to the app shows it) and the "main" banner with its cover.
+engine::Task DemoAds() {
+  co_await engine::WaitUntil([] { return AdsManager::IsInitialized.has_value(); });
+  DataSdkManager::PreloadPrefabResources();
+  AdsManager::IsCanShowBackOpenAd = true;
+  AdsManager::ShowBanner("main");
+}
+
+}  // namespace
 
 namespace {
 
@@ -41,6 +62,7 @@ int LoadGameData() {
 int Boot(const Options& opt) {
   if (int rc = LoadGameData()) return rc;
   engine::ui::Install();
+  engine::window::InstallImageCodec();
   RegisterFrameworkTemplates();
   match_screens::InstallHud();
   // The SDK's managers keep themselves across every scene load from here on.
@@ -51,6 +73,14 @@ int Boot(const Options& opt) {
   }
   if (opt.uiDemo) {
     engine::SceneManager::LoadScene(RegisterUiDemoScene());
+    // The cross-promotion icon sits on the demo menu until the main menu exists.
+    auto* canvas = engine::ui::CreateCanvas("OtherGamesCanvas", nullptr, 10);
+    engine::DontDestroyOnLoad(canvas->gameObject());
+    auto* rect = OtherGames::Create(canvas->gameObject())->GetComponent<engine::ui::RectTransform>();
+    rect->setAnchors({1, 1}, {1, 1});
+    rect->setAnchoredPosition({-150, -200});
+    engine::Tasks::Start(DemoAds());
+    if (!opt.headless) engine::RegisterAdViewProducer();
     return 0;
   }
   // The start-up screens and menus are not there yet: the game goes straight into the

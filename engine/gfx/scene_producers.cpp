@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -47,8 +48,17 @@ void DrawScene(DrawList& list) {
     Vec2 size = Size2(t.lossyScale(), 1, 1);
     if (s->flipX) size.x = -size.x;
     const std::string& name = s->sprite.empty() ? s->gameObject()->name() : s->sprite;
-    list.Sprite(Space::World, InternSprite(name), t.position().xy(), size, s->color, {0, s->sortingOrder},
-                t.rotation());
+    list.Sprite(Space::World, InternSprite(name), t.position().xy(), size, Multiply(s->color, s->MaterialTint()),
+                {0, s->sortingOrder}, t.rotation());
+  }
+  for (TrailRenderer* trail : FindAll<TrailRenderer>()) {
+    const auto& pts = trail->points();
+    if (!trail->enabled() || pts.size() < 2) continue;
+    for (size_t i = 1; i < pts.size(); ++i) {
+      const float k = static_cast<float>(i) / static_cast<float>(pts.size() - 1);  // 1 at the head
+      list.Line(Space::World, pts[i - 1].position.xy(), pts[i].position.xy(), WithAlpha(trail->color, trail->color.a * k),
+                {0, trail->sortingOrder}, 1 + 5 * k);
+    }
   }
   for (SkeletonAnimation* a : FindAll<SkeletonAnimation>()) {
     if (!a->enabled()) continue;

@@ -3,12 +3,13 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/material.h"
 
 namespace engine {
 
 // What the window will draw for an object: a picture by name, its sorting order and
 // tint. Headless runs keep the data only.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Renderer {
  public:
   std::string sprite;
   int sortingOrder = 0;

@@ -386,6 +386,14 @@ std::optional<SimulatedViewState> SimulatedAdNetwork::View(AdFormat format, cons
   return it->second.state;
 }
 
+std::vector<std::pair<AdFormat, SimulatedViewState>> SimulatedAdNetwork::Views() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<AdFormat, SimulatedViewState>> out;
+  for (const auto& [key, entry] : views_)
+    if (entry.state.exists) out.emplace_back(static_cast<AdFormat>(std::stoi(key.substr(0, key.find(':')))), entry.state);
+  return out;
+}
+
 int SimulatedAdNetwork::LoadCalls(const std::string& adUnitId) const {
   std::lock_guard lock(mutex_);
   int n = 0;

@@ -149,6 +149,8 @@ class SimulatedAdNetwork final : public AdMediationClient {
 
   std::vector<SimulatedShowRecord> Shows() const;
   std::optional<SimulatedViewState> View(AdFormat format, const std::string& adUnitId) const;
+  // Every banner and MREC view that exists, by format (drawn as stand-ins in the window).
+  std::vector<std::pair<AdFormat, SimulatedViewState>> Views() const;
   int LoadCalls(const std::string& adUnitId) const;
   int InitializeCalls() const;
   int DebuggerOpened() const;

@@ -11,6 +11,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/core/log.h"
+#include "engine/gfx/image.h"
 
 namespace engine::window {
 namespace {
@@ -150,6 +151,8 @@ SDL_Texture* Renderer::SpriteTexture(gfx::SpriteId sprite) {
   if (sprite < 0) return nullptr;
   if (static_cast<size_t>(sprite) >= sprites_.size()) sprites_.resize(static_cast<size_t>(sprite) + 1);
   SpriteTex& s = sprites_[static_cast<size_t>(sprite)];
+  uint64_t version = 0;
+  if (auto picture = gfx::PictureOf(sprite, &version)) return PictureTexture(s, *picture, version);
   if (s.tried) return s.texture;
   s.tried = true;
   std::string_view name = gfx::SpriteName(sprite);
@@ -172,6 +175,27 @@ SDL_Texture* Renderer::SpriteTexture(gfx::SpriteId sprite) {
     }
   }
   return nullptr;
+}
+
+SDL_Texture* Renderer::PictureTexture(SpriteTex& s, const gfx::Image& picture, uint64_t version) {
+  if (s.texture && s.version == version) return s.texture;
+  if (s.texture) {
+    if (s.texture == batchTexture_) {
+      Flush();
+      batchTexture_ = nullptr;
+    }
+    SDL_DestroyTexture(s.texture);
+    s.texture = nullptr;
+  }
+  s.tried = true;
+  s.version = version;
+  if (picture.empty()) return nullptr;
+  s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, picture.width,
+                                picture.height);
+  if (!s.texture) return nullptr;
+  SDL_UpdateTexture(s.texture, nullptr, picture.rgba.data(), picture.width * 4);
+  SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+  return s.texture;
 }
 
 bool Renderer::HasPicture(gfx::SpriteId sprite) { return SpriteTexture(sprite) != nullptr; }

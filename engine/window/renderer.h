@@ -8,6 +8,7 @@
 
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/geometry.h"
+#include "engine/gfx/image.h"
 #include "engine/window/fonts.h"
 
 struct SDL_Renderer;
@@ -44,6 +45,7 @@ class Renderer {
   struct SpriteTex {
     SDL_Texture* texture = nullptr;
     bool tried = false;
+    uint64_t version = 0;  // of a run-time picture
   };
   struct TextKey {
     std::string text;
@@ -81,6 +83,7 @@ class Renderer {
   void DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
   const TextTex* TextTexture(std::string_view text, int pixels, int wrap, const gfx::DrawCmd& cmd);
   SDL_Texture* SpriteTexture(gfx::SpriteId sprite);
+  SDL_Texture* PictureTexture(SpriteTex& s, const gfx::Image& picture, uint64_t version);
   void EvictTexts();
 
   SDL_Renderer* renderer_;

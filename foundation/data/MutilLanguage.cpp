@@ -70,8 +70,14 @@ void MutilLanguage::initRes() {
     file = kFallbackFile;
     LoadTable(file, dicStringCurr);
   }
-  if (file == kFallbackFile) dicStringFallback = dicStringCurr;
-  else if (!LoadTable(kFallbackFile, dicStringFallback)) dicStringFallback.clear();
+  if (loggedLanguage_ != languageCode4mutil) missingLogged_.clear();
+  loggedLanguage_ = languageCode4mutil;
+}
+
+void MutilLanguage::LogMissing(const std::string& key) {
+  // Once per key and language, so a translator gets a list, not a flood.
+  if (!missingLogged_.insert(key).second) return;
+  engine::Log::Warning("MutilLanguage: no text for the key '{}' in the language '{}'", key, languageCode4mutil);
 }
 
 void MutilLanguage::ChangeLang() {
@@ -96,7 +102,7 @@ std::string MutilLanguage::getStringWithKey(const std::string& key, StateCapText
   std::string result = defaulttxt;
   if (MutilLanguage* self = Slot()) {
     if (auto it = self->dicStringCurr.find(key); it != self->dicStringCurr.end()) result = it->second;
-    else if (auto en = self->dicStringFallback.find(key); en != self->dicStringFallback.end()) result = en->second;
+    else self->LogMissing(key);
   }
   if (stateFormat == FormatText::F_String || stateFormat == FormatText::F_Int || stateFormat == FormatText::F_Float)
     result = Format(result, obFormat);

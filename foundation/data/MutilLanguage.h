@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -16,7 +17,8 @@ enum class TypeText { Text_UI = 0, Text_Mesh_pro_ui = 1, Text_Mesh_pro = 2, Text
 class TextMutil;
 
 // The localized text table of the current language ("Langs/" + code, a JSON object
-// from key to text), with English ("Langs/us") behind it for keys a language lacks.
+// from key to text). A key the table lacks gives the caller's default and is logged
+// once.
 class MutilLanguage {
  public:
   static constexpr const char* kFallbackFile = "Langs/us";
@@ -28,7 +30,7 @@ class MutilLanguage {
   // Refills every registered label, in registration order.
   void ChangeLang();
 
-  // The text of `key` (English when the language lacks it, else `defaulttxt`), filled
+  // The text of `key` (`defaulttxt` when the table lacks it), filled
   // with the format arguments ("{0}", "{1}"...) for F_String, F_Int and F_Float, then
   // put in the letter case asked for.
   static std::string getStringWithKey(const std::string& key, StateCapText stateCap = StateCapText::None,
@@ -49,10 +51,13 @@ class MutilLanguage {
   void Unregister(TextMutil* label);
 
   std::unordered_map<std::string, std::string> dicStringCurr;
-  std::unordered_map<std::string, std::string> dicStringFallback;
   std::string languageCode4mutil;
   std::vector<engine::Ref<TextMutil>> listTxt;
 
  private:
   bool LoadTable(const std::string& file, std::unordered_map<std::string, std::string>& into);
+  void LogMissing(const std::string& key);
+
+  std::unordered_set<std::string> missingLogged_;
+  std::string loggedLanguage_;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/MutilLanguage.h"
+#include "foundation/framework/effects/VisualEffects.h"
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/actors/BaseCharacter.h"
 #include "gameplay/actors/BaseSoldier.h"
@@ -410,13 +411,18 @@ void BossBase::Burned() {
 engine::Task BossBase::BurnRoutine() {
   engine::Transform* flame = SpawnFx("fx_Flame", transform().position());
   engine::Ref<engine::GameObject> flameRef(flame ? flame->gameObject() : nullptr);
+  engine::Ref<FxFlame> follow;
+  if (flameRef) {
+    FxFlame* f = flameRef->GetComponent<FxFlame>();
+    follow = f ? f : flameRef->AddComponent<FxFlame>();
+    follow->bossFollow = gameObject();
+  }
   float left = 5;
   while (left > 0) {
     co_await engine::NextFrame();
     if (bossState == EBossState::Die) break;
     const float dt = engine::Time::deltaTime();
     left -= dt;
-    if (flameRef) flameRef->transform().setPosition(transform().position());
     currentHealth -= dt * bossStat.maxHealth / 25;
     if (currentHealth <= 0) {
       currentHealth = 0;
@@ -426,6 +432,7 @@ engine::Task BossBase::BurnRoutine() {
     }
     UpdateBar();
   }
+  if (follow) follow->bossFollow.reset();
   if (flameRef)
     if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&flameRef->transform());
 }

@@ -1,5 +1,6 @@
 #include "gameplay/match/MapController.h"
 
+#include "foundation/framework/effects/VisualEffects.h"
 #include "gameplay/building/HomeCtr.h"
 
 void MapController::OnEnable() {
@@ -8,7 +9,10 @@ void MapController::OnEnable() {
 
 void MapController::Initialize() {
   for (size_t i = 0; i < listHome.size(); ++i) listHome[i]->Initialize(static_cast<int>(i));
-  if (startCircle) startCircle->SetActive(true);
+  if (startCircle) {
+    if (auto* circle = startCircle->GetComponent<CircleStart>()) circle->StartDespawn();
+    else startCircle->SetActive(true);
+  }
   if (tut) tut->SetActive(false);
 }
 

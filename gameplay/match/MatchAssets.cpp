@@ -18,11 +18,13 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/framework/anim/AnimationHandle.h"
+#include "foundation/framework/effects/VisualEffects.h"
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/actors/BaseSkill.h"
 #include "gameplay/actors/BossBase.h"
@@ -493,6 +495,11 @@ bool RegisterPoolTemplates() {
         s->sortingOrder = 20;
         if (after > 0) go.AddComponent<DespawnObj>()->m_TimeDisable = after;
         if (name == "BuildEnable") go.AddComponent<BuildEnable>()->image = s;
+        if (name == "fx_Flame") go.AddComponent<FxFlame>();
+        if (name.starts_with("B_lv")) {  // gun bullets streak; the trail is cleared on each reuse
+          go.AddComponent<engine::TrailRenderer>()->sortingOrder = 19;
+          go.AddComponent<TrailCtrl>();
+        }
         if (name.starts_with("Upgrade_")) {
           // The arrow bobs on a child so the marker itself stays on its item.
           GameObject* arrow = Child(go, "Arrow");

@@ -1,13 +1,39 @@
 #include "sdk/ads/BannerBackground.h"
 
+#include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/services/device.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/MainThreadExecutor.h"
 
+BannerBackground* BannerBackground::Create(engine::GameObject* parent) {
+  BannerBackground* cover = nullptr;
+  engine::GameObject* root = nullptr;
+  {
+    engine::BuildScope scope;  // wakes once its fields are set
+    engine::ui::Canvas* canvas = engine::ui::CreateCanvas("BannerCover", parent);
+    root = canvas->gameObject();
+    // Laid out in screen pixels, as the banner is.
+    root->GetComponent<engine::ui::CanvasScaler>()->uiScaleMode = engine::ui::ScaleMode::ConstantPixelSize;
+    cover = root->AddComponent<BannerBackground>();
+    cover->_canvasUI = canvas;
+    cover->_bannerBackground = engine::ui::CreateImage("Background", root, {0, 0});
+    cover->_bannerBackground->raycastTarget = false;
+  }
+  if (!engine::BuildScope::Active()) engine::BuildScope::Wake(root);
+  return cover;
+}
+
 void BannerBackground::Awake() {
   canvasOrder_ = DataSdkManager::IaaSettings::BannerCoverCanvasOrder();
   color_ = DataSdkManager::IaaSettings::BannerCoverColor();
+  if (_canvasUI) _canvasUI->sortingOrder = canvasOrder_;
+  if (_bannerBackground) _bannerBackground->setColor({color_.r, color_.g, color_.b, color_.a});
   _isShowing = false;
   _curAdBannerSize = AdUnitSize::None;
   _curAdPosition = AdUnitPosition::Bottom;
@@ -64,6 +90,12 @@ void BannerBackground::Layout(AdUnitSize size, AdUnitPosition position) {
   _rectBackground.pivotY = top ? 1.0f : 0.0f;
   _rectBackground.x = 0;
   _rectBackground.y = top ? H : 0.0f;
+  if (auto* rt = _bannerBackground ? _bannerBackground->rectTransform() : nullptr) {
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({_rectBackground.pivotX, _rectBackground.pivotY});
+    rt->setSizeDelta({_rectBackground.width, _rectBackground.height});
+    rt->setAnchoredPosition({_rectBackground.x, _rectBackground.y});
+  }
   _curAdBannerSize = size;
   _curAdPosition = position;
   ++layoutCount_;

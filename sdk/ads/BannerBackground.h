@@ -3,6 +3,11 @@
 #include "sdk/ads/AdTypes.h"
 #include "sdk/config/SdkSettings.h"
 
+namespace engine::ui {
+class Canvas;
+class Image;
+}  // namespace engine::ui
+
 // The opaque strip drawn under the banner across the screen width. Headless: the
 // layout is kept as numbers. The wanted state is taken at once, and the posted work
 // applies the latest one, so a hide in the same frame as a show wins.
@@ -13,6 +18,9 @@ class BannerBackground : public engine::Component {
     float pivotX = 0, pivotY = 0;
     float x = 0, y = 0;
   };
+
+  // The cover on its own canvas with its strip, under `parent`.
+  static BannerBackground* Create(engine::GameObject* parent);
 
   void Awake() override;
   void Show(AdUnitSize adBannerSize, AdUnitPosition adPosition);
@@ -26,6 +34,8 @@ class BannerBackground : public engine::Component {
   SdkColor color() const { return color_; }
   int layoutCount() const { return layoutCount_; }
 
+  engine::ui::Canvas* _canvasUI = nullptr;
+  engine::ui::Image* _bannerBackground = nullptr;
   AdUnitSize _curAdBannerSize = AdUnitSize::None;
   AdUnitPosition _curAdPosition = AdUnitPosition::Bottom;
 

@@ -8,11 +8,13 @@
 #include "sdk/ads/BannerBackground.h"
 #include "sdk/ads/IronSourceNetworkManager.h"
 #include "sdk/ads/MaxNetworkManager.h"
+#include "sdk/ads/SplashLoadingLite.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/MainThreadExecutor.h"
 #include "sdk/config/RemoteConfigDefaultSettings.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/config/SdkSettings.h"
+#include "sdk/net/DownloadManager.h"
 
 void TavrikSDK::Start() {
   if (!IsInstance() || !autoStart) return;
@@ -34,8 +36,10 @@ engine::GameObject* TavrikSDK::Build() {
     root->AddComponent<IronSourceNetworkManager>();
     root->AddComponent<MaxNetworkManager>();
     root->AddComponent<AdsManager>();
+    root->AddComponent<DownloadManager>();
     root->AddComponent<TavrikSDK>();
-    engine::GameObject::Create("BannerCover", root)->AddComponent<BannerBackground>();
+    BannerBackground::Create(root);
+    SplashLoadingLite::RegisterTemplate();
   }
   if (!engine::BuildScope::Active()) engine::BuildScope::Wake(root);
   return root;

@@ -47,6 +47,8 @@ class LocalizationTest : public ::testing::Test {
     MyFramework::SetLang("us");
     sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
       if (level >= LogLevel::Error) errors.emplace_back(line);
+      else if (level == LogLevel::Warning && line.find("no text for the key") != std::string_view::npos)
+        warnings.emplace_back(line);
     });
   }
   void TearDown() override {
@@ -74,6 +76,7 @@ class LocalizationTest : public ::testing::Test {
   static std::string T(const std::string& key) { return MutilLanguage::getStringWithKey(key); }
 
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
   fs::path tmp_;
   std::string root_;
 
@@ -174,10 +177,21 @@ TEST_F(LocalizationTest, LookUpFormatsAndFallsBack) {
   MutilLanguage::Instance()->initRes();
   EXPECT_EQ(MutilLanguage::getStringWithKey("Night", StateCapText::None, FormatText::F_Int, {"5"}), "Noche 5");
   EXPECT_EQ(MutilLanguage::getStringWithKey("Night", StateCapText::None, FormatText::F_Array, {"5"}), "Noche {0}");
-  EXPECT_EQ(T("Play"), "Play") << "a key the language lacks comes from English";
+  EXPECT_EQ(T("Play"), "") << "a key the language lacks gives the caller's default, not English";
   EXPECT_EQ(T("NoSuchKey"), "");
   EXPECT_EQ(MutilLanguage::getStringWithKey("NoSuchKey", StateCapText::AllCap, FormatText::None, {}, "dflt"), "DFLT");
+  EXPECT_EQ(MutilLanguage::getStringWithKey("Play", StateCapText::None, FormatText::F_Int, {"5"}, "x{0}"), "x5");
   EXPECT_TRUE(errors.empty());
+  // Each missing key is logged once per language.
+  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("no text for the key 'Play' in the language 'es'"), std::string::npos);
+  EXPECT_NE(warnings[1].find("'NoSuchKey'"), std::string::npos);
+  MyFramework::SetLang("fr");
+  MutilLanguage::Instance()->initRes();
+  warnings.clear();
+  T("Night");
+  T("Night");
+  EXPECT_EQ(warnings.size(), 1u) << "another language logs its own missing keys";
 }
 
 TEST_F(LocalizationTest, BrokenMissingOrShortFilesFallBackToEnglish) {

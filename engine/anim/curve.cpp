@@ -1,0 +1,31 @@
+#include "engine/anim/curve.h"
+
+#include <cstddef>
+
+namespace engine {
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+  return AnimationCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+  const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0;
+  return AnimationCurve({{t0, v0, 0, slope}, {t1, v1, slope, 0}});
+}
+
+float AnimationCurve::Evaluate(float t) const {
+  if (keys.empty()) return 0;
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  std::size_t i = 1;
+  while (keys[i].time < t) ++i;
+  const Key& a = keys[i - 1];
+  const Key& b = keys[i];
+  const float dt = b.time - a.time;
+  if (dt <= 0) return b.value;
+  const float s = (t - a.time) / dt, s2 = s * s, s3 = s2 * s;
+  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * a.outTangent * dt + (-2 * s3 + 3 * s2) * b.value +
+         (s3 - s2) * b.inTangent * dt;
+}
+
+}  // namespace engine

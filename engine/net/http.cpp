@@ -1,0 +1,105 @@
+#include "engine/net/http.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <mutex>
+
+namespace engine {
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, const HttpOptions& options) {
+  GlobalInit();
+  std::shared_ptr<HttpRequest> r(new HttpRequest());
+  r->maxBody_ = options.maxBodyBytes;
+  CURL* easy = curl_easy_init();
+  CURLM* multi = curl_multi_init();
+  if (!easy || !multi) {
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+    r->Finish(false, "cannot start an HTTP transfer");
+    return r;
+  }
+  r->easy_ = easy;
+  r->multi_ = multi;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  // A link from a remote list must not read local files or speak other protocols.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutSeconds * 1000));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutSeconds * 1000));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnData);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "RoomDefence");
+  curl_multi_add_handle(multi, easy);
+  return r;
+}
+
+HttpRequest::~HttpRequest() {
+  if (multi_ && easy_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy_));
+  if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+size_t HttpRequest::OnData(char* data, size_t size, size_t count, void* self) {
+  auto* r = static_cast<HttpRequest*>(self);
+  const size_t n = size * count;
+  if (r->body_.size() + n > r->maxBody_) {
+    r->tooLarge_ = true;
+    return 0;  // aborts the transfer
+  }
+  r->body_.append(data, n);
+  return n;
+}
+
+void HttpRequest::Finish(bool ok, std::string error) {
+  done_ = true;
+  succeeded_ = ok;
+  error_ = std::move(error);
+  if (!ok) body_.clear();
+  if (multi_ && easy_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy_));
+  if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  easy_ = multi_ = nullptr;
+}
+
+bool HttpRequest::Poll() {
+  if (done_) return true;
+  auto* multi = static_cast<CURLM*>(multi_);
+  int running = 0;
+  if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    Finish(false, "HTTP transfer failed");
+    return true;
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURLcode code = msg->data.result;
+    curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status_);
+    if (code != CURLE_OK) {
+      Finish(false, tooLarge_ ? "the response is too large" : curl_easy_strerror(code));
+    } else if (status_ < 200 || status_ > 299) {
+      Finish(false, fmt::format("HTTP/1.1 {}", status_));
+    } else {
+      Finish(true, "");
+    }
+    return true;
+  }
+  return false;
+}
+
+void HttpRequest::Cancel() {
+  if (!done_) Finish(false, "cancelled");
+}
+
+}  // namespace engine
