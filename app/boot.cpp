@@ -11,6 +11,7 @@
 #include "foundation/framework/UiDemo.h"
 #include "sdk/config/TavrikSDK.h"
 #include "gameplay/match/Simulation.h"
+#include "screens/startup/GameRoad.h"
 
 #include <iostream>
 
@@ -33,6 +34,12 @@ bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& op
     opt.simulate = match_runner::ParseMatchSpec(*v);
     opt.headless = true;
     return opt.simulate.has_value();
+  }
+  if (arg == "--script") {
+    auto v = next("--script");
+    if (!v) return false;
+    opt.script = *v;
+    return true;
   }
   if (arg == "--speed-report") {
     opt.speedReport = true;
@@ -69,10 +76,9 @@ int Boot(const Options& opt) {
     engine::SceneManager::LoadScene(RegisterUiDemoScene());
     return 0;
   }
-  // The start-up screens and menus are not there yet: the game goes straight into the
-  // player's Survivor level, and from each result into the next match.
+  // The splash, then the menu: the road a player walks every time they play.
   engine::Log::Info("game: started, assets from {}", engine::Resources::Root());
-  match_runner::StartHeadlessMatch(GameEnum::GameMode::Survivor, GameRes::GetLevel(Level_type::Normal), true);
+  engine::SceneManager::LoadScene(RegisterGameRoad());
   return 0;
 }
 

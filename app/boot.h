@@ -19,6 +19,7 @@ struct Options {
   std::optional<match_runner::MatchSpec> match;  // --match MODE:LEVEL
   std::optional<match_runner::MatchSpec> simulate;  // --simulate MODE:LEVEL
   bool speedReport = false;
+  std::string script;  // --script FILE
 };
 
 using NextValue = std::function<std::optional<std::string>(const char*)>;

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <iostream>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/ScriptDriver.h"
 #include "app/boot.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -30,6 +33,7 @@ void PrintHelp() {
       "  --window-size WxH   the window's size in pixels (default 540x960)\n"
       "  --ui-demo           a demo scene: a screen, popups opened and closed\n"
       "  --match MODE:LEVEL  load a match at once (Survivor, PK or Challenge), e.g. Survivor:1\n"
+      "  --script FILE       run the game with a script of steps (test tooling; see README)\n"
       "  --simulate MODE:LEVEL  play one whole match headless with the built-in pilot, as fast\n"
       "                      as possible; prints a JSON report (with --seed N, --speed-report)\n"
       "  --frames N          run N frames, then quit\n"
@@ -134,7 +138,7 @@ int main(int argc, char** argv) {
 
   auto& world = engine::World::Get();
   std::shared_ptr<engine::ManualClock> manual;
-  if (opt.fixedDt > 0 || opt.frames > 0) {
+  if (opt.fixedDt > 0 || opt.frames > 0 || !opt.script.empty()) {
     // A bounded run steps a simulated clock, so the same flags give the same run.
     manual = std::make_shared<engine::ManualClock>();
     world.SetClock(manual);
@@ -145,6 +149,21 @@ int main(int argc, char** argv) {
   if (rc != 0) {
     engine::PlayerPrefs::Close();
     return rc;
+  }
+
+  std::unique_ptr<app::ScriptDriver> script;
+  if (!opt.script.empty()) {
+    script = std::make_unique<app::ScriptDriver>(std::cout, opt.fixedDt);
+    std::string error;
+    if (!script->Load(opt.script, error)) {
+      std::fprintf(stderr, "game: %s\n", error.c_str());
+      engine::PlayerPrefs::Close();
+      return 2;
+    }
+    if (!opt.headless)
+      script->screenshot = [](const std::string& path, std::function<void(bool)> done) {
+        engine::window::RequestScreenshot(path, std::move(done));
+      };
   }
 
   int64_t frame = 0;
@@ -160,6 +179,7 @@ int main(int argc, char** argv) {
     w.roles = {{"Player", engine::window::kPlayerRoleColor}, {"Bot", engine::window::kBotRoleColor}};
     rc = engine::window::RunWindowed(w, [&] {
       if (gStop || engine::Application::quitRequested()) return false;
+      if (script && !script->BeforeFrame()) return false;
       if (manual) {
         world.StepFrame(opt.fixedDt);
       } else {
@@ -171,6 +191,7 @@ int main(int argc, char** argv) {
   }
   while (opt.headless && !gStop && !engine::Application::quitRequested() &&
          (opt.frames == 0 || frame < opt.frames)) {
+    if (script && !script->BeforeFrame()) break;
     if (manual) {
       world.StepFrame(opt.fixedDt);
     } else {
@@ -185,6 +206,7 @@ int main(int argc, char** argv) {
   world.BroadcastQuit();
   int shutdownRc = app::Shutdown(opt);
   if (rc == 0) rc = shutdownRc;
+  if (script && rc == 0) rc = script->exitCode();
   engine::PlayerPrefs::Close();
   engine::Log::Info("game: stopped after {} frames", frame);
   return rc;

@@ -23,6 +23,7 @@
 #include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchRecords.h"
 #include "screens/hud/BoosterBtn.h"
+#include "gameplay/match/MatchUi.h"
 #include "screens/hud/MatchScreens.h"
 #include "meta/missions/MissionController.h"
 
@@ -453,7 +454,7 @@ void BossBase::ChaseTarget() {
   if (target) {
     if (CancelTarget.HasSubscribers()) CancelTarget.Raise(target->id);
     if (records::GetInt("check_tut_repair") == 0 || records::GetInt("check_tut_shield") == 0)
-      gc->DelayCallBack(3, [] { UIInGame::TutBooster(0); });
+      gc->DelayCallBack(3, [] { MatchUi::TutBooster(0); });
   }
   const int n = static_cast<int>(gc->listChar.size());
   if (numOldRand != 0) {

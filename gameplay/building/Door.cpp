@@ -11,6 +11,7 @@
 #include "gameplay/actors/MyTween.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
+#include "gameplay/match/MatchUi.h"
 #include "screens/hud/MatchScreens.h"
 
 using TileState = GameEnum::TileState;
@@ -145,9 +146,9 @@ int Door::BossAtk(BossBase* boss, int damage) {
   if (isMyHouse) {
     if (records::GetInt("check_tut_repair") == 1) {
       if (records::GetInt("check_tut_shield") == 0 && health_ < 0.3f && records::GetLevel(Level_type::Normal) > 1)
-        UIInGame::TutBooster(2);
+        MatchUi::TutBooster(2);
     } else if (health_ < 0.6f) {
-      UIInGame::TutBooster(1);
+      MatchUi::TutBooster(1);
     }
   }
   // 7. emptied: the player's door, or a rival's door in PK, holds three emptyings;

@@ -26,6 +26,7 @@
 #include "gameplay/match/MapController.h"
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/MatchServices.h"
+#include "gameplay/match/MatchUi.h"
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/MatchScreens.h"
@@ -76,7 +77,7 @@ void GameController::Start() {
   reset4TutLv1();
   engine::Time::setTargetFrameRate(60);
   dataCharacter->Initialize();
-  MainScreen::Show();
+  MatchUi::ShowMenu();
   if (records::UpgradeButtonState(6) && !dataItem->itemsStat.empty()) dataItem->itemsStat[0].numMax = 6;
   BackToMenu(false);
 }
@@ -97,7 +98,7 @@ void GameController::Update() {
   ShowTut();
 }
 
-void GameController::FixedUpdate() { MainScreen::CheckEnergyInfo(); }
+void GameController::FixedUpdate() { MatchUi::FixedStep(); }
 
 // ---------------------------------------------------------------- loading
 
@@ -106,7 +107,7 @@ void GameController::LoadFailed(const std::string& what) {
   PopupNoti::ShowNoti("The level could not be loaded. Please try again.");
   lastLoadOk_ = false;
   BackToMenu(false);
-  MainScreen::Show();
+  MatchUi::ShowMenu();
 }
 
 engine::Task GameController::LoadGame() {
@@ -159,7 +160,7 @@ engine::Task GameController::LoadGame() {
   listHomeBot = listHome;
   mapCtr->Initialize();
   numBoss = totalEnemies = static_cast<int>(listIDBoss.size());
-  UIInGame::UpdateEnemies(totalEnemies, true);
+  MatchUi::UpdateEnemies(totalEnemies, true);
   if (trySkin != -1) {
     currSkin = trySkin;
     trySkin = -1;
@@ -287,7 +288,7 @@ void GameController::GenBossAfter() {
 bool GameController::CheckEndBoss(BossBase* boss) {
   std::erase(listBoss, boss);
   numBoss -= 1;
-  UIInGame::UpdateEnemies(totalEnemies - numBoss, false);
+  MatchUi::UpdateEnemies(totalEnemies - numBoss, false);
   if (numBoss <= 0 && cameraCtr && boss) {
     cameraCtr->isFollowpPayer = false;
     cameraCtr->SetTarget(boss->transform().position());
@@ -351,7 +352,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
     co_await engine::WaitSeconds(2);
     MatchAds::ShowInterstitial("level_lose", [this] {
       AudioManager::Play("sound_lose");
-      LoseScreen::Show();
+      MatchUi::ShowResult(false);
       if (handTut) handTut->SetActive(false);
       UpgradeItemsPopup::ShowTutHand();
       BuildItemsPopup::ShowTutHand();
@@ -377,7 +378,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
   co_await engine::WaitSeconds(timeDelay);
   MatchAds::ShowInterstitial("level_win", [] {
     AudioManager::Play("sound_win");
-    WinScreen::Show();
+    MatchUi::ShowResult(true);
     records::SetInt("the_first_lose", 0);
   });
   promo();
@@ -411,7 +412,7 @@ void GameController::CloseDoor(int id, bool isPlayer) {
   home->SetTilePlayerHouse(true);
   home->ShowEnableBuild();
   if (cameraCtr) cameraCtr->ChangeCamDrag();
-  UIInGame::ShowDefaultItem();
+  MatchUi::ShowDefaultItem();
   if (auto* items = Pool(PoolName::ItemsPool)) {
     Vec3 cam = cameraCtr ? cameraCtr->transform().position() : Vec3{};
     if (engine::Transform* box = items->Spawn("BoxReward", cam + Vec3{1.5f, 7.2f, 0}, 0)) itemBonusTf = box->gameObject();

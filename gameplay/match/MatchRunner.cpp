@@ -18,7 +18,7 @@
 #include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/TimeCtr.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/match/MatchUi.h"
 #include "screens/hud/ShowAdsIngame.h"
 
 namespace match_runner {
@@ -109,8 +109,8 @@ class HeadlessMatch : public engine::Component {
   }
 
   engine::Task Next(bool won) {
-    const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
-    co_await engine::WaitUntil([=] { return WinScreen::shows != winShows || LoseScreen::shows != loseShows; });
+    const int winShows = MatchUi::winShows, loseShows = MatchUi::loseShows;
+    co_await engine::WaitUntil([=] { return MatchUi::winShows != winShows || MatchUi::loseShows != loseShows; });
     co_await engine::WaitRealSeconds(kResultSeconds);
     auto* gc = GameController::Instance();
     if (!gc) co_return;

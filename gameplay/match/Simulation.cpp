@@ -30,6 +30,7 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchData.h"
 #include "gameplay/match/MatchRunner.h"
+#include "gameplay/match/MatchUi.h"
 #include "screens/hud/MatchScreens.h"
 
 using engine::Vec2;
@@ -298,6 +299,8 @@ std::string CharactersJson(const GameController& gc, const std::vector<int>& str
 
 }  // namespace
 
+engine::Component* AddPilot(engine::GameObject* host) { return host ? host->AddComponent<Pilot>() : nullptr; }
+
 int RunSimulation(const SimSpec& spec, std::ostream& out) {
   const auto wallStart = std::chrono::steady_clock::now();
   auto& world = engine::World::Get();
@@ -305,7 +308,7 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
   world.SetClock(std::make_shared<engine::ManualClock>());
   engine::Random::Seed(spec.seed);
   match_screens::Reset();
-  const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
+  const int winShows = MatchUi::winShows, loseShows = MatchUi::loseShows;
 
   match_runner::StartHeadlessMatch(spec.mode, spec.level);
   auto* pilot = engine::GameObject::Create("SimPilot")->AddComponent<Pilot>();
@@ -380,7 +383,7 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
     }
     // The ending runs on to its result screen, which finishes what it stores.
     afterEnd += kSimDt;
-    if (WinScreen::shows != winShows || LoseScreen::shows != loseShows || afterEnd > 10) break;
+    if (MatchUi::winShows != winShows || MatchUi::loseShows != loseShows || afterEnd > 10) break;
   }
   GameController::OnAddCoin.Unsubscribe(coinSub);
   GameController::OnAddDiamond.Unsubscribe(energySub);

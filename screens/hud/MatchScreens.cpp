@@ -2,6 +2,7 @@
 
 #include "foundation/framework/BasePopup.h"
 #include "foundation/framework/PopupManager.h"
+#include "gameplay/match/MatchUi.h"
 
 void PopupStack::HideCurrent() {
   ++hides;
@@ -10,13 +11,7 @@ void PopupStack::HideCurrent() {
 
 namespace match_screens {
 void Reset() {
-  MainScreen::shows = MainScreen::energyChecks = 0;
-  UIInGame::killText.clear();
-  UIInGame::totalText.clear();
-  UIInGame::boosterBarShown = false;
-  UIInGame::lastTutBooster = 0;
-  UIInGame::notiShows = UIInGame::sunFxPlays = 0;
-  WinScreen::shows = LoseScreen::shows = 0;
+  MatchUi::ResetCounts();
   RepairDoorPopup::shows = 0;
   UpgradeItemsPopup::countUpgradeByAds = 0;
   PopupStack::hides = 0;

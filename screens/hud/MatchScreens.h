@@ -13,48 +13,6 @@
 
 class BaseItem;
 
-class MainScreen {
- public:
-  static void Show() { ++shows; }
-  static void CheckEnergyInfo() { ++energyChecks; }
-  static inline int shows = 0;
-  static inline int energyChecks = 0;
-};
-
-class UIInGame {
- public:
-  static void UpdateEnemies(int value, bool isInit) {
-    if (isInit) {
-      killText = "0";
-      totalText = "/" + std::to_string(value);
-    } else {
-      killText = std::to_string(value);
-    }
-  }
-  static void ShowDefaultItem() { boosterBarShown = true; }
-  static void TutBooster(int step) { lastTutBooster = step; }
-  // The hint under the tiles ("get into your bed to build").
-  static void ShowNotiTxt() { ++notiShows; }
-  // The sun effect over the screen.
-  static void PlaySunFx() { ++sunFxPlays; }
-  static inline int notiShows = 0, sunFxPlays = 0;
-  static inline std::string killText, totalText;
-  static inline bool boosterBarShown = false;
-  static inline int lastTutBooster = 0;
-};
-
-class WinScreen {
- public:
-  static void Show() { ++shows; }
-  static inline int shows = 0;
-};
-
-class LoseScreen {
- public:
-  static void Show() { ++shows; }
-  static inline int shows = 0;
-};
-
 class RepairDoorPopup {
  public:
   static void Show() { ++shows; }

@@ -1,3 +1,4 @@
+#include "gameplay/match/MatchUi.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
 #include "engine/input/input.h"
@@ -28,7 +29,7 @@ TEST_F(MatchTest, ReachingAFreeBedClosesTheRoomAndShutsTheDoorOverHalfASecond) {
   for (Tile* t : room->listTile) EXPECT_TRUE(t->isMyHouse);
   EXPECT_EQ(CountFx("BuildEnable"), static_cast<int>(room->listTileEmpty.size())) << "markers on the empty tiles";
   EXPECT_TRUE(gc->itemBonusTf) << "the first bonus box comes with the claim";
-  EXPECT_TRUE(UIInGame::boosterBarShown);
+  EXPECT_TRUE(MatchUi::boosterBarShown);
 
   Step(2);
   float mid = door->leftDoor->transform().localPosition().x;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gameplay/match/MatchUi.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -43,9 +44,9 @@ TEST_F(DevPanelTest, ButtonsStepTheNormalLevelAndNeverBelowOne) {
   panel->prevBtn->onClick.Invoke();
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
   EXPECT_EQ(panel->levelTxt->text(), "Lv1");
-  const int suns = UIInGame::sunFxPlays;
+  const int suns = MatchUi::sunFxPlays;
   panel->TestFx();
-  EXPECT_EQ(UIInGame::sunFxPlays, suns + 1);
+  EXPECT_EQ(MatchUi::sunFxPlays, suns + 1);
 }
 
 TEST_F(DevPanelTest, TargetFpsPanelSetsSixty) {

@@ -1,3 +1,4 @@
+#include "gameplay/match/MatchUi.h"
 #include "tests/gameplay/rooms/rooms_fixture.h"
 
 #include "foundation/framework/PopupManager.h"
@@ -49,7 +50,7 @@ TEST_F(TapTest, AHeldPressOpensNothing) {
 TEST_F(TapTest, OutOfBedATapShowsTheHintAndLetsGo) {
   gc->isWorking = false;
   Tap(tile, 1);
-  EXPECT_EQ(UIInGame::notiShows, 1);
+  EXPECT_EQ(MatchUi::notiShows, 1);
   EXPECT_FALSE(BuildMenuOpen());
   EXPECT_EQ(gc->currentTileSelect, nullptr);
 }
