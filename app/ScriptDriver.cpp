@@ -130,7 +130,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   }
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
-      {"expect-not", {1, 1}}, {"pref", {1, 1}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}}};
+      {"expect-not", {1, 1}}, {"pref", {1, 2}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -291,6 +291,20 @@ bool ScriptDriver::Run(Step& step) {
   }
 
   if (verb == "pref") {
+    // With a value it sets the key first (a whole number as an int, another number as
+    // a float, else a string), so a script can start from a given state.
+    if (step.args.size() > 1) {
+      const std::string& v = step.args[1];
+      char* end = nullptr;
+      const long i = std::strtol(v.c_str(), &end, 10);
+      if (!v.empty() && *end == '\0' && i >= INT_MIN && i <= INT_MAX) {
+        engine::PlayerPrefs::SetInt(arg, static_cast<int>(i));
+      } else if (const float f = std::strtof(v.c_str(), &end); !v.empty() && *end == '\0') {
+        engine::PlayerPrefs::SetFloat(arg, f);
+      } else {
+        engine::PlayerPrefs::SetString(arg, v);
+      }
+    }
     out_ << arg << "=" << PrefValue(arg) << std::endl;
     return true;
   }

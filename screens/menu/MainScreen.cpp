@@ -313,6 +313,7 @@ void MainScreen::CheckEnergyInfo() {
     GameRes::AddRes(RES_type::ENERGY, 1, "AddEnergy", true);
     UpdateTopUI();
     if (Energy() > MAX_ENERGY - 1) IsMaxEnergy(true);
+    else SaveTimer();  // the next period starts: a restart must not count the old one
   }
 }
 

@@ -185,6 +185,7 @@ Task SplashManager::StartLoading() {
     GameObject* gate = Templates::Instantiate(_popupAgeConsentPath, gameObject());
     auto* popup = gate ? gate->GetComponent<PopupAgeConsent>() : nullptr;
     if (popup) {
+      gate->setName("PopupAgeConsent");
       popupAgeConsent = gate;
       isAgeGateDone = false;
       popup->Show([this] { isAgeGateDone = true; });

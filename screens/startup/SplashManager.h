@@ -39,7 +39,7 @@ class PopupAgeConsent : public engine::Component {
 class SplashManager : public engine::Component {
  public:
   static constexpr const char* kScene = "Splash";
-  static constexpr const char* kAgeGateTemplate = "Popups/PopupAgeConsent";
+  static constexpr const char* kAgeGateTemplate = "Startup/PopupAgeConsent";
 
   engine::ui::CanvasScaler* _canvasScaler = nullptr;
   engine::ui::Image* _loadingBar = nullptr;
