@@ -84,10 +84,19 @@ void RewardPopup::ClosePopup() {
 void RewardPopup::onHidePopup() {
   // Closed some other way than by its claim button (the framework closing every
   // popup, a back key): the queue must still move on.
+  // It moves on at the next frame: a hide of every popup at once would close the next
+  // list too if it opened in the middle of it.
   if (!OnHide) return;
   std::function<void()> action = std::move(OnHide);
   OnHide = nullptr;
-  Finish(std::move(action));
+  Ref<RewardPopup> self(this);
+  Tweens::DelayedCall(
+      0,
+      [self, action = std::move(action)]() mutable {
+        if (self) self->Finish(std::move(action));
+        else if (action) action();
+      },
+      true);
 }
 
 std::string RewardPopup::GetSpriteIcon(EPayoutData type) const {

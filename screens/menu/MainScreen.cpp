@@ -560,7 +560,7 @@ void BuildMainScreen(GameObject& root) {
   }
   GameObject* home = menu->tabs[2];
   menu->fightBtn = CreateButton("fightBtn", home, {520, 170}, "Fight", "btn_green");
-  Place(menu->fightBtn, {0, -520});
+  Place(menu->fightBtn, {0, -300});
   GameObject* group = CreateImage("btnGroup", home, {700, 620}, "panel_modes", {0.1f, 0.1f, 0.16f, 0.92f})->gameObject();
   Place(group, {0, -160});
   menu->btnGroup = group;

@@ -100,11 +100,15 @@ void ScrollViewController::ScrollToPreviousItem() {
   if (scrollRect) tween = HorizontalNormalizedPosTo(*scrollRect, PositionOf(currItemIndex), 0.5f);
 }
 
-int ScrollViewController::GetCurrentItemIndex() const {
-  if (!scrollRect || pageCount() < 2) return 0;
-  const float pos = std::clamp(scrollRect->horizontalNormalizedPosition(), 0.0f, 1.0f);
+int ScrollViewController::NearestPage(float position, int pages) {
+  if (pages < 2) return 0;
+  const float pos = std::clamp(position, 0.0f, 1.0f);
   // Halves go to the even neighbour (the default rounding mode).
-  return static_cast<int>(std::nearbyint(pos * static_cast<float>(pageCount() - 1)));
+  return static_cast<int>(std::nearbyint(pos * static_cast<float>(pages - 1)));
+}
+
+int ScrollViewController::GetCurrentItemIndex() const {
+  return scrollRect ? NearestPage(scrollRect->horizontalNormalizedPosition(), pageCount()) : 0;
 }
 
 void ScrollViewController::OnScrollChanged() {

@@ -49,6 +49,8 @@ class ScrollViewController : public engine::Component {
   int pageCount() const { return static_cast<int>(selectMiniGameButtons.size()); }
   // The normalized position of a page: index / (pages - 1), clamped; 0 for one page.
   float PositionOf(int index) const;
+  // The page nearest to a normalized position, halves to the even page; 0 for one page.
+  static int NearestPage(float position, int pages);
 
  private:
   void OnScrollChanged();
