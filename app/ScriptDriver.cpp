@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/camera/camera.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -239,7 +240,7 @@ bool ScriptDriver::Run(Step& step) {
       }
     }
     if (waitFrames_ == 0) {
-      Fail(step, fmt::format("{} did not show within {:.0f} s ({})", arg,
+      Fail(step, fmt::format("{} did not show within {:.1f} s ({})", arg,
                              static_cast<double>(std::stol(step.args[1])) * dt_, StateLine()));
       return true;
     }
@@ -248,6 +249,12 @@ bool ScriptDriver::Run(Step& step) {
   }
 
   if (verb == "tap") {
+    if (pending_) {
+      // A world tap: the press went down a frame ago; now the release.
+      engine::Input::QueueMouseButton(0, false, tapAt_);
+      out_ << "tap " << arg << std::endl;
+      return true;
+    }
     std::string why = "nothing active is named " + arg;
     for (const auto& path : Split(arg, '|')) {
       auto found = FindActive(path);
@@ -255,8 +262,27 @@ bool ScriptDriver::Run(Step& step) {
       for (GameObject* go : found) {
         auto* rt = go->GetComponent<engine::ui::RectTransform>();
         if (!rt) {
-          why = path + " is not on the screen";
-          continue;
+          // An object of the world: pressed where the main camera shows it.
+          engine::Camera* cam = engine::Camera::main();
+          if (!cam) {
+            why = path + " is in the world and there is no camera";
+            continue;
+          }
+          const engine::Vec3 s = cam->WorldToScreenPoint(go->transform().position());
+          const engine::Vec2 at{s.x, s.y};
+          if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(cam->pixelWidth) ||
+              at.y > static_cast<float>(cam->pixelHeight)) {
+            why = path + " is off the screen";
+            continue;
+          }
+          if (engine::ui::Graphic* over = engine::ui::EventSystem::Raycast(at)) {
+            why = fmt::format("the press at {} lands on {}", path, engine::ui::UiQuery::PathOf(over->gameObject()));
+            continue;
+          }
+          engine::Input::QueueMouseButton(0, true, at);
+          tapAt_ = at;
+          pending_ = true;
+          return false;
         }
         if (!Interactable(go)) {
           why = path + " is not interactable";

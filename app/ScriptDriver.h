@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace app {
 
 // Test tooling: runs a script of steps against the running game, one step a line
@@ -46,6 +48,7 @@ class ScriptDriver {
   long waitFrames_ = -1;
   bool pending_ = false;
   bool shotDone_ = false, shotOk_ = false;
+  engine::Vec2 tapAt_{};
   int exitCode_ = 0;
   bool ended_ = false;
 };
