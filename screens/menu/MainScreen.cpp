@@ -23,6 +23,7 @@
 #include "meta/quests/EarnEnergyPopup.h"
 #include "meta/rewards/GlobalManager.h"
 #include "screens/hud/UIInGame.h"
+#include "screens/menu/CharMain.h"
 #include "screens/menu/MenuPopups.h"
 #include "screens/menu/ScrollViewController.h"
 #include "sdk/ads/AdsManager.h"
@@ -559,6 +560,17 @@ void BuildMainScreen(GameObject& root) {
     }
   }
   GameObject* home = menu->tabs[2];
+  // The wanderer's path across the home page, and the wanderer.
+  GameObject* path = CreateRect("CharPath", home, {10, 10});
+  Place(path, {0, 80});
+  auto* wanderer = CreateImage("CharMain", home, {220, 260}, "char_main")->gameObject();
+  wanderer->GetComponent<Image>()->raycastTarget = false;
+  auto* charMain = wanderer->AddComponent<CharMain>();
+  for (float x : {-330.0f, -110.0f, 110.0f, 330.0f}) {
+    GameObject* p = CreateRect("Point", path, {10, 10});
+    Place(p, {x, 0});
+    charMain->movePoints.push_back(&p->transform());
+  }
   menu->fightBtn = CreateButton("fightBtn", home, {520, 170}, "Fight", "btn_green");
   Place(menu->fightBtn, {0, -300});
   GameObject* group = CreateImage("btnGroup", home, {700, 620}, "panel_modes", {0.1f, 0.1f, 0.16f, 0.92f})->gameObject();
