@@ -2,11 +2,11 @@
 // named by file and line with exit code 1, a malformed script refused before it runs.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/app/run_game.h"
 
 namespace {
 
@@ -21,15 +21,8 @@ ScriptRun Script(const std::string& name, const std::string& text) {
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "s.script").string();
   std::ofstream(file) << text;
-  const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 1 --script " + file + " --data-dir " +
-                          (dir / "data").string() + " 2>/dev/null";
   ScriptRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = RunGame("--headless --seed 1 --script " + file + " --data-dir " + (dir / "data").string(), r.code, "", false);
   std::filesystem::remove_all(dir);
   return r;
 }

@@ -13,28 +13,24 @@
 #include "meta/rewards/RewardPopup.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/TavrikSDK.h"
+#include "tests/foundation/framework/framework_test_support.h"
 #include "engine/tween/tween.h"
 
 namespace {
 
 using Kind = PackPayout::Kind;
 
-class RewardQueue : public ::testing::Test {
+class RewardQueue : public FrameworkTest {
  protected:
   void SetUp() override {
-    engine::World::Get().Reset();
-    engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
-    engine::PlayerPrefs::DeleteAll();
-    engine::ui::Install();
+    FrameworkTest::SetUp();
     engine::Tweens::Install();
-    RegisterFrameworkTemplates();
     RewardPopup::RegisterTemplate();
     gm = engine::GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();
   }
   void TearDown() override {
     GlobalManager::onRewardClaimed = nullptr;
-    engine::World::Get().Reset();
-    engine::PlayerPrefs::DeleteAll();
+    FrameworkTest::TearDown();
   }
 
   static RewardPopup* Open() {

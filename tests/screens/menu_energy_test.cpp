@@ -13,22 +13,12 @@
 #include "foundation/framework/SdkUtil.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/ScrollViewController.h"
+#include "tests/foundation/data/data_test_support.h"
 
 namespace {
 
-class MenuEnergy : public ::testing::Test {
+class MenuEnergy : public DataFixture {
  protected:
-  void SetUp() override {
-    engine::World::Get().Reset();
-    clock = std::make_shared<engine::ManualClock>();
-    engine::World::Get().SetClock(clock);
-    engine::PlayerPrefs::DeleteAll();
-  }
-  void TearDown() override {
-    engine::World::Get().Reset();
-    engine::PlayerPrefs::DeleteAll();
-  }
-
   // A menu as its start handler finds it; frames are not stepped, so only the timer runs.
   MainScreen* Menu() {
     auto* go = engine::GameObject::Create("MainScreen");
@@ -45,8 +35,6 @@ class MenuEnergy : public ::testing::Test {
     GameData::SetGenTimeLeft(genTimeLeft);
     GameData::SetLastOnlineTime(Now() - away);
   }
-
-  std::shared_ptr<engine::ManualClock> clock;
 };
 
 TEST_F(MenuEnergy, CatchUpTable) {

@@ -18,26 +18,23 @@
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/config/TavrikSDK.h"
+#include "tests/foundation/framework/framework_test_support.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-class Splash : public ::testing::Test {
+class Splash : public FrameworkTest {
  protected:
   void SetUp() override {
-    engine::World::Get().Reset();
-    engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
-    engine::PlayerPrefs::DeleteAll();
-    engine::ui::Install();
+    FrameworkTest::SetUp();
     engine::Tweens::Install();
     AnalyticsManager::recorded.clear();
   }
   void TearDown() override {
     MatchUi::handlers = {};
     GlobalManager::onRewardClaimed = nullptr;
-    engine::World::Get().Reset();
-    engine::PlayerPrefs::DeleteAll();
+    FrameworkTest::TearDown();
   }
 
   // Boots as the executable does and runs until the splash has handed over.
