@@ -6,6 +6,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
+#include "foundation/data/AudioManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/data/MutilLanguage.h"
 #include "gameplay/match/GameController.h"
@@ -130,4 +131,23 @@ void ScrollViewController::CheckPlayBtn() {
       label->setColor(unlocked ? Color{1, 1, 1, 1} : kLockedLabel);
   if (auto* anim = playBtn->GetComponent<Animator>()) anim->setEnabled(unlocked);
   if (!unlocked) playBtn->transform().setLocalScale({1, 1, 1});
+}
+
+void SelectLevelPopup::Start() {
+  if (!holderLevel) return;
+  Vec3 p = holderLevel->localPosition();
+  holderLevel->setLocalPosition({p.x, 0, p.z});
+}
+
+void SelectLevelPopup::onCreatePopup() {
+  if (closeBtn)
+    closeBtn->onClick.AddListener([this] {
+      AudioManager::Play("ClickSound");
+      Hide(nullptr, false);
+    });
+}
+
+void SelectLevelPopup::onShowPopup() {
+  const int level = GameRes::GetLevel(Level_type::Normal);
+  if (rect && level >= 6) rect->setAnchoredPosition({0, static_cast<float>(level) * 149 - 149});
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "foundation/framework/BasePopup.h"
 
 // One page of the level book: a night's number, its boss and the survivors' count.
 class BtnSelectLvl : public engine::Component {
@@ -55,4 +56,19 @@ class ScrollViewController : public engine::Component {
  private:
   void OnScrollChanged();
   void ScalePage(int index, float scale);
+};
+
+// The nights as a vertical list in a popup, scrolled to the player's night; nothing in
+// the game opens it (the book above is the way in).
+class SelectLevelPopup : public BasePopup {
+ public:
+  int maxLevel = 0;
+  engine::Transform* holderLevel = nullptr;
+  engine::ui::Button* closeBtn = nullptr;
+  engine::ui::RectTransform* rect = nullptr;
+  std::vector<BtnSelectLvl*> btnSelectLvls;
+
+  void Start() override;
+  void onCreatePopup() override;
+  void onShowPopup() override;
 };
