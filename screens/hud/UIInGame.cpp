@@ -10,6 +10,7 @@
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/GameData.h"
+#include "foundation/data/MenuDataSO.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
@@ -22,6 +23,7 @@
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/PausePopup.h"
 #include "screens/menu/MainScreen.h"
+#include "screens/menu/MenuPopups.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AnalyticsManager.h"
 
@@ -141,8 +143,12 @@ void Loading::Initialize(bool showObjFiding) {
   int avatar = static_cast<int>(GameData::GetChoseSkin());
   if (!gc || gc->trySkin == -1) {
     if (gc) gc->isShowTryAfterShowSupport = false;
-    // The skin trial offered here comes with the skin shop's work: the search shows at once.
-    ShowAnim(true);
+    PopupManager* pm = PopupManager::Instance();
+    if (pm && !GameData::GetLockSkinList().empty() && PlayerPrefsUtil::CheckTutMain() == 1) {
+      pm->showPopup<TrySkinPopup>();  // its closing lets the search show
+    } else {
+      ShowAnim(true);
+    }
   } else {
     ShowAnim(true);
     if (PopupManager* pm = PopupManager::Existing()) pm->SequenceHidePopup(nullptr);

@@ -9,6 +9,7 @@
 #include "gameplay/match/GameController.h"
 #include "meta/quests/EarnEnergyPopup.h"
 #include "screens/hud/PausePopup.h"
+#include "screens/hud/UIInGame.h"
 #include "sdk/config/RemoteConfigManager.h"
 
 using namespace engine;
@@ -37,6 +38,12 @@ void RatePopup::onCreatePopup() {
       GameData::SetShowRateCount(GameData::ShowRateCount() + 1);
       if (self) self->OnCloseClick();
     });
+}
+
+void TrySkinPopup::onCreatePopup() { CloseOnClick(*this, closeBtn); }
+
+void TrySkinPopup::onHidePopup() {
+  if (UIInGame* ui = UIInGame::CheckInstance()) ui->OpenDoor();
 }
 
 bool RatePopup::IsDue(int currLevel) {
@@ -71,6 +78,7 @@ void RegisterTemplates() {
   Register<SettingPopup>("SettingPopup", "Settings", "");
   Register<RatePopup>("RatePopup", "Rate us", "Do you enjoy the game?");
   Register<PausePopup>("PausePopup", "Pause", "");
+  Register<TrySkinPopup>("TrySkinPopup", "Try a skin", "Skins to try come with the skin shop.");
   Register<EarnEnergyPopup>("EarnEnergyPopup", "Energy", "Not enough energy to play.\nIt comes back by itself.");
 }
 

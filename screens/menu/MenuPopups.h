@@ -27,6 +27,16 @@ class RatePopup : public BasePopup {
   static bool IsDue(int currLevel);
 };
 
+// The lobby's offer to try a locked skin. The trial itself comes with the skin shop;
+// closing it lets the lobby's search show.
+class TrySkinPopup : public BasePopup {
+ public:
+  engine::ui::Button* closeBtn = nullptr;
+  engine::ui::Text* message = nullptr;
+  void onCreatePopup() override;
+  void onHidePopup() override;
+};
+
 namespace menu_popups {
 // The templates of the popups above, the pause and the energy popup.
 void RegisterTemplates();
