@@ -46,6 +46,19 @@ constexpr std::array<const char*, 5> kTabNames = {"Shop", "Skin", "Home", "Boost
 
 int Energy() { return GameRes::getRes(RES_type::ENERGY); }
 
+// On the screens' root, which stays active: the menu is inactive during a match, and an
+// inactive component hears of no pause or quit, but its timer runs on.
+class EnergyTimerKeeper : public Component {
+ public:
+  void OnApplicationPause(bool paused) override {
+    if (MainScreen* m = MainScreen::CheckInstance(); m && paused) m->OnApplicationPause(true);
+  }
+  void OnApplicationQuit() override {
+    if (MainScreen* m = MainScreen::CheckInstance()) m->OnApplicationQuit();
+  }
+};
+
+
 void Place(Component* c, Vec2 at) {
   if (auto* rt = c->GetComponent<RectTransform>()) rt->setAnchoredPosition(at);
 }
@@ -159,6 +172,8 @@ void MainScreen::setFirstUpgradeSkillTree(int value) { PlayerPrefs::SetInt("firs
 
 void MainScreen::Awake() {
   BaseScreen::Awake();
+  if (ScreenManager* sm = ScreenManager::Existing(); sm && !sm->GetComponent<EnergyTimerKeeper>())
+    sm->gameObject()->AddComponent<EnergyTimerKeeper>();
   if (playBtn) playBtn->onClick.AddListener([this] { PlaySurvivor(); });
   if (survivorBtn)
     survivorBtn->onClick.AddListener([this] {
