@@ -244,8 +244,6 @@ void UIInGame::Awake() {
     });
 }
 
-void UIInGame::OnDestroy() { BaseScreen::OnDestroy(); }
-
 void UIInGame::onShowScreen() {
   BaseScreen::onShowScreen();
   // The level's boss list and clock, the in-match ad guard.
@@ -261,8 +259,6 @@ void UIInGame::onShowScreen() {
   TutBooster(0);
   RefreshCounters();
 }
-
-void UIInGame::onHideScreen() { BaseScreen::onHideScreen(); }
 
 void UIInGame::StartMatchLoad() { StartCoroutine(LoadSequence()); }
 

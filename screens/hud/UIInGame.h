@@ -88,10 +88,8 @@ class UIInGame : public SingletonScreen<UIInGame> {
   engine::ui::Text* notiTxt = nullptr;
 
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
   void onShowScreen() override;
-  void onHideScreen() override;
 
   void PauseGame();
   void TutBooster(int step);
