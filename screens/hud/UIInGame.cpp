@@ -16,9 +16,8 @@
 #include "foundation/framework/PopupManager.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/match/GameController.h"
-#include "gameplay/match/MatchRunner.h"
+#include "gameplay/match/MatchStart.h"
 #include "gameplay/match/MatchServices.h"
-#include "gameplay/match/MatchUi.h"
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/PausePopup.h"
@@ -247,7 +246,7 @@ void UIInGame::Awake() {
 void UIInGame::onShowScreen() {
   BaseScreen::onShowScreen();
   // The level's boss list and clock, the in-match ad guard.
-  match_runner::ShowMatchScreen();
+  match_start::ShowMatchScreen();
   if (objDayNight) objDayNight->SetActive(Mode() == GameMode::Survivor);
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
   if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
@@ -467,16 +466,4 @@ void BuildUIInGame(GameObject& root) {
 
 void UIInGame::Install() {
   Templates::Register(kTemplate, BuildUIInGame);
-  MatchUi::handlers.updateEnemies = [](int value, bool isInit) {
-    if (UIInGame* ui = CheckInstance()) ui->UpdateEnemies(value, isInit);
-  };
-  MatchUi::handlers.showDefaultItem = [] {
-    if (UIInGame* ui = CheckInstance()) ui->ShowDefaultItem();
-  };
-  MatchUi::handlers.tutBooster = [](int step) {
-    if (UIInGame* ui = CheckInstance()) ui->TutBooster(step);
-  };
-  MatchUi::handlers.showNotiTxt = [] {
-    if (UIInGame* ui = CheckInstance()) ui->ShowNotiTxt();
-  };
 }

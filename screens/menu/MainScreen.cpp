@@ -19,7 +19,6 @@
 #include "foundation/framework/SdkUtil.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
-#include "gameplay/match/MatchUi.h"
 #include "meta/quests/EarnEnergyPopup.h"
 #include "meta/rewards/GlobalManager.h"
 #include "screens/hud/UIInGame.h"
@@ -661,12 +660,6 @@ void BuildMainScreen(GameObject& root) {
 
 void MainScreen::Install() {
   Templates::Register(kTemplate, BuildMainScreen);
-  MatchUi::handlers.showMenu = [] {
-    if (MainScreen* m = Instance()) m->Show();
-  };
-  MatchUi::handlers.fixedStep = [] {
-    if (MainScreen* m = CheckInstance()) m->CheckEnergyInfo();
-  };
   GlobalManager::onRewardClaimed = [](bool fxKey, bool fxGem, bool fxTicket) {
     MainScreen* m = CheckInstance();
     if (!m) return;
