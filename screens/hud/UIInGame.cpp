@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
+#include "engine/core/utf8.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
@@ -48,14 +49,8 @@ GameMode Mode() {
 // ---------------------------------------------------------------- avatar slots
 
 std::string ImageLoad::ShortenString(const std::string& input, int length) {
-  if (length < 0 || CodePointCount(input) <= length) return input;
-  // Cut at a whole character, not inside one.
-  size_t at = 0;
-  for (int n = 0; n < length && at < input.size(); ++n) {
-    const unsigned char c = static_cast<unsigned char>(input[at]);
-    at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  }
-  return input.substr(0, std::min(at, input.size())) + "...";
+  if (length < 0 || utf8::CodePointCount(input) <= length) return input;
+  return input.substr(0, utf8::OffsetOf(input, length)) + "...";  // whole characters
 }
 
 void ImageLoad::Initialize() {
