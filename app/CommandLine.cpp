@@ -56,6 +56,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& opt) {
       ->type_name("MODE:LEVEL")
       ->check(CheckMatch);
   cli.add_flag("--speed-report", speedReport, "add the frame rate to the --simulate report");
+  cli.add_option("--script", opt.script, "run the game with a script of steps (test tooling; see README)")
+      ->type_name("FILE");
   cli.add_option("--frames", opt.frames, "run N frames, then quit")->type_name("N")->check(WholeNumber<int64_t>());
   cli.add_option("--data-dir", opt.dataDir,
                  "folder of the preferences and the log (default: $GAME_DATA_DIR, else "

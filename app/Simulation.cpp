@@ -298,6 +298,8 @@ std::string CharactersJson(const GameController& gc, const std::vector<int>& str
 
 }  // namespace
 
+engine::Component* AddPilot(engine::GameObject* host) { return host ? host->AddComponent<Pilot>() : nullptr; }
+
 int RunSimulation(const SimOptions& request, std::ostream& out) {
   const auto wallStart = std::chrono::steady_clock::now();
   auto& world = engine::World::Get();

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/core/object.h"
 #include "foundation/data/GameEnum.h"
 
 namespace simulation {
@@ -44,6 +45,10 @@ inline constexpr float kSimUntimedCapSeconds = 1800.0f;
 // writes. Returns 0, or 1 when the match could not be loaded (the JSON then says
 // "outcome": "error").
 int RunSimulation(const SimOptions& request, std::ostream& out);
+
+// The built-in pilot on `host`: it steers the player's character through every match
+// that runs while it is there (scripts hand it a match this way).
+engine::Component* AddPilot(engine::GameObject* host);
 
 // The report's fields other than "wall_seconds" (and "frames_per_second"), for runs
 // compared by seed.

@@ -22,6 +22,7 @@
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/net/OtherGames.h"
 #include "app/Simulation.h"
+#include "screens/startup/GameRoad.h"
 
 #include <iostream>
 
@@ -83,10 +84,9 @@ int Boot(const Options& opt) {
     if (!opt.headless) engine::RegisterAdViewProducer();
     return 0;
   }
-  // The start-up screens and menus are not there yet: the game goes straight into the
-  // player's Survivor level, and from each result into the next match.
+  // The splash, then the menu: the road a player walks every time they play.
   engine::Log::Info("game: started, assets from {}", engine::Resources::Root());
-  match_runner::StartHeadlessMatch(GameEnum::GameMode::Survivor, GameRes::GetLevel(Level_type::Normal), true);
+  engine::SceneManager::LoadScene(RegisterGameRoad());
   return 0;
 }
 

@@ -19,6 +19,7 @@ struct Options {
   std::optional<match_runner::MatchChoice> match;  // --match MODE:LEVEL
   std::optional<match_runner::MatchChoice> simulate;  // --simulate MODE:LEVEL
   bool speedReport = false;
+  std::string script;  // --script FILE
   int windowWidth = 540, windowHeight = 960;
 };
 

@@ -3,9 +3,12 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ScriptDriver.h"
 #include "app/boot.h"
 #include "app/prefs_notice.h"
 #include "engine/core/application.h"
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
 
   auto& world = engine::World::Get();
   std::shared_ptr<engine::ManualClock> manual;
-  if (opt.fixedDt > 0 || opt.frames > 0) {
+  if (opt.fixedDt > 0 || opt.frames > 0 || !opt.script.empty()) {
     // A bounded run steps a simulated clock, so the same flags give the same run.
     manual = std::make_shared<engine::ManualClock>();
     world.SetClock(manual);
@@ -70,6 +73,21 @@ int main(int argc, char** argv) {
 
   int rc = app::Boot(opt);
   if (rc != 0) return closePrefs(rc);
+
+  std::unique_ptr<app::ScriptDriver> script;
+  if (!opt.script.empty()) {
+    script = std::make_unique<app::ScriptDriver>(std::cout, opt.fixedDt);
+    std::string error;
+    if (!script->Load(opt.script, error)) {
+      std::fprintf(stderr, "game: %s\n", error.c_str());
+      closePrefs(2);
+      return 2;
+    }
+    if (!opt.headless)
+      script->screenshot = [](const std::string& path, std::function<void(bool)> done) {
+        engine::window::RequestScreenshot(path, std::move(done));
+      };
+  }
 
   int64_t frame = 0;
   if (!opt.headless) {
@@ -85,6 +103,7 @@ int main(int argc, char** argv) {
     rc = engine::window::RunWindowed(w, [&] {
       if (gStop || engine::Application::quitRequested()) return false;
       app::ShowPreferencesNotice();
+      if (script && !script->BeforeFrame()) return false;
       if (manual) {
         world.StepFrame(opt.fixedDt);
       } else {
@@ -97,6 +116,7 @@ int main(int argc, char** argv) {
   engine::FramePacer pacer;
   while (opt.headless && !gStop && !engine::Application::quitRequested() &&
          (opt.frames == 0 || frame < opt.frames)) {
+    if (script && !script->BeforeFrame()) break;
     if (manual) {
       world.StepFrame(opt.fixedDt);
     } else {
@@ -110,6 +130,7 @@ int main(int argc, char** argv) {
   world.BroadcastQuit();
   int shutdownRc = app::Shutdown(opt);
   if (rc == 0) rc = shutdownRc;
+  if (script && rc == 0) rc = script->exitCode();
   rc = closePrefs(rc);
   engine::Log::Info("game: stopped after {} frames", frame);
   return rc;

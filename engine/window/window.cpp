@@ -263,6 +263,21 @@ bool Window::SaveScreenshot(const std::string& path) {
   return ok;
 }
 
+namespace {
+struct ScreenshotRequest {
+  std::string path;
+  std::function<void(bool)> done;
+};
+std::vector<ScreenshotRequest>& PendingShots() {
+  static std::vector<ScreenshotRequest> pending;
+  return pending;
+}
+}  // namespace
+
+void RequestScreenshot(const std::string& path, std::function<void(bool)> done) {
+  PendingShots().push_back({path, std::move(done)});
+}
+
 int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFrame) {
   WindowOptions o = options;
   const bool screenshot = !o.screenshotPath.empty();
@@ -323,6 +338,16 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
       const auto t = Clock::now();
       shot = window->SaveScreenshot(o.screenshotPath);
       writing = Clock::now() - t;  // the file is no part of the frame's work
+    }
+    if (!PendingShots().empty()) {
+      const auto t = Clock::now();
+      std::vector<ScreenshotRequest> shots;
+      shots.swap(PendingShots());
+      for (auto& r : shots) {
+        const bool ok = window->SaveScreenshot(r.path);
+        if (r.done) r.done(ok);
+      }
+      writing += Clock::now() - t;
     }
     window->Present();
     const auto done = Clock::now();

@@ -46,6 +46,10 @@ struct WindowOptions {
 // The platform's back action (Escape, or the back key of a phone), raised once per press.
 Event<>& BackPressed();
 
+// Asks the running window to write its next drawn frame to `path` as a PNG; `done`
+// gets whether it was written. Without a running window, `done` never runs.
+void RequestScreenshot(const std::string& path, std::function<void(bool)> done);
+
 // One SDL window with its renderer and the platform's input feed.
 class Window {
  public:

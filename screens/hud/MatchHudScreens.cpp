@@ -6,14 +6,32 @@
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/ShowAdsIngame.h"
+#include "screens/hud/UIInGame.h"
 #include "screens/hud/UpgradeItemsPopup.h"
+#include "screens/menu/MainScreen.h"
+#include "screens/results/ResultScreens.h"
 
 namespace {
 
+using match_screens::HudRecord;
+using match_screens::Record;
+using match_screens::RoadScreens;
+
+// The match screen, when the road's screens are in and it exists.
+UIInGame* Screen() { return RoadScreens() ? UIInGame::CheckInstance() : nullptr; }
+
 class ScreensHud final : public MatchHud {
  public:
-  void ShowMainScreen() override { MainScreen::Show(); }
-  void CheckEnergyInfo() override { MainScreen::CheckEnergyInfo(); }
+  void ShowMainScreen() override {
+    ++Record().menuShows;
+    if (RoadScreens())
+      if (MainScreen* m = MainScreen::Instance()) m->Show();
+  }
+  void CheckEnergyInfo() override {
+    ++Record().energyChecks;
+    if (RoadScreens())
+      if (MainScreen* m = MainScreen::CheckInstance()) m->CheckEnergyInfo();
+  }
 
   void AddInGameParts(engine::GameObject& ui) override {
     ui.AddComponent<CountDownGenBoss>();
@@ -25,16 +43,43 @@ class ScreensHud final : public MatchHud {
   void StartBossCountdown() override {
     if (auto* cd = engine::FindObjectOfType<CountDownGenBoss>()) cd->StartTime();
   }
-  void UpdateEnemies(int value, bool isInit) override { UIInGame::UpdateEnemies(value, isInit); }
-  void ShowDefaultItem() override { UIInGame::ShowDefaultItem(); }
-  void TutBooster(int step) override { UIInGame::TutBooster(step); }
-  void ShowNotiTxt() override { UIInGame::ShowNotiTxt(); }
-  void PlaySunFx() override { UIInGame::PlaySunFx(); }
+  void UpdateEnemies(int value, bool isInit) override {
+    HudRecord& r = Record();
+    if (isInit) {
+      r.killText = "0";
+      r.totalText = "/" + std::to_string(value);
+    } else {
+      r.killText = std::to_string(value);
+    }
+    if (UIInGame* ui = Screen()) ui->UpdateEnemies(value, isInit);
+  }
+  void ShowDefaultItem() override {
+    Record().boosterBarShown = true;
+    if (UIInGame* ui = Screen()) ui->ShowDefaultItem();
+  }
+  void TutBooster(int step) override {
+    Record().lastTutBooster = step;
+    if (UIInGame* ui = Screen()) ui->TutBooster(step);
+  }
+  void ShowNotiTxt() override {
+    ++Record().notiShows;
+    if (UIInGame* ui = Screen()) ui->ShowNotiTxt();
+  }
+  // The sun effect over the screen comes with the HUD's effects; counted only.
+  void PlaySunFx() override { ++Record().sunFxPlays; }
   void SetBossNoti(const std::string& text) override { NotiBossAction::SetNoti(text); }
   void ShowNoti(const std::string& text) override { PopupNoti::ShowNoti(text); }
 
-  void ShowWin() override { WinScreen::Show(); }
-  void ShowLose() override { LoseScreen::Show(); }
+  void ShowWin() override {
+    ++Record().winShows;
+    if (RoadScreens())
+      if (WinScreen* w = WinScreen::Instance()) w->Show();
+  }
+  void ShowLose() override {
+    ++Record().loseShows;
+    if (RoadScreens())
+      if (LoseScreen* l = LoseScreen::Instance()) l->Show();
+  }
   void ShowRepairDoorPopup() override { RepairDoorPopup::Show(); }
   void ShowReceivePopup() override { ReceivePopup::Show(); }
   void HideCurrentPopup() override { PopupStack::HideCurrent(); }

@@ -9,14 +9,20 @@ void PopupStack::HideCurrent() {
 }
 
 namespace match_screens {
+namespace {
+bool gRoad = false;
+}
+
+HudRecord& Record() {
+  static HudRecord record;
+  return record;
+}
+
+void UseRoadScreens(bool on) { gRoad = on; }
+bool RoadScreens() { return gRoad; }
+
 void Reset() {
-  MainScreen::shows = MainScreen::energyChecks = 0;
-  UIInGame::killText.clear();
-  UIInGame::totalText.clear();
-  UIInGame::boosterBarShown = false;
-  UIInGame::lastTutBooster = 0;
-  UIInGame::notiShows = UIInGame::sunFxPlays = 0;
-  WinScreen::shows = LoseScreen::shows = 0;
+  Record() = HudRecord{};
   RepairDoorPopup::shows = 0;
   UpgradeItemsPopup::countUpgradeByAds = 0;
   PopupStack::hides = 0;

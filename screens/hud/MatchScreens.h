@@ -14,48 +14,6 @@
 
 class BaseItem;
 
-class MainScreen {
- public:
-  static void Show() { ++shows; }
-  static void CheckEnergyInfo() { ++energyChecks; }
-  static inline int shows = 0;
-  static inline int energyChecks = 0;
-};
-
-class UIInGame {
- public:
-  static void UpdateEnemies(int value, bool isInit) {
-    if (isInit) {
-      killText = "0";
-      totalText = "/" + std::to_string(value);
-    } else {
-      killText = std::to_string(value);
-    }
-  }
-  static void ShowDefaultItem() { boosterBarShown = true; }
-  static void TutBooster(int step) { lastTutBooster = step; }
-  // The hint under the tiles ("get into your bed to build").
-  static void ShowNotiTxt() { ++notiShows; }
-  // The sun effect over the screen.
-  static void PlaySunFx() { ++sunFxPlays; }
-  static inline int notiShows = 0, sunFxPlays = 0;
-  static inline std::string killText, totalText;
-  static inline bool boosterBarShown = false;
-  static inline int lastTutBooster = 0;
-};
-
-class WinScreen {
- public:
-  static void Show() { ++shows; }
-  static inline int shows = 0;
-};
-
-class LoseScreen {
- public:
-  static void Show() { ++shows; }
-  static inline int shows = 0;
-};
-
 class RepairDoorPopup {
  public:
   static void Show() { ++shows; }
@@ -105,6 +63,20 @@ class PopupNoti {
 
 
 namespace match_screens {
+// What the match asked of the menu, the match screen and the result screens, counted
+// for tests; with the road's screens installed each request also reaches them.
+struct HudRecord {
+  int menuShows = 0, energyChecks = 0, winShows = 0, loseShows = 0, notiShows = 0, sunFxPlays = 0;
+  std::string killText, totalText;
+  bool boosterBarShown = false;
+  int lastTutBooster = 0;
+};
+HudRecord& Record();
+// Whether the match's requests reach the road's real screens (the game from its
+// splash) or are only counted (a match alone: --match, --simulate, tests).
+void UseRoadScreens(bool on);
+bool RoadScreens();
+
 // Back to a fresh state (tests).
 void Reset();
 // Makes these screens the match's HUD (at start-up, before a match loads).

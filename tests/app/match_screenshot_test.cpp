@@ -21,6 +21,7 @@
 #include "engine/window/role_markers.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
+#include "app/run_game.h"
 
 namespace {
 
@@ -32,23 +33,6 @@ constexpr float kMatchHalfHeight = 9;
 // Wide enough for a whole map around the player, so every rival's room is in view.
 constexpr int kShotW = 2160, kShotH = 540;
 constexpr float kPixelsPerUnit = kShotH / (2 * kMatchHalfHeight);
-
-std::string RunGame(const std::string& args, int& code) {
-  // The dummy driver draws with the software renderer whether or not a display exists.
-  std::string cmd =
-      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) {
-    code = -1;
-    return out;
-  }
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 struct WRect {
   float x0, y0, x1, y1;

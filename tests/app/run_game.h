@@ -13,8 +13,8 @@ struct RunResult {
   std::string output;
 };
 
-inline RunResult RunGame(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
+inline RunResult RunGame(const std::string& args, const std::string& env = "", bool withLog = true) {
+  std::string cmd = env + " " + std::string(GAME_EXECUTABLE) + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -23,6 +23,16 @@ inline RunResult RunGame(const std::string& args, const std::string& env = "") {
   int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// The same with SDL's dummy video and audio drivers by default, so no window or sound
+// reaches the machine; `code` gets the exit code (-1 when it could not run or did not exit).
+inline std::string RunGame(const std::string& args, int& code,
+                           const std::string& env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                           bool withLog = true) {
+  RunResult r = RunGame(args, env, withLog);
+  code = r.code;
+  return r.output;
 }
 
 // A fresh, empty path under the temporary folder for one test (not created).

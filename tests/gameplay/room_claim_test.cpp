@@ -28,7 +28,7 @@ TEST_F(MatchTest, ReachingAFreeBedClosesTheRoomAndShutsTheDoorOverHalfASecond) {
   for (Tile* t : room->listTile) EXPECT_TRUE(t->isMyHouse);
   EXPECT_EQ(CountFx("BuildEnable"), static_cast<int>(room->listTileEmpty.size())) << "markers on the empty tiles";
   EXPECT_TRUE(gc->itemBonusTf) << "the first bonus box comes with the claim";
-  EXPECT_TRUE(UIInGame::boosterBarShown);
+  EXPECT_TRUE(match_screens::Record().boosterBarShown);
 
   Step(2);
   float mid = door->leftDoor->transform().localPosition().x;

@@ -43,9 +43,9 @@ TEST_F(DevPanelTest, ButtonsStepTheNormalLevelAndNeverBelowOne) {
   panel->prevBtn->onClick.Invoke();
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
   EXPECT_EQ(panel->levelTxt->text(), "Lv1");
-  const int suns = UIInGame::sunFxPlays;
+  const int suns = match_screens::Record().sunFxPlays;
   panel->TestFx();
-  EXPECT_EQ(UIInGame::sunFxPlays, suns + 1);
+  EXPECT_EQ(match_screens::Record().sunFxPlays, suns + 1);
 }
 
 TEST_F(DevPanelTest, TargetFpsPanelSetsSixty) {

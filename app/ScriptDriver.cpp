@@ -1,0 +1,388 @@
+#include "app/ScriptDriver.h"
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/camera/camera.h"
+#include "engine/core/templates.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_query.h"
+#include "foundation/framework/FrameworkTemplates.h"
+#include "foundation/framework/PopupManager.h"
+#include "foundation/framework/ScreenManager.h"
+#include "gameplay/match/GameController.h"
+#include "app/Simulation.h"
+
+using engine::GameObject;
+
+namespace app {
+namespace {
+
+constexpr float kDefaultWaitSeconds = 60;
+constexpr const char* kPilotObject = "ScriptPilot";
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+bool IsScreenOrPopupClass(const std::string& name) {
+  return engine::Templates::Exists(std::string(kScreenTemplateFolder) + "/" + name) ||
+         engine::Templates::Exists(std::string(kPopupTemplateFolder) + "/" + name);
+}
+
+bool ScreenShown(const std::string& name) {
+  ScreenManager* m = ScreenManager::Existing();
+  BaseScreen* s = m ? m->currentScreen.get() : nullptr;
+  return s && s->name() == name && s->gameObject()->activeInHierarchy();
+}
+
+bool PopupShown(const std::string& name) {
+  PopupManager* m = PopupManager::Existing();
+  if (!m) return false;
+  for (auto& p : m->popupStacks)
+    if (p && p->name() == name && p->gameObject()->activeInHierarchy()) return true;
+  return false;
+}
+
+// Whether `go` is named by the path: its last part is the object's name, and the parts
+// before it are names of its ancestors, nearest last.
+bool Matches(const GameObject* go, const std::vector<std::string>& parts) {
+  if (go->name() != parts.back()) return false;
+  const GameObject* g = go->parent();
+  for (int i = static_cast<int>(parts.size()) - 2; i >= 0; --i) {
+    while (g && g->name() != parts[static_cast<size_t>(i)]) g = g->parent();
+    if (!g) return false;
+    g = g->parent();
+  }
+  return true;
+}
+
+void Collect(GameObject* go, const std::vector<std::string>& parts, std::vector<GameObject*>& out) {
+  if (!go->activeInHierarchy()) return;
+  if (Matches(go, parts)) out.push_back(go);
+  for (int i = 0; i < go->childCount(); ++i) Collect(go->child(i), parts, out);
+}
+
+// Active objects named by the path.
+std::vector<GameObject*> FindActive(const std::string& path) {
+  std::vector<GameObject*> out;
+  const auto parts = Split(path, '/');
+  engine::World::Get().ForEachRoot([&](GameObject* root) {
+    Collect(root, parts, out);
+    return true;
+  });
+  return out;
+}
+
+// A screen or popup of that class shown, or an active object of that name. A name that
+// is a screen or popup class counts only as one (a match object may share it).
+bool Present(const std::string& name) {
+  if (IsScreenOrPopupClass(name)) return ScreenShown(name) || PopupShown(name);
+  return !FindActive(name).empty();
+}
+
+bool Interactable(const GameObject* go) {
+  const auto* s = go->GetComponent<engine::ui::Selectable>();
+  return !s || (s->isActiveAndEnabled() && s->IsInteractable());
+}
+
+std::string PrefValue(const std::string& key) {
+  using engine::PlayerPrefs;
+  if (!PlayerPrefs::HasKey(key)) return "";
+  const int i = PlayerPrefs::GetInt(key, INT_MIN);
+  if (i != INT_MIN || PlayerPrefs::GetInt(key, INT_MAX) == INT_MIN) return std::to_string(i);
+  const float f = PlayerPrefs::GetFloat(key, NAN);
+  if (!std::isnan(f)) return fmt::format("{}", f);
+  return PlayerPrefs::GetString(key, "");
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(std::ostream& out, float frameDt) : out_(out), dt_(frameDt > 0 ? frameDt : 1.0f / 30.0f) {}
+
+bool ScriptDriver::Load(const std::string& path, std::string& error) {
+  file_ = path;
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
+      {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
+      {"expect-not", {1, 1}}, {"pref", {1, 2}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}}};
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    Step step;
+    step.line = n;
+    if (!(words >> step.verb)) continue;
+    for (std::string w; words >> w;) step.args.push_back(w);
+    auto it = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const auto& v) { return v.first == step.verb; });
+    if (it == kVerbs.end()) {
+      error = fmt::format("{}:{}: unknown step '{}'", path, n, step.verb);
+      return false;
+    }
+    if (step.args.size() < it->second.first || step.args.size() > it->second.second) {
+      error = fmt::format("{}:{}: '{}' takes {} argument(s)", path, n, step.verb,
+                          it->second.first == it->second.second ? std::to_string(it->second.first)
+                                                                : fmt::format("{} or {}", it->second.first,
+                                                                              it->second.second));
+      return false;
+    }
+    steps_.push_back(std::move(step));
+  }
+  return true;
+}
+
+void ScriptDriver::Fail(const Step& step, const std::string& what) {
+  out_ << file_ << ":" << step.line << ": " << what << std::endl;
+  exitCode_ = 1;
+  ended_ = true;
+}
+
+std::string ScriptDriver::StateLine() const {
+  std::string screen = "none";
+  if (ScreenManager* m = ScreenManager::Existing(); m && m->currentScreen) screen = m->currentScreen->name();
+  std::string popups;
+  if (PopupManager* m = PopupManager::Existing())
+    for (auto& p : m->popupStacks)
+      if (p) popups += (popups.empty() ? "" : ",") + p->name();
+  std::string game = "none";
+  if (auto* gc = GameController::Instance())
+    game = fmt::format("{} mode={} level={}", EnumName(gc->gameState), EnumName(gc->gameMode), gc->currLevel);
+  return fmt::format("screen={} popups={} game={}", screen, popups.empty() ? "none" : popups, game);
+}
+
+bool ScriptDriver::BeforeFrame() {
+  while (!ended_ && next_ < steps_.size()) {
+    Step& step = steps_[next_];
+    if (!Run(step)) return !ended_;  // spans more frames
+    if (ended_) break;
+    ++next_;
+    waitFrames_ = -1;
+    pending_ = false;
+  }
+  if (!ended_) {
+    ended_ = true;
+    out_ << "script: done" << std::endl;
+  }
+  return false;
+}
+
+bool ScriptDriver::Run(Step& step) {
+  const std::string& verb = step.verb;
+  const std::string arg = step.args.empty() ? "" : step.args[0];
+  auto number = [&](const std::string& s, double& v) {
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || !(v >= 0)) {
+      Fail(step, fmt::format("'{}' is not a number of {}", s, verb == "frames" ? "frames" : "seconds"));
+      return false;
+    }
+    return true;
+  };
+
+  if (verb == "frames" || verb == "seconds") {
+    if (waitFrames_ < 0) {
+      double v = 0;
+      if (!number(arg, v)) return true;
+      waitFrames_ = verb == "frames" ? static_cast<long>(v) : std::lround(v / dt_);
+      out_ << verb << " " << arg << std::endl;
+    }
+    if (waitFrames_ == 0) return true;
+    --waitFrames_;
+    return false;
+  }
+
+  if (verb == "wait-for") {
+    const auto names = Split(arg, '|');
+    if (waitFrames_ < 0) {
+      double limit = kDefaultWaitSeconds;
+      if (step.args.size() > 1 && !number(step.args[1], limit)) return true;
+      waitFrames_ = std::lround(limit / dt_);
+      pending_ = true;
+      step.args.resize(1);
+      step.args.push_back(std::to_string(waitFrames_));  // the frames it may take
+    }
+    for (const auto& n : names) {
+      // "!NAME" waits for it to be gone (the splash over the menu, say).
+      const bool gone = !n.empty() && n[0] == '!';
+      if (gone ? !Present(n.substr(1)) : Present(n)) {
+        const long total = std::stol(step.args[1]);
+        out_ << "wait-for " << arg << ": " << n
+             << fmt::format(" after {:.1f} s", static_cast<double>(total - waitFrames_) * dt_) << std::endl;
+        return true;
+      }
+    }
+    if (waitFrames_ == 0) {
+      Fail(step, fmt::format("{} did not show within {:.1f} s ({})", arg,
+                             static_cast<double>(std::stol(step.args[1])) * dt_, StateLine()));
+      return true;
+    }
+    --waitFrames_;
+    return false;
+  }
+
+  if (verb == "tap") {
+    if (pending_) {
+      // A world tap: the press went down a frame ago; now the release.
+      engine::Input::QueueMouseButton(0, false, tapAt_);
+      out_ << "tap " << arg << std::endl;
+      return true;
+    }
+    std::string why = "nothing active is named " + arg;
+    for (const auto& path : Split(arg, '|')) {
+      auto found = FindActive(path);
+      if (found.empty()) continue;
+      for (GameObject* go : found) {
+        auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        if (!rt) {
+          // An object of the world: pressed where the main camera shows it.
+          engine::Camera* cam = engine::Camera::main();
+          if (!cam) {
+            why = path + " is in the world and there is no camera";
+            continue;
+          }
+          const engine::Vec3 s = cam->WorldToScreenPoint(go->transform().position());
+          const engine::Vec2 at{s.x, s.y};
+          if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(cam->pixelWidth) ||
+              at.y > static_cast<float>(cam->pixelHeight)) {
+            why = path + " is off the screen";
+            continue;
+          }
+          if (engine::ui::Graphic* over = engine::ui::EventSystem::Raycast(at)) {
+            why = fmt::format("the press at {} lands on {}", path, engine::ui::UiQuery::PathOf(over->gameObject()));
+            continue;
+          }
+          engine::Input::QueueMouseButton(0, true, at);
+          tapAt_ = at;
+          pending_ = true;
+          return false;
+        }
+        if (!Interactable(go)) {
+          why = path + " is not interactable";
+          continue;
+        }
+        const engine::Vec2 at = rt->WorldCenter();
+        engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(at);
+        GameObject* handler =
+            hit ? engine::ui::EventSystem::GetEventHandler<engine::ui::IPointerClickHandler>(hit->gameObject()) : nullptr;
+        bool mine = false;
+        for (const GameObject* g = go; g && handler; g = g->parent())
+          if (g == handler) mine = true;
+        if (!mine) {
+          why = fmt::format("the press at {} lands on {}", path,
+                            hit ? engine::ui::UiQuery::PathOf(hit->gameObject()) : std::string("nothing"));
+          continue;
+        }
+        engine::ui::EventSystem::Click(at);
+        out_ << "tap " << path << std::endl;
+        return true;
+      }
+    }
+    Fail(step, "tap " + arg + ": " + why);
+    return true;
+  }
+
+  if (verb == "expect" || verb == "expect-not") {
+    const bool want = verb == "expect";
+    if (Present(arg) != want) Fail(step, fmt::format("{} {}: {} ({})", verb, arg, want ? "not there" : "there", StateLine()));
+    else out_ << verb << " " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "pref") {
+    // With a value it sets the key first (a whole number as an int, another number as
+    // a float, else a string), so a script can start from a given state.
+    if (step.args.size() > 1) {
+      const std::string& v = step.args[1];
+      char* end = nullptr;
+      const long i = std::strtol(v.c_str(), &end, 10);
+      if (!v.empty() && *end == '\0' && i >= INT_MIN && i <= INT_MAX) {
+        engine::PlayerPrefs::SetInt(arg, static_cast<int>(i));
+      } else if (const float f = std::strtof(v.c_str(), &end); !v.empty() && *end == '\0') {
+        engine::PlayerPrefs::SetFloat(arg, f);
+      } else {
+        engine::PlayerPrefs::SetString(arg, v);
+      }
+    }
+    out_ << arg << "=" << PrefValue(arg) << std::endl;
+    return true;
+  }
+
+  if (verb == "state") {
+    out_ << "state: " << StateLine() << std::endl;
+    return true;
+  }
+
+  if (verb == "pilot") {
+    GameObject* host = engine::World::Get().FindByName(kPilotObject);
+    if (arg == "on") {
+      if (!host) {
+        host = GameObject::Create(kPilotObject);
+        engine::DontDestroyOnLoad(host);
+        simulation::AddPilot(host);
+      }
+    } else if (arg == "off") {
+      if (host) {
+        engine::Destroy(host);
+        engine::Input::QueueMouseButton(0, false, {40, 40});  // the pilot's thumb leaves the stick
+      }
+    } else {
+      Fail(step, "pilot takes on or off");
+      return true;
+    }
+    out_ << "pilot " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "screenshot") {
+    if (!screenshot) {
+      Fail(step, "screenshot needs the window");
+      return true;
+    }
+    if (!pending_) {
+      pending_ = true;
+      shotDone_ = false;
+      screenshot(arg, [this](bool ok) {
+        shotDone_ = true;
+        shotOk_ = ok;
+      });
+      return false;
+    }
+    if (!shotDone_) return false;
+    if (!shotOk_) Fail(step, "the screenshot " + arg + " could not be written");
+    else out_ << "screenshot " << arg << std::endl;
+    return true;
+  }
+
+  Fail(step, "unknown step " + verb);
+  return true;
+}
+
+}  // namespace app

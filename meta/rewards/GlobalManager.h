@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <queue>
+#include <vector>
+
+#include "foundation/framework/Singleton.h"
+#include "meta/rewards/RewardTypes.h"
+
+// Turns a granted pack into changes of the wallet, the boosters, the skins and the
+// remove-ad flag, and shows what was granted as a queue of reward popups, one list at
+// a time, oldest first. The queue opens when the start-up sequence has finished.
+class GlobalManager : public MonoSingleton<GlobalManager> {
+ public:
+  void Awake() override;
+
+  void DistributePurchaseRewards(const std::vector<PackPayout>& pack, int32_t quantity);
+  static void ShowRewards(const RewardList& list);
+  static void StartShowRewardPopup();
+  void ShowRewardPopup();
+
+  // Set by the main menu: refreshes its top bar and plays its effects (energy, gems,
+  // tickets) when a reward popup is claimed. Unset while there is no menu.
+  static inline std::function<void(bool fxKey, bool fxGem, bool fxTicket)> onRewardClaimed;
+
+  bool isCanShowRewardPurchase() const { return _isCanShowRewardPurchase; }
+  size_t queuedCount() const { return _queuedReward.size(); }
+
+ private:
+  std::mutex lock_;
+  std::queue<RewardList> _queuedReward;
+  bool _isCanShowRewardPurchase = false;
+};

@@ -1,0 +1,401 @@
+#include "screens/results/ResultScreens.h"
+
+#include "engine/core/templates.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
+#include "foundation/data/AudioManager.h"
+#include "foundation/data/GameRes.h"
+#include "foundation/data/PlayerPrefsUtil.h"
+#include "foundation/framework/PopupManager.h"
+#include "gameplay/match/GameController.h"
+#include "meta/quests/EarnEnergyPopup.h"
+#include "screens/hud/MatchScreens.h"
+#include "screens/hud/UIInGame.h"
+#include "screens/menu/MainScreen.h"
+#include "screens/menu/MenuPopups.h"
+#include "sdk/ads/AdsManager.h"
+
+using namespace engine;
+using namespace engine::ui;
+using GameMode = GameEnum::GameMode;
+
+namespace {
+
+constexpr float kRevealSeconds = 3;
+constexpr float kPromoDelay = 0.15f;
+
+GameMode Mode() {
+  auto* gc = GameController::Instance();
+  return gc ? gc->gameMode : GameMode::Survivor;
+}
+
+void ShowRow(Text* label, bool on) {
+  if (!label) return;
+  GameObject* row = label->gameObject()->parent();
+  (row ? row : label->gameObject())->SetActive(on);
+}
+
+void SetActive(Button* b, bool on) {
+  if (b) b->gameObject()->SetActive(on);
+}
+
+void OpenEarnEnergy() {
+  if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<EarnEnergyPopup>();
+}
+
+void StopAllSound() {
+  if (auto* am = AudioManager::Instance()) am->Stop();
+}
+
+// After the first Survivor clear (or the first loss at level 1): the promotion flag and,
+// a moment later, the menu's offer or daily check.
+void PromoteFromMenu() {
+  auto* gc = GameController::Instance();
+  if (!gc) return;
+  gc->BackToMenu(false);
+  gc->flagShowPromo = 1;
+  Tweens::DelayedCall(kPromoDelay, [] {
+    // The offer rotation comes with the shop's work; the daily check is the menu's.
+    if (PlayerPrefsUtil::CfShowDailyIfFirst() == 0)
+      if (MainScreen* m = MainScreen::CheckInstance()) m->CheckNewDay(false);
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- win
+
+void WinScreen::Awake() {
+  BaseScreen::Awake();
+  if (continueBtn) continueBtn->onClick.AddListener([this] { SelectLevel(); });
+  if (homeBtn) homeBtn->onClick.AddListener([this] { BackHome(); });
+  if (bonusRewardBtn) bonusRewardBtn->onClick.AddListener([this] { ClaimRewardAds(); });
+  if (receiveBtn) receiveBtn->onClick.AddListener([this] { Receive(); });
+}
+
+void WinScreen::ShowTexts() {
+  if (gemEarnTxt) gemEarnTxt->setText(std::to_string(gemEarn));
+  if (ticketEarnTxt) ticketEarnTxt->setText(std::to_string(ticketEarn));
+}
+
+void WinScreen::onShowScreen() {
+  BaseScreen::onShowScreen();
+  auto* gc = GameController::Instance();
+  if (Mode() == GameMode::PKMode) {
+    ticketEarn = 0;
+    gemEarn = 15;
+    ShowRow(ticketEarnTxt, false);
+  } else {
+    gemEarn = 3;
+    // Read after the match's end raised the stored level on a first clear.
+    ticketEarn = gc && gc->currLevel >= GameRes::GetLevel(Level_type::Normal) ? 1 : 0;
+    ShowRow(ticketEarnTxt, ticketEarn == 1);
+  }
+  shownNotCredited_ = true;
+  ShowTexts();
+  isWatchAdsReward = false;
+  SetActive(bonusRewardBtn, true);
+  SetActive(receiveBtn, true);
+  SetActive(continueBtn, false);
+  SetActive(homeBtn, false);
+  Ref<WinScreen> self(this);
+  auto reveal = [self] {
+    if (!self || !self->isActiveAndEnabled()) return;
+    SetActive(self->receiveBtn, false);
+    SetActive(self->continueBtn, true);
+    SetActive(self->homeBtn, true);
+  };
+  if (gc) gc->DelayCallBack(kRevealSeconds, reveal);
+  else Tweens::DelayedCall(kRevealSeconds, reveal).SetTarget(this);
+  AdsManager::HideBanner();
+  AdsManager::ShowMRec("win_screen");
+}
+
+void WinScreen::ClaimRewardAds() {
+  AudioManager::Play("ClickSound");
+  Ref<WinScreen> self(this);
+  AdsManager::ShowRewarded("win_bonus", [self](AdShowStatus status, bool earned) {
+    if (self) self->OnRewardAd(status, earned);
+  });
+}
+
+void WinScreen::OnRewardAd(AdShowStatus status, bool earned) {
+  if (status == AdShowStatus::ShowOk && earned) {
+    // A late answer after the reward was credited doubles nothing.
+    if (!shownNotCredited_ || isWatchAdsReward) return;
+    isWatchAdsReward = true;
+    SetActive(bonusRewardBtn, false);
+    gemEarn *= 2;
+    ticketEarn *= 2;
+    ShowTexts();
+  } else {
+    PopupNoti::ShowNotiRewardAdFailed(status, false);
+  }
+}
+
+void WinScreen::Receive() { SetActive(receiveBtn, false); }
+
+void WinScreen::BackHome() {
+  AudioManager::Play("ClickSound");
+  SetActive(homeBtn, false);
+  SetActive(continueBtn, false);
+  ShowRate();
+  Continue();
+}
+
+void WinScreen::ShowRate() {
+  auto* gc = GameController::Instance();
+  if (!RatePopup::IsDue(gc ? gc->currLevel : 1)) return;
+  if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<RatePopup>();
+}
+
+void WinScreen::Continue() {
+  if (MainScreen* m = MainScreen::Instance()) m->Show();
+  auto* gc = GameController::Instance();
+  if (!gc) return;
+  if (GameRes::GetLevel(Level_type::Normal) != 2) {
+    gc->BackToMenu(true);
+    return;
+  }
+  PromoteFromMenu();
+}
+
+void WinScreen::SelectLevel() {
+  AudioManager::Play("ClickSound");
+  SetActive(homeBtn, false);
+  SetActive(continueBtn, false);
+  ShowSelectLevel();
+}
+
+void WinScreen::ShowSelectLevel() {
+  if (Mode() == GameMode::Survivor) {
+    Continue();
+    return;
+  }
+  if (GameRes::getRes(RES_type::ENERGY) < 1) {
+    Continue();
+    if (MainScreen* m = MainScreen::CheckInstance()) m->OnTurnOnPopup(false);
+    OpenEarnEnergy();
+    return;
+  }
+  auto* gc = GameController::Instance();
+  if (gc) {
+    gc->currLevel = GameRes::GetLevel(Level_type::PKMode);
+    gc->BackToMenu(false);
+  }
+  StopAllSound();
+  if (UIInGame* ui = UIInGame::Instance()) ui->Show();
+}
+
+void WinScreen::ClaimReward() {
+  if (!shownNotCredited_) return;
+  shownNotCredited_ = false;
+  GameRes::AddRes(RES_type::GEM, gemEarn, "gem_win");
+  if (ticketEarn > 0) GameRes::AddRes(RES_type::TICKET, ticketEarn, "ticket_win");
+}
+
+void WinScreen::OnDisable() {
+  BaseScreen::OnDisable();
+  if (!shownNotCredited_) return;
+  ClaimReward();
+  AdsManager::HideMRec();
+  AdsManager::ShowBanner("main");
+}
+
+// ---------------------------------------------------------------- lose
+
+void LoseScreen::Awake() {
+  BaseScreen::Awake();
+  if (backMenuBtn) backMenuBtn->onClick.AddListener([this] { ClickBackMenu(); });
+  if (tryAgainBtn) tryAgainBtn->onClick.AddListener([this] { ClickTryAgain(); });
+  if (bonusRewardBtn) bonusRewardBtn->onClick.AddListener([this] { ClaimRewardAds(); });
+  if (skillTreeBtn) skillTreeBtn->onClick.AddListener([this] { ClickSkillTree(); });
+}
+
+void LoseScreen::ShowButtons(bool on) {
+  SetActive(tryAgainBtn, on);
+  SetActive(backMenuBtn, on);
+  SetActive(skillTreeBtn, on);
+}
+
+void LoseScreen::onShowScreen() {
+  BaseScreen::onShowScreen();
+  const bool survivor = Mode() == GameMode::Survivor;
+  gemEarn = survivor ? 1 : 0;
+  ShowRow(gemEarnTxt, survivor);
+  if (gemEarnTxt) gemEarnTxt->setText(std::to_string(gemEarn));
+  SetActive(bonusRewardBtn, survivor);
+  shownNotCredited_ = true;
+  SetActive(tryAgainBtn, false);
+  SetActive(backMenuBtn, false);
+  SetActive(skillTreeBtn, true);
+  Ref<LoseScreen> self(this);
+  auto reveal = [self] {
+    if (!self || !self->isActiveAndEnabled()) return;
+    SetActive(self->tryAgainBtn, true);
+    SetActive(self->backMenuBtn, true);
+  };
+  if (auto* gc = GameController::Instance()) gc->DelayCallBack(kRevealSeconds, reveal);
+  else Tweens::DelayedCall(kRevealSeconds, reveal).SetTarget(this);
+  const bool usedSkillTree = PlayerPrefsUtil::SkilltreeLose() != 0;
+  if (tutSkillTree) tutSkillTree->SetActive(!usedSkillTree);
+  if (tutAds) tutAds->SetActive(usedSkillTree);
+  AdsManager::HideBanner();
+  AdsManager::ShowMRec("lose_screen");
+}
+
+void LoseScreen::ClaimRewardAds() {
+  AudioManager::Play("ClickSound");
+  Ref<LoseScreen> self(this);
+  AdsManager::ShowRewarded("lose_bonus", [self](AdShowStatus status, bool earned) {
+    if (self) self->OnRewardAd(status, earned);
+  });
+}
+
+void LoseScreen::OnRewardAd(AdShowStatus status, bool earned) {
+  if (status == AdShowStatus::ShowOk && earned) {
+    if (!shownNotCredited_ || !bonusRewardBtn || !bonusRewardBtn->gameObject()->activeSelf()) return;
+    SetActive(bonusRewardBtn, false);
+    gemEarn *= 2;
+    if (gemEarnTxt) gemEarnTxt->setText(std::to_string(gemEarn));
+  } else {
+    PopupNoti::ShowNotiRewardAdFailed(status, false);
+  }
+}
+
+void LoseScreen::ClickTryAgain() {
+  AudioManager::Play("ClickSound");
+  ShowButtons(false);
+  TryAgain();
+}
+
+void LoseScreen::TryAgain() {
+  if (GameRes::getRes(RES_type::ENERGY) < 1) {
+    Continue();
+    OpenEarnEnergy();
+    return;
+  }
+  ShowButtons(false);
+  if (auto* gc = GameController::Instance()) gc->BackToMenu(false);
+  StopAllSound();
+  if (UIInGame* ui = UIInGame::Instance()) ui->Show();
+}
+
+void LoseScreen::Continue() {
+  if (MainScreen* m = MainScreen::Instance()) m->Show();
+  auto* gc = GameController::Instance();
+  if (!gc) return;
+  if (GameRes::GetLevel(Level_type::Normal) != 1 || PlayerPrefsUtil::IsCheckDailyIfLose() != 1) {
+    gc->BackToMenu(true);
+    return;
+  }
+  PlayerPrefsUtil::SetIsCheckDailyIfLose(0);
+  PromoteFromMenu();
+}
+
+void LoseScreen::ClickBackMenu() {
+  AudioManager::Play("ClickSound");
+  ShowButtons(false);
+  Continue();
+}
+
+void LoseScreen::ClickSkillTree() {
+  if (PlayerPrefsUtil::SkilltreeLose() == 0) {
+    const int gems = GameRes::getRes(RES_type::GEM);
+    if (gems <= 14) GameRes::AddRes(RES_type::GEM, 15 - gems, "");
+  }
+  PlayerPrefsUtil::SetSkilltreeLose(1);
+  AudioManager::Play("ClickSound");
+  ShowButtons(false);
+  Continue();
+  if (MainScreen* m = MainScreen::CheckInstance()) {
+    if (m->bottomMainCtrl && m->bottomMainCtrl->bottomMainBtns.size() > 4) m->bottomMainCtrl->bottomMainBtns[4]->Selected();
+    m->onClickTab(4);
+  }
+}
+
+void LoseScreen::ClaimReward() {
+  if (!shownNotCredited_) return;
+  shownNotCredited_ = false;
+  GameRes::AddRes(RES_type::GEM, gemEarn, "gem_lose");
+}
+
+void LoseScreen::OnDisable() {
+  BaseScreen::OnDisable();
+  if (!shownNotCredited_) return;
+  ClaimReward();
+  AdsManager::HideMRec();
+  AdsManager::ShowBanner("main");
+}
+
+// ---------------------------------------------------------------- templates
+
+namespace {
+
+void Place(Component* c, Vec2 at) {
+  if (auto* rt = c->GetComponent<RectTransform>()) rt->setAnchoredPosition(at);
+}
+
+Text* RewardRow(const std::string& name, GameObject* parent, const std::string& icon, Vec2 at) {
+  GameObject* row = CreateRect(name + "Row", parent, {520, 120});
+  Place(row->GetComponent<RectTransform>(), at);
+  CreateImage("Icon", row, {100, 100}, icon)->GetComponent<RectTransform>()->setAnchoredPosition({-120, 0});
+  Text* t = CreateText(name, row, "0", 70, {260, 110});
+  t->alignment = TextAnchor::MiddleLeft;
+  Place(t, {80, 0});
+  return t;
+}
+
+Button* At(Button* b, Vec2 at) {
+  Place(b, at);
+  return b;
+}
+
+void Backdrop(GameObject& root, const std::string& title, Color color) {
+  root.AddComponent<RectTransform>()->Stretch();
+  CreateImage("Background", &root, {0, 0}, "bg_result", color)->GetComponent<RectTransform>()->Stretch();
+  Text* t = CreateText("Title", &root, title, 110, {1000, 180});
+  t->alignment = TextAnchor::MiddleCenter;
+  Place(t, {0, 560});
+}
+
+void BuildWin(GameObject& root) {
+  Backdrop(root, "Victory", {0.1f, 0.22f, 0.16f, 1});
+  auto* s = root.AddComponent<WinScreen>();
+  s->isCache = true;
+  s->gemEarnTxt = RewardRow("gemEarnTxt", &root, "icon_gem", {0, 200});
+  s->ticketEarnTxt = RewardRow("ticketEarnTxt", &root, "icon_ticket", {0, 60});
+  s->bonusRewardBtn = At(CreateButton("bonusRewardBtn", &root, {520, 150}, "x2 (ad)", "btn_ads"), {0, -160});
+  s->receiveBtn = At(CreateButton("receiveBtn", &root, {420, 130}, "Receive", "btn_blue"), {0, -360});
+  s->continueBtn = At(CreateButton("continueBtn", &root, {420, 140}, "Continue", "btn_green"), {230, -400});
+  s->homeBtn = At(CreateButton("homeBtn", &root, {420, 140}, "Home", "btn_blue"), {-230, -400});
+}
+
+void BuildLose(GameObject& root) {
+  Backdrop(root, "Defeat", {0.26f, 0.1f, 0.12f, 1});
+  auto* s = root.AddComponent<LoseScreen>();
+  s->isCache = true;
+  s->gemEarnTxt = RewardRow("gemEarnTxt", &root, "icon_gem", {0, 200});
+  s->bonusRewardBtn = At(CreateButton("bonusRewardBtn", &root, {520, 150}, "x2 (ad)", "btn_ads"), {0, -40});
+  s->skillTreeBtn = At(CreateButton("skillTreeBtn", &root, {520, 140}, "Skill tree", "btn_blue"), {0, -220});
+  s->tryAgainBtn = At(CreateButton("tryAgainBtn", &root, {420, 140}, "Try again", "btn_green"), {230, -420});
+  s->backMenuBtn = At(CreateButton("backMenuBtn", &root, {420, 140}, "Menu", "btn_blue"), {-230, -420});
+  Image* hand = CreateImage("tutSkillTree", &root, {100, 100}, "hand_tut");
+  hand->raycastTarget = false;
+  Place(hand, {300, -240});
+  s->tutSkillTree = hand->gameObject();
+  Image* ads = CreateImage("tutAds", &root, {100, 100}, "hand_tut");
+  ads->raycastTarget = false;
+  Place(ads, {300, -60});
+  s->tutAds = ads->gameObject();
+}
+
+}  // namespace
+
+namespace result_screens {
+void Install() {
+  Templates::Register(WinScreen::kTemplate, BuildWin);
+  Templates::Register(LoseScreen::kTemplate, BuildLose);
+}
+}  // namespace result_screens

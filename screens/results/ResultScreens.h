@@ -1,0 +1,89 @@
+#pragma once
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "foundation/framework/ScreenManager.h"
+#include "sdk/ads/AdTypes.h"
+
+// What both result screens share: the reward is credited once per showing, when the
+// screen goes away (whichever button the player leaves by), or never when it was not
+// shown since the last credit.
+class ResultScreenBase {
+ protected:
+  bool shownNotCredited_ = false;
+};
+
+// The win screen: the level's gems (and on some wins a ticket), doubled by an ad;
+// Continue leads to the next match (PK, Challenge) or home, Home leads home.
+class WinScreen : public SingletonScreen<WinScreen>, protected ResultScreenBase {
+ public:
+  static constexpr const char* kTemplate = "Screens/WinScreen";
+
+  engine::ui::Button* continueBtn = nullptr;
+  engine::ui::Button* homeBtn = nullptr;
+  engine::ui::Button* bonusRewardBtn = nullptr;
+  engine::ui::Button* receiveBtn = nullptr;
+  engine::ui::Text* ticketEarnTxt = nullptr;
+  engine::ui::Text* gemEarnTxt = nullptr;
+  bool isWatchAdsReward = false;
+  int ticketEarn = 0;
+  int gemEarn = 0;
+
+  void Awake() override;
+  void onShowScreen() override;
+  void OnDisable() override;
+  // A regular quit on the screen still pays (a killed app may lose the reward: an ad
+  // pauses the app, so pausing cannot be the moment to pay).
+  void OnApplicationQuit() override { ClaimReward(); }
+
+  void ClaimRewardAds();
+  // The doubling ad's answer.
+  void OnRewardAd(AdShowStatus status, bool earned);
+  void BackHome();
+  void SelectLevel();
+  void Receive();
+  void ShowRate();
+  void Continue();
+  void ShowSelectLevel();
+  void ClaimReward();
+
+ private:
+  void ShowTexts();
+};
+
+// The lose screen: a gem in Survivor (doubled by an ad); Try again, Back to the menu or
+// the skill tree.
+class LoseScreen : public SingletonScreen<LoseScreen>, protected ResultScreenBase {
+ public:
+  static constexpr const char* kTemplate = "Screens/LoseScreen";
+
+  engine::ui::Button* tryAgainBtn = nullptr;
+  engine::ui::Button* backMenuBtn = nullptr;
+  engine::ui::Button* bonusRewardBtn = nullptr;
+  engine::ui::Button* skillTreeBtn = nullptr;
+  engine::ui::Text* gemEarnTxt = nullptr;
+  engine::GameObject* tutSkillTree = nullptr;
+  engine::GameObject* tutAds = nullptr;
+  int gemEarn = 0;
+
+  void Awake() override;
+  void onShowScreen() override;
+  void OnDisable() override;
+  void OnApplicationQuit() override { ClaimReward(); }
+
+  void ClaimRewardAds();
+  void OnRewardAd(AdShowStatus status, bool earned);
+  void ClickTryAgain();
+  void TryAgain();
+  void Continue();
+  void ClickSkillTree();
+  void ClickBackMenu();
+  void ClaimReward();
+
+ private:
+  void ShowButtons(bool on);
+};
+
+namespace result_screens {
+// Registers both templates.
+void Install();
+}  // namespace result_screens

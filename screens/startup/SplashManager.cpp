@@ -1,0 +1,291 @@
+#include "screens/startup/SplashManager.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
+#include "meta/rewards/GlobalManager.h"
+#include "screens/menu/MainScreen.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/config/DataSdkManager.h"
+#include "sdk/config/RemoteConfigManager.h"
+#include "sdk/config/ScreenUtils.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+// ---------------------------------------------------------------- age gate
+
+void PopupAgeConsent::Show(std::function<void()> onDismissed) {
+  onDismissed_ = std::move(onDismissed);
+  shown_ = true;
+  delay_ = kAutoCloseDelay;
+  left_ = kAutoCloseSeconds;
+  shownSeconds_ = -1;
+  gameObject()->SetActive(true);
+  if (submitBtn) {
+    submitBtn->onClick.RemoveAllListeners();
+    submitBtn->onClick.AddListener([this] { Dismiss(true); });
+  }
+  AnalyticsManager::LogEvent("age_popup_show", {{"count", std::to_string(DataSdkManager::UserData::SessionCount())}},
+                             true);
+}
+
+void PopupAgeConsent::Hide() {
+  if (!IsAlive()) return;
+  shown_ = false;
+  gameObject()->SetActive(false);
+}
+
+void PopupAgeConsent::Update() {
+  if (!shown_) return;
+  if (delay_ > 0) {
+    delay_ -= Time::deltaTime();
+    return;
+  }
+  left_ -= Time::deltaTime();
+  const int secs = static_cast<int>(std::ceil(left_ < 0 ? 0 : left_));
+  if (countdownTxt && secs != shownSeconds_) {
+    shownSeconds_ = secs;
+    countdownTxt->setText(fmt::format("Auto close and show later in {}s", secs));
+  }
+  if (left_ <= 0) Dismiss(false);
+}
+
+void PopupAgeConsent::Dismiss(bool submitted) {
+  if (!shown_) return;
+  shown_ = false;
+  if (submitted) {
+    DataSdkManager::UserData::SetAgeConsentSubmited(true);
+    AnalyticsManager::LogEvent("age_popup_submit", {}, true);
+  }
+  AnalyticsManager::LogEvent("age_popup_hide", {{"count", std::to_string(DataSdkManager::UserData::SessionCount())}},
+                             true);
+  if (auto cb = std::move(onDismissed_)) cb();
+}
+
+// ---------------------------------------------------------------- the sequence
+
+void SplashManager::Awake() {
+  DontDestroyOnLoad(gameObject());
+  Time::setTargetFrameRate(30);
+  if (_canvasScaler) _canvasScaler->matchWidthOrHeight = ScreenUtils::IsTablet() ? 1.0f : 0.0f;
+  if (_loadingText) _loadingText->setText("");
+  SetFill(0);
+}
+
+void SplashManager::Start() { StartCoroutine(StartLoading()); }
+
+void SplashManager::Update() {
+  _timeUpdating += Time::deltaTime();
+  if (_timeUpdating <= _timeUpdateLoadingText) return;
+  _timeUpdating = 0;
+  static constexpr const char* kDots[] = {"", ".", "..", "..."};
+  if (_loadingText) _loadingText->setText(kDots[_curNumDots]);
+  _curNumDots = (_curNumDots + 1) % 4;
+}
+
+void SplashManager::SetFill(float fill) {
+  if (_loadingBar) _loadingBar->setFillAmount(fill);
+}
+
+Task SplashManager::TimedStep(float share, float budget, std::function<bool()> done) {
+  timeStepLoading = 0;
+  while (timeStepLoading < budget && !(done && done())) {
+    co_await NextFrame();
+    timeStepLoading += Time::deltaTime();
+    SetFill(curPercent + share * std::min(timeStepLoading, budget) / budget);
+  }
+  curPercent += share;
+  SetFill(curPercent);
+}
+
+Task SplashManager::StartLoading() {
+  // 1. The ad layer and the remote configuration report, ready or failed.
+  timeStartLoading = Time::realtimeSinceStartup();
+  curPercent = 0;
+  AdsManager::IsCanShowBackOpenAd = false;
+  co_await TimedStep(maxPercentLoadSDK, maxTimeLoadSDK, [] {
+    return AdsManager::IsInitialized.has_value() && RemoteConfigManager::IsInitialized().has_value();
+  });
+
+  // 2. The splash MREC, loaded over its whole budget on a first launch.
+  splashMRecAdName = DataSdkManager::IaaSettings::SplashMRecAdName();
+  AdsManager::UpdateAdViewMRec(splashMRecAdName, AdViewOptions(AdUnitPosition::Bottom, 0, -30, false));
+  if (!DataSdkManager::UserData::IsAgeConsentSubmited() && AdsManager::GetMRecByName(splashMRecAdName)) {
+    isLoadingMrec = false;
+    co_await TimedStep(maxPercentLoadMRec, maxTimeLoadMRec, [this] {
+      if (!isLoadingMrec && AdsManager::IsInitialized.value_or(false)) {
+        isLoadingMrec = true;
+        AdsManager::LoadMRec(splashMRecAdName);
+      }
+      return false;
+    });
+  } else {
+    curPercent += maxPercentLoadMRec;
+    SetFill(curPercent);
+  }
+
+  // 3. The MREC is asked for whether or not it loaded.
+  AdsManager::ShowMRec("splash_ad", splashMRecAdName);
+  if (mrecBox) mrecBox->SetActive(true);
+  co_await WaitSeconds(1.5f);
+
+  // 4. The main scene, loaded behind the bar.
+  if (!mainScene.empty() && SceneManager::Exists(mainScene)) {
+    std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(mainScene);
+    while (op && !op->isDone()) {
+      SetFill(curPercent + (op->progress() / 0.9f) * maxPercentLoadScene);
+      co_await NextFrame();
+    }
+  } else {
+    Log::Error("SplashManager: the main scene '{}' is not registered", mainScene);
+  }
+  DataSdkManager::PreloadPrefabResources();
+  curPercent += maxPercentLoadScene;
+  SetFill(curPercent);
+
+  // 5. The scene settles.
+  co_await TimedStep(maxPercentShowScene, maxTimeShowScene, nullptr);
+
+  // 6. The splash ad, when the ad layer wants one this launch.
+  AdUnitType adType = AdUnitType::OpenAd;
+  isShowSplashAd = AdsManager::IsShowSplashAd(adType, adSplashName);
+  splashOpenAd.reset();
+  splashInterAd.reset();
+  if (isShowSplashAd && AdsManager::IsInitialized.value_or(false)) {
+    if (adType == AdUnitType::OpenAd) {
+      splashOpenAd = AdsManager::GetOpenAdByName(adSplashName);
+      if (splashOpenAd) AdsManager::LoadOpenAd(adSplashName);
+    } else if (adType == AdUnitType::Interstitial) {
+      splashInterAd = AdsManager::GetInterstitialByName(adSplashName);
+      if (splashInterAd) AdsManager::LoadInterstitial(adSplashName);
+    }
+  }
+  if (splashOpenAd || splashInterAd) {
+    co_await TimedStep(maxPercentLoadSplashAd, maxTimeLoadSplashAd, [this] {
+      return (splashOpenAd && splashOpenAd->IsReadyToShow()) || (splashInterAd && splashInterAd->IsReadyToShow());
+    });
+  } else {
+    curPercent += maxPercentLoadSplashAd;
+    SetFill(curPercent);
+  }
+
+  // 7. The age gate of a first launch; the sequence waits for its answer.
+  AdsManager::PreloadAdsManually();
+  if (!DataSdkManager::UserData::IsAgeConsentSubmited() && Templates::Exists(_popupAgeConsentPath)) {
+    GameObject* gate = Templates::Instantiate(_popupAgeConsentPath, gameObject());
+    auto* popup = gate ? gate->GetComponent<PopupAgeConsent>() : nullptr;
+    if (popup) {
+      gate->setName("PopupAgeConsent");
+      popupAgeConsent = gate;
+      isAgeGateDone = false;
+      popup->Show([this] { isAgeGateDone = true; });
+      co_await WaitUntil([this] { return isAgeGateDone || !popupAgeConsent; });
+      if (auto* p = popupAgeConsent ? popupAgeConsent->GetComponent<PopupAgeConsent>() : nullptr) p->Hide();
+      Destroy(popupAgeConsent.get());
+      popupAgeConsent.reset();
+    }
+  }
+
+  // 8. The MREC goes; the splash ad shows when it is ready.
+  AdsManager::HideMRec(splashMRecAdName);
+  AdsManager::ResetAdViewMRec(splashMRecAdName);
+  if (mrecBox) mrecBox->SetActive(false);
+  if (isShowSplashAd) {
+    isSplashAdDone = false;
+    auto done = [self = Ref<SplashManager>(this)](AdShowStatus) {
+      if (self) self->isSplashAdDone = true;
+    };
+    if (splashOpenAd && splashOpenAd->IsReadyToShow()) {
+      AdsManager::ShowOpenAd("splash_loading", adSplashName, done);
+    } else if (splashInterAd && splashInterAd->IsReadyToShow()) {
+      AdsManager::ShowInterstitialImmediately("splash_loading", adSplashName, done);
+    }
+    float left = showTimeOut;
+    while (!isSplashAdDone && left > 0) {
+      co_await NextFrame();
+      left -= Time::deltaTime();
+    }
+  }
+
+  // 9. Over to the menu.
+  const int duration = static_cast<int>(Time::realtimeSinceStartup() - timeStartLoading);
+  AnalyticsManager::LogEvent("splash_loading_end", {{"duration", std::to_string(duration)}}, true);
+  AdsManager::IsCanShowBackOpenAd = true;
+  AdsManager::ShowBanner("main");
+  if (MainScreen* menu = MainScreen::CheckInstance()) menu->IsCanShowAd = true;
+  Time::setTargetFrameRate(60);
+  gameObject()->SetActive(false);
+  Destroy(gameObject());
+  GlobalManager::StartShowRewardPopup();
+}
+
+// ---------------------------------------------------------------- scene
+
+namespace {
+
+void BuildAgeGate(GameObject& root) {
+  root.AddComponent<RectTransform>()->Stretch();
+  CreateImage("Dim", &root, {0, 0}, "", {0, 0, 0, 0.8f})->GetComponent<RectTransform>()->Stretch();
+  auto* gate = root.AddComponent<PopupAgeConsent>();
+  GameObject* panel = CreateImage("Panel", &root, {880, 700}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
+  Text* t = CreateText("Title", panel, "How old are you?", 60, {800, 100});
+  t->alignment = TextAnchor::MiddleCenter;
+  t->GetComponent<RectTransform>()->setAnchoredPosition({0, 230});
+  gate->countdownTxt = CreateText("countdownTxt", panel, "", 38, {800, 70});
+  gate->countdownTxt->alignment = TextAnchor::MiddleCenter;
+  gate->countdownTxt->GetComponent<RectTransform>()->setAnchoredPosition({0, 40});
+  gate->submitBtn = CreateButton("submitBtn", panel, {360, 120}, "Submit", "btn_green");
+  gate->submitBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -200});
+  root.SetActive(false);
+}
+
+}  // namespace
+
+void SplashManager::RegisterScene() {
+  Templates::Register(kAgeGateTemplate, BuildAgeGate);
+  SceneManager::Register(kScene, [](Scene&) {
+    // The reward queue lives for the whole run; it opens at the splash's last step.
+    GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();
+    Canvas* canvas = CreateCanvas("SplashManager", nullptr, 50);
+    GameObject* root = canvas->gameObject();
+    auto* splash = root->AddComponent<SplashManager>();
+    splash->_canvasScaler = root->GetComponent<CanvasScaler>();
+    CreateImage("Background", root, {0, 0}, "bg_splash", {0.08f, 0.08f, 0.14f, 1})
+        ->GetComponent<RectTransform>()
+        ->Stretch();
+    Text* title = CreateText("Title", root, "Room Defence", 110, {1000, 200});
+    title->alignment = TextAnchor::MiddleCenter;
+    title->GetComponent<RectTransform>()->setAnchoredPosition({0, 300});
+    CreateImage("BarBack", root, {800, 50}, "bar_back", {0.2f, 0.2f, 0.25f, 1})
+        ->GetComponent<RectTransform>()
+        ->setAnchoredPosition({0, -200});
+    Image* bar = CreateImage("_loadingBar", root, {800, 50}, "bar_fill", {0.3f, 0.8f, 0.4f, 1});
+    bar->type = ImageType::Filled;
+    bar->GetComponent<RectTransform>()->setAnchoredPosition({0, -200});
+    splash->_loadingBar = bar;
+    Text* loading = CreateText("LoadingLabel", root, "Loading", 50, {300, 80});
+    loading->alignment = TextAnchor::MiddleRight;
+    loading->GetComponent<RectTransform>()->setAnchoredPosition({-40, -290});
+    splash->_loadingText = CreateText("_loadingText", root, "", 50, {120, 80});
+    splash->_loadingText->GetComponent<RectTransform>()->setAnchoredPosition({170, -290});
+    Image* mrec = CreateImage("splashMRec", root, {600, 500}, "", {0.85f, 0.85f, 0.85f, 1});
+    auto* mrt = mrec->GetComponent<RectTransform>();
+    mrt->setAnchors({0.5f, 0}, {0.5f, 0});
+    mrt->setAnchoredPosition({0, 300});
+    Text* label = CreateText("Label", mrec->gameObject(), "MREC ad", 50, {600, 100});
+    label->alignment = TextAnchor::MiddleCenter;
+    label->setColor({0.1f, 0.1f, 0.1f, 1});
+    mrec->gameObject()->SetActive(false);
+    splash->mrecBox = mrec->gameObject();
+  });
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+
+#include "engine/core/task.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "foundation/framework/BasePopup.h"
+#include "sdk/ads/AbstractNetworkManager.h"
+
+// The age gate of the first launch: the player picks an age and submits it, or it
+// closes by itself. Its full picker comes with its own work; this one submits or
+// closes after its countdown.
+class PopupAgeConsent : public engine::Component {
+ public:
+  static constexpr float kAutoCloseDelay = 1;
+  static constexpr float kAutoCloseSeconds = 5;
+
+  engine::ui::Button* submitBtn = nullptr;
+  engine::ui::Text* countdownTxt = nullptr;
+
+  void Show(std::function<void()> onDismissed);
+  // Harmless when the gate was already hidden or destroyed.
+  void Hide();
+  void Update() override;
+
+ private:
+  void Dismiss(bool submitted);
+  std::function<void()> onDismissed_;
+  bool shown_ = false;
+  float delay_ = 0;
+  float left_ = 0;
+  int shownSeconds_ = -1;
+};
+
+// The first scene's one component: a progress bar while the SDK starts, the splash
+// MREC, the main scene loaded behind it, a splash ad, the age gate on a first launch,
+// then the main menu.
+class SplashManager : public engine::Component {
+ public:
+  static constexpr const char* kScene = "Splash";
+  static constexpr const char* kAgeGateTemplate = "Startup/PopupAgeConsent";
+
+  engine::ui::CanvasScaler* _canvasScaler = nullptr;
+  engine::ui::Image* _loadingBar = nullptr;
+  engine::ui::Text* _loadingText = nullptr;
+  // The stand-in of the splash MREC, drawn while it is requested.
+  engine::GameObject* mrecBox = nullptr;
+  std::string _popupAgeConsentPath = kAgeGateTemplate;
+  float _timeUpdateLoadingText = 0.5f;
+  float _timeUpdating = 0;
+  int _curNumDots = 0;
+
+  // The sequence's shares and budgets.
+  float maxPercentLoadSDK = 0.30f, maxTimeLoadSDK = 15;
+  float maxPercentLoadMRec = 0.05f, maxTimeLoadMRec = 3;
+  float maxPercentLoadScene = 0.50f;
+  float maxPercentShowScene = 0.10f, maxTimeShowScene = 3;
+  float maxPercentLoadSplashAd = 0.05f, maxTimeLoadSplashAd = 5;
+  float showTimeOut = 5;
+  float timeStartLoading = 0;
+  float curPercent = 0;
+  float timeStepLoading = 0;
+  std::string splashMRecAdName;
+  bool isShowSplashAd = false;
+  std::string adSplashName;
+  AbstractNetworkManager::OpenAdPtr splashOpenAd;
+  AbstractNetworkManager::InterPtr splashInterAd;
+  bool isLoadingMrec = false;
+  // One flag per wait: the age gate's and the splash ad's.
+  bool isAgeGateDone = false;
+  bool isSplashAdDone = false;
+  engine::Ref<engine::GameObject> popupAgeConsent;
+
+  // The scene index 1 of the game: loaded in step 4.
+  static inline std::string mainScene;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Registers the first scene and the age gate's template.
+  static void RegisterScene();
+
+ private:
+  engine::Task StartLoading();
+  engine::Task TimedStep(float share, float budget, std::function<bool()> done);
+  void SetFill(float fill);
+};

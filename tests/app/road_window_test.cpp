@@ -1,0 +1,50 @@
+// The window on the game's road, as its screenshots show it: the splash's bar, then
+// the menu with its top bar and its tab bar.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/window/window_test_util.h"
+#include "app/run_game.h"
+
+namespace {
+
+using window_test::Png;
+using window_test::Rgba;
+
+bool Same(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 6; }
+
+TEST(RoadWindow, TheSplashThenTheMenuWithItsTopBarAndTabBar) {
+  const std::string dir = window_test::TempDir("road_window");
+  const std::string splash = dir + "/splash.png", menu = dir + "/menu.png";
+  {
+    std::ofstream s(dir + "/road.script");
+    s << "seconds 1\nscreenshot " << splash << "\nwait-for MainScreen 40\nwait-for !SplashManager 40\n"
+      << "seconds 0.5\nscreenshot " << menu << "\n";
+  }
+  int code = 0;
+  const std::string out =
+      RunGame("--script " + dir + "/road.script --window-size 540x960 --seed 1 --data-dir " + dir + "/data", code);
+  ASSERT_EQ(code, 0) << out;
+
+  Png a(splash);
+  ASSERT_TRUE(a.ok());
+  // The bar's back and the screen's background differ; the bar sits below the middle.
+  const Rgba splashBack = a.At(270, 150);
+  EXPECT_FALSE(Same(a.At(270 - 150, 480 + 100), splashBack)) << "the loading bar";
+
+  Png m(menu);
+  ASSERT_TRUE(m.ok());
+  const Rgba back = m.At(270, 300);
+  EXPECT_FALSE(Same(back, splashBack)) << "the menu replaced the splash";
+  // The energy counter of the top bar, near the top left.
+  EXPECT_FALSE(Same(m.At(100, 45), back)) << "the top bar";
+  // The tab bar: a band across the whole width in the lower part of the screen.
+  bool bar = false;
+  for (int y = 600; y < 960 && !bar; ++y)
+    bar = !Same(m.At(3, y), back) && !Same(m.At(536, y), back) && !Same(m.At(270, y), back);
+  EXPECT_TRUE(bar) << "the tab bar";
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The win and lose screens' rewards by mode, the doubling ad, and the credit: once
+// per showing, when the screen goes away, whichever way.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui.h"
+#include "foundation/data/GameRes.h"
+#include "foundation/data/PlayerPrefsUtil.h"
+#include "foundation/framework/PopupManager.h"
+#include "screens/hud/MatchScreens.h"
+#include "screens/menu/MainScreen.h"
+#include "screens/results/ResultScreens.h"
+#include "screens/startup/GameRoad.h"
+#include "gameplay/match_fixture.h"
+
+namespace {
+
+class ResultScreens : public MatchTest {
+ protected:
+  void SetUp() override {
+    RegisterGameRoad();
+    engine::ui::Install();
+    MatchTest::SetUp();
+    ASSERT_NE(MainScreen::CheckInstance(), nullptr) << "the controller's start shows the menu";
+  }
+  void TearDown() override {
+    match_screens::UseRoadScreens(false);
+    MatchTest::TearDown();
+  }
+  static int Gems() { return GameRes::getRes(RES_type::GEM); }
+  static int Tickets() { return GameRes::getRes(RES_type::TICKET); }
+  static void Leave() { MainScreen::Instance()->Show(); }
+};
+
+TEST_F(ResultScreens, WinRewardsByModeAndTheAdDoublesThem) {
+  struct Case {
+    const char* what;
+    GameEnum::GameMode mode;
+    int currLevel, normal;
+    int gems, tickets;
+  };
+  const Case cases[] = {
+      {"PK", GameEnum::GameMode::PKMode, 4, 1, 15, 0},
+      {"first clear of the newest Survivor night", GameEnum::GameMode::Survivor, 3, 4, 3, 0},
+      {"Survivor replay at the newest night", GameEnum::GameMode::Survivor, 4, 4, 3, 1},
+      {"Challenge on PK level 5 with Normal 3", GameEnum::GameMode::Challenge, 5, 3, 3, 1},
+  };
+  for (const Case& c : cases) {
+    for (bool ad : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (ad ? " with the ad" : ""));
+      engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), 0);
+      engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::TICKET), 0);
+      GameRes::SetLevel(Level_type::Normal, c.normal);
+      gc->gameMode = c.mode;
+      gc->currLevel = c.currLevel;
+      WinScreen* w = WinScreen::Instance();
+      ASSERT_NE(w, nullptr);
+      w->Show();
+      EXPECT_EQ(w->gemEarn, c.gems);
+      EXPECT_EQ(w->ticketEarn, c.tickets);
+      EXPECT_EQ(w->ticketEarnTxt->gameObject()->parent()->activeSelf(), c.tickets > 0);
+      if (ad) {
+        w->OnRewardAd(AdShowStatus::ShowOk, true);
+        w->OnRewardAd(AdShowStatus::ShowOk, true);  // a second answer doubles nothing more
+      }
+      EXPECT_EQ(Gems(), 0) << "nothing before the screen goes";
+      Leave();
+      const int k = ad ? 2 : 1;
+      EXPECT_EQ(Gems(), c.gems * k);
+      EXPECT_EQ(Tickets(), c.tickets * k);
+      Leave();
+      StepSeconds(4);
+      EXPECT_EQ(Gems(), c.gems * k) << "credited once";
+    }
+  }
+}
+
+TEST_F(ResultScreens, AFailedAdShowsItsNoticeAndDoublesNothing) {
+  gc->gameMode = GameEnum::GameMode::Survivor;
+  LoseScreen* l = LoseScreen::Instance();
+  ASSERT_NE(l, nullptr);
+  l->Show();
+  const int notices = PopupNoti::shows;
+  l->OnRewardAd(AdShowStatus::ShowOk, false);
+  EXPECT_EQ(PopupNoti::shows, notices + 1);
+  EXPECT_EQ(PopupNoti::last, "Please watch the entire video to receive your reward.");
+  EXPECT_EQ(l->gemEarn, 1);
+  EXPECT_TRUE(l->bonusRewardBtn->gameObject()->activeSelf()) << "the player may try again";
+  l->OnRewardAd(AdShowStatus::ShowOk, true);
+  EXPECT_EQ(l->gemEarn, 2);
+  Leave();
+  EXPECT_EQ(Gems(), 2);
+}
+
+TEST_F(ResultScreens, LoseRewardsByModeAndButtonsAfterThreeSeconds) {
+  for (auto [mode, gems] : {std::pair{GameEnum::GameMode::Survivor, 1}, std::pair{GameEnum::GameMode::PKMode, 0},
+                            std::pair{GameEnum::GameMode::Challenge, 0}}) {
+    SCOPED_TRACE(EnumName(mode));
+    engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), 0);
+    gc->gameMode = mode;
+    LoseScreen* l = LoseScreen::Instance();
+    l->Show();
+    EXPECT_EQ(l->bonusRewardBtn->gameObject()->activeSelf(), gems > 0) << "no ad without a reward";
+    EXPECT_FALSE(l->tryAgainBtn->gameObject()->activeSelf());
+    StepSeconds(2.9f);
+    EXPECT_FALSE(l->backMenuBtn->gameObject()->activeSelf());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(l->backMenuBtn->gameObject()->activeSelf());
+    EXPECT_TRUE(l->tryAgainBtn->gameObject()->activeSelf());
+    l->ClickBackMenu();
+    EXPECT_EQ(Gems(), gems);
+  }
+}
+
+TEST_F(ResultScreens, AScreenDisabledBeforeAnyShowCreditsNothing) {
+  WinScreen* w = WinScreen::Instance();
+  ASSERT_NE(w, nullptr);
+  w->gemEarn = 99;
+  w->gameObject()->SetActive(false);
+  w->gameObject()->SetActive(true);
+  w->gameObject()->SetActive(false);
+  EXPECT_EQ(Gems(), 0);
+}
+
+TEST_F(ResultScreens, TheSkillTreeButtonTopsGemsUpToFifteenOnlyTheFirstTime) {
+  for (auto [before, after] : {std::pair{9, 15 + 1}, std::pair{20, 20 + 1}}) {
+    SCOPED_TRACE(before);
+    PlayerPrefsUtil::SetSkilltreeLose(0);
+    engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), before);
+    gc->gameMode = GameEnum::GameMode::Survivor;
+    LoseScreen::Instance()->Show();
+    LoseScreen::Instance()->ClickSkillTree();
+    EXPECT_EQ(Gems(), after) << "the top-up, then the loss's gem as the screen goes";
+    EXPECT_EQ(PlayerPrefsUtil::SkilltreeLose(), 1);
+    EXPECT_EQ(MainScreen::Instance()->currTab, 4);
+  }
+  engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), 3);
+  LoseScreen::Instance()->Show();
+  LoseScreen::Instance()->ClickSkillTree();
+  EXPECT_EQ(Gems(), 4) << "never a second top-up";
+}
+
+TEST_F(ResultScreens, RetryingWithoutEnergyGoesToTheMenuWithTheEnergyPopupInChallengeToo) {
+  engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::ENERGY), 0);
+  gc->gameMode = GameEnum::GameMode::Challenge;
+  LoseScreen::Instance()->Show();
+  LoseScreen::Instance()->ClickTryAgain();
+  EXPECT_TRUE(MainScreen::Instance()->gameObject()->activeInHierarchy());
+  ASSERT_NE(PopupManager::Existing(), nullptr);
+  ASSERT_FALSE(PopupManager::Existing()->popupStacks.empty());
+  EXPECT_EQ(PopupManager::Existing()->popupStacks.back()->name(), "EarnEnergyPopup");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The start-up sequence as the game boots it: the bar fills to the end, the age gate
+// waits for its answer on a first launch, "splash_loading_end" carries whole seconds,
+// and the menu takes over.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "screens/hud/MatchScreens.h"
+#include "meta/rewards/GlobalManager.h"
+#include "screens/menu/MainScreen.h"
+#include "screens/startup/GameRoad.h"
+#include "screens/startup/SplashManager.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/config/TavrikSDK.h"
+#include "foundation/framework/framework_test_support.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+
+class Splash : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    engine::Tweens::Install();
+    AnalyticsManager::recorded.clear();
+  }
+  void TearDown() override {
+    match_screens::UseRoadScreens(false);
+    GlobalManager::onRewardClaimed = nullptr;
+    FrameworkTest::TearDown();
+  }
+
+  // Boots as the executable does and runs until the splash has handed over.
+  bool Boot() {
+    const char* first = RegisterGameRoad();
+    TavrikSDK::Build();
+    engine::SceneManager::LoadScene(first);
+    splash = engine::FindObjectOfType<SplashManager>();
+    if (!splash) return false;
+    return engine::World::Get().StepUntil([] { return !engine::World::Get().FindByName("SplashManager"); }, 60, kDt);
+  }
+  static const AnalyticsManager::Recorded* Event(const std::string& name) {
+    for (const auto& r : AnalyticsManager::recorded)
+      if (r.name == name) return &r;
+    return nullptr;
+  }
+
+  engine::Ref<SplashManager> splash;
+};
+
+TEST_F(Splash, AFirstLaunchWaitsForTheAgeGateAndHandsOverToTheMenu) {
+  ASSERT_TRUE(Boot());
+  const auto* end = Event("splash_loading_end");
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(AnalyticsManager::Count("splash_loading_end"), 1);
+  EXPECT_TRUE(end->toAttribution) << "to both back-ends";
+  const std::string duration = end->params.at("duration");
+  EXPECT_EQ(duration.find_first_not_of("0123456789"), std::string::npos) << "whole seconds: " << duration;
+  // The gate closed by itself (1 s + 5 s) and was waited for; nothing submitted.
+  EXPECT_EQ(AnalyticsManager::Count("age_popup_show"), 1);
+  EXPECT_EQ(AnalyticsManager::Count("age_popup_hide"), 1);
+  EXPECT_EQ(AnalyticsManager::Count("age_popup_submit"), 0);
+  EXPECT_GE(std::stoi(duration), 3 + 1 + 3 + 6) << "the MREC's 3 s, the scene's settle and the gate's 6 s";
+  EXPECT_FALSE(engine::World::Get().FindByName("PopupAgeConsent")) << "the gate is gone with the splash";
+  MainScreen* menu = MainScreen::CheckInstance();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsCanShowAd);
+  EXPECT_TRUE(AdsManager::IsCanShowBackOpenAd);
+  ASSERT_NE(GlobalManager::Instance(), nullptr);
+  EXPECT_TRUE(GlobalManager::Instance()->isCanShowRewardPurchase()) << "the reward queue opened last";
+}
+
+TEST_F(Splash, TheBarIsFullAndStillWhileTheGateWaits) {
+  const char* first = RegisterGameRoad();
+  TavrikSDK::Build();
+  engine::SceneManager::LoadScene(first);
+  auto* s = engine::FindObjectOfType<SplashManager>();
+  ASSERT_NE(s, nullptr);
+  engine::Ref<engine::ui::Image> bar(s->_loadingBar);
+  float lastFill = 0;
+  bool monotone = true;
+  auto& world = engine::World::Get();
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        if (!bar) return true;
+        monotone = monotone && bar->fillAmount() + 1e-5f >= lastFill;
+        lastFill = bar->fillAmount();
+        return world.FindByName("PopupAgeConsent") != nullptr;
+      },
+      40, kDt));
+  EXPECT_TRUE(monotone) << "the bar never goes back";
+  ASSERT_TRUE(bar);
+  EXPECT_NEAR(bar->fillAmount(), 1.0f, 1e-4f) << "the five shares add up to the whole bar";
+  world.StepFrames(60, kDt);  // two seconds into the gate's six
+  EXPECT_TRUE(world.FindByName("SplashManager")) << "the sequence waits for the gate";
+  EXPECT_EQ(AnalyticsManager::Count("splash_loading_end"), 0);
+}
+
+TEST_F(Splash, AnAnsweredGateIsNotShownAgain) {
+  engine::PlayerPrefs::SetInt("tv_age_consent_submited", 1);
+  ASSERT_TRUE(Boot());
+  EXPECT_EQ(AnalyticsManager::Count("age_popup_show"), 0);
+  EXPECT_EQ(AnalyticsManager::Count("splash_loading_end"), 1);
+  ASSERT_NE(MainScreen::CheckInstance(), nullptr);
+  EXPECT_TRUE(MainScreen::CheckInstance()->IsCanShowAd);
+}
+
+}  // namespace
