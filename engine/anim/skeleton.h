@@ -163,6 +163,7 @@ class SkeletonAnimation : public Component {
   bool loop = false;
   std::string animationName;  // played on track 0 at initialisation when set
   Color color{1, 1, 1, 1};     // the whole skeleton's tint (a flash on hit)
+  int sortingOrder = 0;
 
   // Builds a fresh state over the current data (all tracks empty).
   void Initialize(bool overwrite);

@@ -80,13 +80,14 @@ void DrawScene(DrawList& list) {
     const Vec2 at{pos.x + pose.offset.x * std::fabs(size.x) * facing, pos.y + pose.offset.y * std::fabs(size.y)};
     Color tint = a->color;
     tint.a *= pose.alpha;
-    list.Sprite(Space::World, InternSprite(name), at, {size.x * pose.scale.x, size.y * pose.scale.y}, tint, {0, 0},
-                t.rotation() + pose.rotation * facing);
+    list.Sprite(Space::World, InternSprite(name), at, {size.x * pose.scale.x, size.y * pose.scale.y}, tint,
+                {0, a->sortingOrder}, t.rotation() + pose.rotation * facing);
     if (clip) {
       TextStyle style;
       style.size = kTextMeshSize * 0.6f * std::fabs(scale.y);
       style.vAlign = VAlign::Top;
-      list.Text(Space::World, clip->name, {pos.x, pos.y - std::fabs(size.y) * 0.5f}, {}, style, {0, 1}).debugOnly = true;
+      list.Text(Space::World, clip->name, {pos.x, pos.y - std::fabs(size.y) * 0.5f}, {}, style, {0, a->sortingOrder + 1})
+          .debugOnly = true;
     }
   }
   for (TextMesh* m : FindAll<TextMesh>()) {

@@ -155,7 +155,11 @@ void Renderer::Draw(const gfx::DrawList& list, Color clear) {
   for (uint32_t index : list.Sorted()) {
     const gfx::DrawCmd& cmd = cmds[index];
     if (cmd.color.a <= 0 || (cmd.debugOnly && !debugOverlay_)) continue;
-    const gfx::ScreenShape shape = gfx::ToScreen(cmd, map);
+    gfx::ScreenShape shape = gfx::ToScreen(cmd, map);
+    // SDL's software renderer redraws a quad that is a screen rectangle as a plain copy,
+    // which loses a quarter turn: a hair off the right angle keeps it a turned quad.
+    if (cmd.kind == gfx::Kind::Sprite && shape.rotation != 0 && std::fmod(shape.rotation, 90.0f) == 0)
+      shape.rotation += 0.01f;
     if (!gfx::OnTarget(cmd, shape, target)) continue;
     SetClip(cmd);
     ++drawn_;

@@ -136,6 +136,11 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
     door->fillHealth = &fill->transform();
     door->leftDoor = left->AddComponent<engine::SpriteRenderer>();
     door->rightDoor = right->AddComponent<engine::SpriteRenderer>();
+    GameObject* cracks = Child(root, "Cracks");
+    cracks->transform().setLocalScale({3, 1, 1});
+    door->cracks = cracks->AddComponent<engine::SpriteRenderer>();
+    door->cracks->sortingOrder = 7;
+    door->cracks->setEnabled(false);
     // The leaves block the bosses' paths while the door is on; wide enough with the
     // agents' radius to close the 2-unit gap when shut.
     for (GameObject* leaf : {left, right}) leaf->AddComponent<engine::NavMeshObstacle>()->setSize({1.4f, 0.6f});
@@ -384,7 +389,13 @@ bool RegisterPoolTemplates() {
     hand->AddComponent<engine::SpriteRenderer>()->sprite = "hand_tut";
     go.AddComponent<ItemBonus>()->handTut = hand;
   });
-  engine::Templates::Register("Helicopter", [](GameObject& go) { go.AddComponent<Helicopter>(); });
+  engine::Templates::Register("Helicopter", [](GameObject& go) {
+    auto* s = go.AddComponent<engine::SpriteRenderer>();
+    s->sprite = "Helicopter";
+    s->sortingOrder = 22;
+    go.transform().setLocalScale({3, 3, 1});
+    go.AddComponent<Helicopter>();
+  });
   for (int id = 1; id <= 6; ++id) {
     engine::Templates::Register(fmt::format("Zombie_{}", id), [id](GameObject& go) {
       AddSkeleton(go, fmt::format("anim/boss_{}", id));
