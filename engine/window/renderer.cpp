@@ -55,6 +55,11 @@ Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir, std::vector<st
     : renderer_(renderer), assetsDir_(std::move(assetsDir)), fonts_(std::move(fontFiles)), pictures_(&gfx::Pictures()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   atlas_ = std::make_unique<PictureAtlas>(renderer_);
+  // SDL's software renderer fills untextured triangles on a path of their own (its
+  // textured one fails on triangles far larger than the target); the others batch the
+  // shapes with the pictures.
+  SDL_RendererInfo info{};
+  shapesOnAtlas_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
   verts_.reserve(6 * 1024);
 }
 
@@ -100,11 +105,11 @@ void Renderer::Use(SDL_Texture* texture) {
   batchTexture_ = texture;
 }
 
-void Renderer::UseShapes() { Use(atlas_->white().texture); }
+void Renderer::UseShapes() { Use(shapesOnAtlas_ ? atlas_->white().texture : nullptr); }
 
 void Renderer::WhitenSince(size_t first) {
   const PictureAtlas::Glyph& w = atlas_->white();
-  if (!w.texture) return;
+  if (!shapesOnAtlas_ || !w.texture) return;
   for (size_t i = first; i < verts_.size(); ++i) verts_[i].u = w.u0, verts_[i].v = w.v0;
 }
 

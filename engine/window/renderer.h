@@ -109,6 +109,7 @@ class Renderer {
   gfx::PictureTable* pictures_;
   std::unique_ptr<PictureAtlas> atlas_;
   bool debugOverlay_ = false;
+  bool shapesOnAtlas_ = false;
   std::vector<uint32_t> debugSprites_;  // commands drawn as sprites this frame, for the overlay
   float pixelsPerUnit_ = 1;             // of the world commands this frame
   std::unordered_map<TextKey, TextTex, TextHash, TextEq> texts_;

@@ -196,8 +196,8 @@ bool RegisterItems() {
   }
 }
 
-// Placeholder art: floors, walls and build slots drawn as shapes behind everything, so
-// the rooms read on screen. Visual children only: no rule looks at them.
+// Floors, walls and build slots drawn behind everything, so the rooms read on screen.
+// Visual children only: no rule looks at them.
 void AddMapVisuals(GameObject& root, const MapController& map) {
   using engine::Color;
   using engine::Vec2;
@@ -212,15 +212,15 @@ void AddMapVisuals(GameObject& root, const MapController& map) {
     s->sortingOrder = order;
   };
   GameObject* art = Child(root, "Art");
-  for (const MapRect& r : map.walkable) rect(*art, "Floor", r, "Floor", {0.22f, 0.24f, 0.28f, 1}, -30);
-  for (const MapRect& r : map.walls) rect(*art, "Wall", r, "Wall", {0.55f, 0.5f, 0.45f, 1}, -20);
+  // Their colours are the picture table's.
+  for (const MapRect& r : map.walkable) rect(*art, "Floor", r, "Floor", {1, 1, 1, 1}, -30);
+  for (const MapRect& r : map.walls) rect(*art, "Wall", r, "Wall", {1, 1, 1, 1}, -20);
   for (HomeCtr* home : map.listHome) {
     for (Tile* tile : home->listTile) {
       GameObject* slot = Child(*tile->gameObject(), "Slot");
       slot->transform().setLocalScale({0.9f, 0.9f, 1});
       auto* s = slot->AddComponent<engine::SpriteRenderer>();
       s->sprite = tile->isBed ? "BedSlot" : (tile->isDoor ? "DoorSlot" : "TileSlot");
-      s->color = tile->isBed ? Color{0.35f, 0.45f, 0.75f, 1} : Color{0.3f, 0.33f, 0.38f, 1};
       s->sortingOrder = -10;
     }
   }
