@@ -77,7 +77,9 @@ SDL_Rect PictureAtlas::CellRect(int slot) const {
 SDL_Texture* PictureAtlas::PageOf(int slot) {
   const auto page = static_cast<size_t>(slot / kCellsPerPage);
   while (pages_.size() <= page) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+    // Streaming: SDL's software renderer run-length encodes a static texture again after
+    // every update, a whole page for each new cell.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPage, kPage);
     if (!t) {
       Log::Warning("window: cannot make an atlas page: {}", SDL_GetError());
       return nullptr;

@@ -93,8 +93,12 @@ int Renderer::height() const {
 
 void Renderer::Flush() {
   if (verts_.empty()) return;
+  // Opaque shapes need no blending, which the software renderer pays for per pixel.
+  const bool opaque = !batchTexture_ && std::all_of(verts_.begin(), verts_.end(), [](const gfx::Vertex& v) { return v.a == 255; });
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
                      static_cast<int>(verts_.size()), nullptr, 0);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ++batches_;
   verts_.clear();
 }
@@ -292,8 +296,8 @@ void Renderer::DrawBackdrop(const gfx::Picture& p, const gfx::DrawCmd& cmd, cons
                               base, 0, targetHeight_, white, verts_);
       break;
     case gfx::Backdrop::Checker: {
-      strip(-half, half, base);
-      // Every other tile a shade lighter; tiles in the command's units, a bounded count.
+      // Every other tile a shade lighter; tiles in the command's units, a bounded count,
+      // each pixel drawn once.
       const float unit = cmd.space == gfx::Space::World ? pixelsPerUnit_ : 1.0f;
       float cell = std::max(p.cell * unit, 2.0f);
       const float longest = 2 * std::max(half.x, half.y);
@@ -301,10 +305,10 @@ void Renderer::DrawBackdrop(const gfx::Picture& p, const gfx::DrawCmd& cmd, cons
       const Color light = shade(1.12f);
       const int nx = static_cast<int>(std::ceil(2 * half.x / cell)), ny = static_cast<int>(std::ceil(2 * half.y / cell));
       for (int y = 0; y < ny; ++y)
-        for (int x = (y & 1); x < nx; x += 2) {
+        for (int x = 0; x < nx; ++x) {
           Vec2 lo{-half.x + static_cast<float>(x) * cell, -half.y + static_cast<float>(y) * cell};
           Vec2 hi{std::min(lo.x + cell, half.x), std::min(lo.y + cell, half.y)};
-          strip(lo, hi, light);
+          strip(lo, hi, (x + y) & 1 ? light : base);
         }
       break;
     }
