@@ -93,6 +93,7 @@ void Door::Init() {
 
   EnableCollider(false);
   ShowIcons();
+  ShowLevel();
   StunBoss.Clear();
   Break.Clear();
 

@@ -163,6 +163,11 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
   }
   BaseItem* item = root.GetComponent<BaseItem>();
   if (!item) return;
+  GameObject* badge = Child(root, "Level", {0.42f, -0.4f, 0});
+  badge->transform().setLocalScale({0.8f, 0.8f, 1});
+  item->levelBadge = badge->AddComponent<engine::TextMesh>();
+  item->levelBadge->color = {1, 0.85f, 0.25f, 1};
+  item->levelBadge->sortingOrder = 8;
   item->typeItem = t.kind;
   item->isDefaultItem = t.isDefault;
   item->description = t.description;
