@@ -31,6 +31,7 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchRunner.h"
+#include "bench/crowded_match.h"
 
 namespace {
 
@@ -55,47 +56,17 @@ std::unique_ptr<engine::window::Window> OpenOffscreen(int w, int h) {
   return engine::window::Window::Open(o);
 }
 
-// A minute of a level-31 match (five bosses) at 30 frames a second, every boss alive
-// by the player's room of guns, each frame run, collected, drawn and shown in a
+// A minute of the crowded match at 30 frames a second, every boss alive, each frame run, collected, drawn and shown in a
 // phone-sized window: the frame times' median, 99th percentile and worst.
 void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
   const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
   auto& world = engine::World::Get();
   for (auto _ : state) {
-    world.Reset();
-    world.SetClock(std::make_shared<engine::ManualClock>());
-    engine::PlayerPrefs::DeleteAll();
-    engine::Random::Seed(3);
-    engine::Audio::UseRecorder();
     constexpr float dt = 1.0f / 30;
-    match_assets::RegisterMainScene();
-    engine::SceneManager::LoadScene(match_assets::kMainScene);
-    world.StepFrame(dt);
+    bench_setup::CrowdedMatch(dt);
     auto* gc = GameController::Instance();
-    gc->gameMode = GameEnum::GameMode::Survivor;
-    gc->currLevel = 31;
-    match_runner::ShowMatchScreen();
-    auto load = engine::Tasks::Start(gc->LoadGame(), gc);
-    for (int i = 0; i < 60 && load->Running(); ++i) world.StepFrame(dt);
-    world.StepFrames(240, dt);
-    HomeCtr* room = gc->GetHomeCtr(0);
-    gc->playerMovement->transform().setPosition(room->GetBedPos()->position());
-    world.StepFrame(dt);
-    while (!room->listTileEmpty.empty()) {
-      gc->currentTileSelect = room->listTileEmpty.front();
-      const size_t before = room->listTileEmpty.size();
-      gc->BuildItem(GameEnum::TileState::Gun, 0, 0);
-      gc->SetNullCurrSelect();
-      if (room->listTileEmpty.size() == before) break;
-    }
-    gc->GenBossStart();
-    while (gc->countBossGen < static_cast<int>(gc->listIDBoss.size())) gc->GenBossAfter();
-    const engine::Vec3 door = room->tileDoor->transform().position();
-    for (size_t k = 0; k < gc->listBoss.size(); ++k) {
-      BossBase* b = gc->listBoss[k];
-      b->transform().setPosition(door + engine::Vec3{-2.0f + static_cast<float>(k), -1.5f, 0});
-      b->currentHealth = 1e9f;  // the guns hit, flash and never kill within the minute
-    }
+    // The guns hit and flash, and kill none within the minute.
+    for (BossBase* b : gc->listBoss) b->currentHealth = 1e9f;
 
     auto window = OpenOffscreen(540, 960);
     if (!window) {

@@ -39,6 +39,17 @@ bool SafeAssetName(std::string_view name) {
 
 float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
+// A sprite's name written over it, in the default font.
+gfx::DrawCmd NameLabel(const gfx::DrawCmd& sprite, gfx::HAlign h, gfx::VAlign v) {
+  gfx::DrawCmd label = sprite;
+  label.kind = gfx::Kind::Text;
+  label.hAlign = h;
+  label.vAlign = v;
+  label.font = gfx::kDefaultFont;
+  label.bold = label.italic = false;
+  return label;
+}
+
 }  // namespace
 
 size_t Renderer::TextHash::operator()(const TextKeyView& k) const {
@@ -341,12 +352,7 @@ void Renderer::DrawPlaceholder(const gfx::DrawCmd& cmd, const gfx::ScreenShape& 
   WhitenSince(first);
   const float bw = std::fabs(shape.size.x), bh = std::fabs(shape.size.y);
   if (name.empty() || bw < 24 || bh < 12) return;
-  gfx::DrawCmd label = cmd;
-  label.kind = gfx::Kind::Text;
-  label.hAlign = gfx::HAlign::Left;
-  label.vAlign = gfx::VAlign::Top;
-  label.font = gfx::kDefaultFont;
-  label.bold = label.italic = false;
+  const gfx::DrawCmd label = NameLabel(cmd, gfx::HAlign::Left, gfx::VAlign::Top);
   gfx::ScreenShape box = shape;
   box.size = {bw - 4, bh - 2};
   box.fontSize = std::clamp(bh * 0.18f, 8.0f, 11.0f);
@@ -374,12 +380,7 @@ void Renderer::DrawDebugOverlay(const gfx::DrawList& list, const gfx::ViewMap& m
     std::string_view name = gfx::SpriteName(cmd.sprite);
     if (name.empty()) continue;
     gfx::ScreenShape s = gfx::ToScreen(cmd, map);
-    gfx::DrawCmd label = cmd;
-    label.kind = gfx::Kind::Text;
-    label.hAlign = gfx::HAlign::Center;
-    label.vAlign = gfx::VAlign::Middle;
-    label.font = gfx::kDefaultFont;
-    label.bold = label.italic = false;
+    const gfx::DrawCmd label = NameLabel(cmd, gfx::HAlign::Center, gfx::VAlign::Middle);
     s.size = {};
     s.fontSize = 11;
     DrawText(name, label, s, Color{1, 1, 0.4f, 1});

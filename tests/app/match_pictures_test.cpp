@@ -39,23 +39,6 @@ struct Spot {
   float x, y;
 };
 
-int Distance(Rgba a, Rgba b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
-
-// Of the pixels a command alone paints (apart from the clear colour), the share the
-// whole frame shows in nearly the same colour.
-float Agreement(const Png& frame, const Png& alone, Rgba clear, int* painted = nullptr) {
-  int n = 0, same = 0;
-  for (int y = 0; y < alone.height(); ++y)
-    for (int x = 0; x < alone.width(); ++x) {
-      const Rgba a = alone.At(x, y);
-      if (Distance(a, clear) <= 12) continue;
-      ++n;
-      same += Distance(a, frame.At(x, y)) <= 40;
-    }
-  if (painted) *painted = n;
-  return n ? static_cast<float>(same) / static_cast<float>(n) : 0.0f;
-}
-
 class MatchPictures : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,7 +144,7 @@ TEST_F(MatchPictures, BedsDoorsAndCharactersShowTheirPicturesWhereTheMapPutsThem
     alone->Present();
     Png ref(path);
     int painted = 0;
-    const float share = Agreement(shot, ref, clear, &painted);
+    const float share = window_test::Agreement(shot, ref, clear, painted);
     if (painted == 0) return;  // off the screen
     ++checked;
     EXPECT_GT(painted, 300) << what << " (" << name << ") is drawn at a readable size";

@@ -25,6 +25,7 @@
 namespace {
 
 using window_test::Png;
+using window_test::Distance;
 using window_test::Rgba;
 
 // The match camera's orthographic size once its opening zoom is over.
@@ -94,7 +95,6 @@ uint32_t Key(Rgba p) { return static_cast<uint32_t>(p.r) << 16 | static_cast<uin
 Rgba FromKey(uint32_t k) {
   return {static_cast<int>(k >> 16), static_cast<int>((k >> 8) & 255), static_cast<int>(k & 255), 255};
 }
-int Distance(Rgba a, Rgba b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 bool Same(Rgba a, Rgba b) { return Distance(a, b) <= 6; }
 Rgba Pixel(engine::Color c) {
   auto v = [](float f) { return static_cast<int>(std::lround(f * 255)); };

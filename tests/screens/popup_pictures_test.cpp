@@ -21,8 +21,6 @@ namespace {
 
 class PopupPictures : public PopupsTest {};
 
-int Distance(Rgba a, Rgba b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
-
 TEST_F(PopupPictures, TheBuildMenusPriceButtonsShowTheCurrencyIcons) {
   window_test::UseHeadlessDrivers();
   const std::string dir = window_test::TempDir("popup_pictures");
@@ -58,18 +56,12 @@ TEST_F(PopupPictures, TheBuildMenusPriceButtonsShowTheCurrencyIcons) {
     ASSERT_TRUE(window->SaveScreenshot(dir + "/alone.png"));
     window->Present();
     Png alone(dir + "/alone.png");
-    int painted = 0, same = 0;
-    for (int y = 0; y < alone.height(); ++y)
-      for (int x = 0; x < alone.width(); ++x) {
-        const Rgba a = alone.At(x, y);
-        if (Distance(a, clear) <= 12) continue;
-        ++painted;
-        same += Distance(a, shot.At(x, y)) <= 40;
-      }
+    int painted = 0;
+    const float share = window_test::Agreement(shot, alone, clear, painted);
     if (painted == 0) continue;
     ++icons;
     EXPECT_GT(painted, 100) << name;
-    EXPECT_GT(same, painted * 8 / 10) << name << " at " << c.center.x << ", " << c.center.y;
+    EXPECT_GT(share, 0.8f) << name << " at " << c.center.x << ", " << c.center.y;
   }
   EXPECT_GE(icons, 2) << "the cards' price buttons";
   EXPECT_EQ(engine::gfx::Pictures().missingCount(), 0);
