@@ -53,8 +53,9 @@ std::set<std::string> DataNames() {
   }
   // Skeletons are drawn by their names; effects and skill objects by their templates'.
   for (const auto& e : std::filesystem::directory_iterator(root / "anim")) names.insert(Read(e.path())["name"]);
-  for (const auto& fx : Read(root / "pools/pools.json")["FxPool"]) names.insert(fx["name"].get<std::string>());
-  for (const auto& o : Read(root / "data/skills.json")["objects"]) names.insert(o["name"].get<std::string>());
+  const nlohmann::json pools = Read(root / "pools/pools.json"), skills = Read(root / "data/skills.json");
+  for (const auto& fx : pools["FxPool"]) names.insert(fx["name"].get<std::string>());
+  for (const auto& o : skills["objects"]) names.insert(o["name"].get<std::string>());
   return names;
 }
 
