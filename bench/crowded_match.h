@@ -13,7 +13,7 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
-#include "gameplay/match/MatchRunner.h"
+#include "gameplay/match/MatchStart.h"
 
 namespace bench_setup {
 
@@ -31,7 +31,7 @@ inline HomeCtr* CrowdedMatch(float dt) {
   auto* gc = GameController::Instance();
   gc->gameMode = GameEnum::GameMode::Survivor;
   gc->currLevel = 31;
-  match_runner::ShowMatchScreen();
+  match_start::ShowMatchScreen();
   auto load = engine::Tasks::Start(gc->LoadGame(), gc);
   for (int i = 0; i < 60 && load->Running(); ++i) world.StepFrame(dt);
   world.StepFrames(240, dt);

@@ -17,9 +17,10 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
-#include "gameplay/match/MatchRunner.h"
-#include "gameplay/match/Simulation.h"
-#include "bench/crowded_match.h"
+#include "app/MatchRunner.h"
+#include "gameplay/match/MatchStart.h"
+#include "app/Simulation.h"
+#include "crowded_match.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ void BM_SimulatedSurvivorMatch(benchmark::State& state) {
   uint64_t seed = 1;
   for (auto _ : state) {
     engine::PlayerPrefs::DeleteAll();
-    simulation::SimSpec spec;
-    spec.level = static_cast<int>(state.range(0));
-    spec.seed = seed++;
+    simulation::SimOptions request;
+    request.level = static_cast<int>(state.range(0));
+    request.seed = seed++;
     std::ostringstream out;
-    simulation::RunSimulation(spec, out);
+    simulation::RunSimulation(request, out);
     frames += FieldOf(out.str(), "frames");
   }
   engine::Log::RemoveSink(quiet);

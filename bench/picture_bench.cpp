@@ -30,8 +30,7 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
-#include "gameplay/match/MatchRunner.h"
-#include "bench/crowded_match.h"
+#include "crowded_match.h"
 
 namespace {
 

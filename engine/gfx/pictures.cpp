@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
+#include "engine/core/hex_color.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/resources/resources.h"
 
 namespace engine::gfx {
@@ -12,18 +15,12 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+// A colour written "#rrggbb" or "#rrggbbaa".
+bool ParseHexColor(std::string_view text, Color& out) {
+  if (text.empty() || text.front() != '#') return false;
+  const std::optional<Color> c = engine::ParseHexColor(text.substr(1));
+  if (c) out = *c;
+  return c.has_value();
 }
 
 Backdrop BackdropOf(const std::string& s, const std::string& where) {
@@ -55,28 +52,6 @@ float NumberOr(const nlohmann::json& row, const char* key, float fallback, const
 }
 
 }  // namespace
-
-bool ParseHexColor(std::string_view text, Color& out) {
-  if (text.empty() || text[0] != '#') return false;
-  text.remove_prefix(1);
-  int v[8];
-  for (size_t i = 0; i < text.size() && i < 8; ++i)
-    if ((v[i] = HexDigit(text[i])) < 0) return false;
-  auto pair = [&](int i) { return static_cast<float>(v[i] * 16 + v[i + 1]) / 255.0f; };
-  switch (text.size()) {
-    case 3:
-      out = {v[0] / 15.0f, v[1] / 15.0f, v[2] / 15.0f, 1};
-      return true;
-    case 6:
-      out = {pair(0), pair(2), pair(4), 1};
-      return true;
-    case 8:
-      out = {pair(0), pair(2), pair(4), pair(6)};
-      return true;
-    default:
-      return false;
-  }
-}
 
 PoseOffset EvaluatePose(const PoseStyle& style, float time, float duration, float eventTime) {
   PoseOffset p;
@@ -164,7 +139,7 @@ void PictureTable::LoadJson(const nlohmann::json& doc) {
       s.kind = PoseKindOf(v.value("kind", std::string("still")), where);
       s.amount = NumberOr(v, "amount", 0, where);
       s.speed = NumberOr(v, "speed", 1, where);
-      poses_[Lower(k)] = s;
+      poses_[utf8::ToLower(k)] = s;
     }
   auto rows = doc.find("pictures");
   if (rows == doc.end() || !rows->is_object()) throw std::runtime_error("no \"pictures\" object");
@@ -260,7 +235,7 @@ float PictureTable::Radius(std::string_view name) const {
 }
 
 PoseStyle PictureTable::PoseOf(std::string_view clip) const {
-  auto it = poses_.find(Lower(clip));
+  auto it = poses_.find(utf8::ToLower(clip));
   return it == poses_.end() ? PoseStyle{} : it->second;
 }
 

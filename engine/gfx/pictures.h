@@ -100,7 +100,5 @@ class PictureTable {
 
 // The game's table: the assets folder's "pictures.json", read on first use.
 PictureTable& Pictures();
-// Parses "#rgb", "#rrggbb" or "#rrggbbaa"; false when it is none of them.
-bool ParseHexColor(std::string_view text, Color& out);
 
 }  // namespace engine::gfx

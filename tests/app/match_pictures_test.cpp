@@ -73,7 +73,7 @@ TEST_F(MatchPictures, BedsDoorsAndCharactersShowTheirPicturesWhereTheMapPutsThem
   });
   Random::Seed(3);
   app::Options opt;
-  opt.match = match_runner::MatchSpec{GameEnum::GameMode::Survivor, 1};
+  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
   ASSERT_EQ(app::Boot(opt), 0);
 
   // 25 s of the match: the rivals lie in their beds.
@@ -97,7 +97,7 @@ TEST_F(MatchPictures, BedsDoorsAndCharactersShowTheirPicturesWhereTheMapPutsThem
   Png shot(o.screenshotPath);
   ASSERT_TRUE(shot.ok());
 
-  std::ifstream in(fmt::format("{}/maps/map_{:02d}.json", GAME_ASSETS_DIR, mapIndex));
+  std::ifstream in(fmt::format("{}/maps/map_{:02d}.json", GAME_SOURCE_ASSETS, mapIndex));
   const auto map = nlohmann::json::parse(in);
   std::vector<Spot> beds, doors;
   for (const auto& room : map["rooms"])

@@ -43,7 +43,7 @@ nlohmann::json Read(const std::filesystem::path& p) {
 }
 
 std::set<std::string> DataNames() {
-  const std::filesystem::path root = GAME_ASSETS_DIR;
+  const std::filesystem::path root = GAME_SOURCE_ASSETS;
   std::set<std::string> names;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
     if (e.path().extension() != ".json") continue;
@@ -65,7 +65,7 @@ TEST(PictureNames, EveryNameOfTheShippedDataHasAPicture) {
   for (const std::string& n : names) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
 }
 
-class DrawnNames : public ::testing::TestWithParam<match_runner::MatchSpec> {
+class DrawnNames : public ::testing::TestWithParam<match_runner::MatchChoice> {
  protected:
   void SetUp() override {
     World::Get().Reset();
@@ -102,9 +102,9 @@ TEST_P(DrawnNames, EverySpriteAMatchDrawsHasAPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DrawnNames,
-                         ::testing::Values(match_runner::MatchSpec{GameEnum::GameMode::Survivor, 6},
-                                           match_runner::MatchSpec{GameEnum::GameMode::PKMode, 3},
-                                           match_runner::MatchSpec{GameEnum::GameMode::Challenge, 2}),
+                         ::testing::Values(match_runner::MatchChoice{GameEnum::GameMode::Survivor, 6},
+                                           match_runner::MatchChoice{GameEnum::GameMode::PKMode, 3},
+                                           match_runner::MatchChoice{GameEnum::GameMode::Challenge, 2}),
                          [](const auto& info) { return std::string(EnumName(info.param.mode)); });
 
 }  // namespace

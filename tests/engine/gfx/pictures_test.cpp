@@ -53,6 +53,7 @@ TEST(Pictures, RowsTakeTheirFieldsPaletteAndRadii) {
   EXPECT_EQ(t.Find("nothing"), nullptr);
   EXPECT_TRUE(Near(t.PaletteColor("good"), btn->backColor));
   EXPECT_TRUE(Near(t.PaletteColor("unknown"), {1, 1, 1, 1}));
+  EXPECT_TRUE(Near(t.PaletteColor("#ff000080"), {1, 0, 0, 128 / 255.0f}));
   // Clip names are matched without regard to case.
   EXPECT_EQ(t.PoseOf("run").kind, PoseKind::Bob);
   EXPECT_EQ(t.PoseOf("ATTACK").kind, PoseKind::Squash);
@@ -67,6 +68,8 @@ TEST(Pictures, ABadRowNamesItselfAndABrokenFileLeavesTheTableEmpty) {
       {R"({"pictures": {"a": {"emoji": "x", "size": "big"}}})", "size is not a number"},
       {R"({"pictures": {"a": {"back": "round", "radius": "huge"}}})", "no radius 'huge'"},
       {R"({"look": {"palette": {"x": "red"}}, "pictures": {}})", "look.palette.x"},
+      {R"({"look": {"palette": {"x": "#fff"}}, "pictures": {}})", "look.palette.x"},
+      {R"({"pictures": {"a": {"emoji": "x", "tint": "ff0000"}}})", "no colour 'ff0000'"},
       {R"({"poses": {"run": {"kind": "fly"}}, "pictures": {}})", "poses.run"},
       {R"([1, 2])", "not an object"},
   };
@@ -107,15 +110,6 @@ TEST(Pictures, ANameWithoutARowIsLoggedOnce) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "no picture for ghost_of_a_sprite");
   EXPECT_EQ(t.missingCount(), 1);
-}
-
-TEST(Pictures, HexColours) {
-  Color c;
-  EXPECT_TRUE(ParseHexColor("#fff", c));
-  EXPECT_TRUE(Near(c, {1, 1, 1, 1}));
-  EXPECT_TRUE(ParseHexColor("#FF000080", c));
-  EXPECT_TRUE(Near(c, {1, 0, 0, 128 / 255.0f}));
-  for (const char* bad : {"", "fff", "#ff", "#ffff", "#gg0000", "#1234567"}) EXPECT_FALSE(ParseHexColor(bad, c)) << bad;
 }
 
 TEST(Pictures, PosesMoveThePictureWhenTheClipSays) {

@@ -12,14 +12,22 @@
 #include "engine/window/renderer.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
-#include "tests/screens/popups_fixture.h"
+#include "screens/hud/MatchScreens.h"
+#include "screens/popups_fixture.h"
 
 using window_test::Png;
 using window_test::Rgba;
 
 namespace {
 
-class PopupPictures : public PopupsTest {};
+class PopupPictures : public PopupsTest {
+ protected:
+  // The screens are the match's HUD, as the game boots them.
+  void SetUp() override {
+    match_screens::InstallHud();
+    PopupsTest::SetUp();
+  }
+};
 
 TEST_F(PopupPictures, TheBuildMenusPriceButtonsShowTheCurrencyIcons) {
   window_test::UseHeadlessDrivers();
