@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -37,6 +38,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// This thread's processor time: on a shared machine the wall clock also counts the
+// time others had the core.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -75,13 +84,14 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
     const int scene = engine::gfx::RegisterSceneProducer(), ui = engine::gfx::RegisterUiProducer();
     const int roles = engine::window::RegisterRoleMarkers(
         {{"Player", engine::window::kPlayerRoleColor}, {"Bot", engine::window::kBotRoleColor}});
-    std::vector<double> frames, steps, draws;
+    std::vector<double> frames, steps, draws, cpu;
     frames.reserve(1800);
     steps.reserve(1800);
     draws.reserve(1800);
     double firstFrame = 0;
     for (int f = 0; f < 1800 + 1; ++f) {
       const auto start = Clock::now();
+      const double cpuStart = ThreadMs();
       window->PumpEvents();
       if (engine::Camera* cam = engine::Camera::main()) {
         cam->pixelWidth = window->width();
@@ -97,6 +107,7 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
         firstFrame = ms;
       } else {
         frames.push_back(ms);
+        cpu.push_back(ThreadMs() - cpuStart);
         steps.push_back(Ms(stepped - start));
         draws.push_back(Ms(done - stepped));
       }
@@ -107,6 +118,8 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
     state.counters["p50_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
     state.counters["worst_ms"] = Percentile(frames, 1.0);
+    state.counters["cpu_p50_ms"] = Percentile(cpu, 0.5);
+    state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
     state.counters["step_p99_ms"] = Percentile(steps, 0.99);
     state.counters["draw_p50_ms"] = Percentile(draws, 0.5);
     state.counters["draw_p99_ms"] = Percentile(draws, 0.99);
