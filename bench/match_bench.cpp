@@ -20,6 +20,7 @@
 #include "app/MatchRunner.h"
 #include "gameplay/match/MatchStart.h"
 #include "app/Simulation.h"
+#include "crowded_match.h"
 
 namespace {
 
@@ -54,38 +55,9 @@ BENCHMARK(BM_SimulatedSurvivorMatch)->Arg(1)->Arg(5)->Unit(benchmark::kMilliseco
 void BM_FrameAllBossesAndARoomOfGuns(benchmark::State& state) {
   const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
   auto& world = engine::World::Get();
-  world.Reset();
-  world.SetClock(std::make_shared<engine::ManualClock>());
-  engine::PlayerPrefs::DeleteAll();
-  engine::Random::Seed(3);
-  engine::Audio::UseRecorder();
   constexpr float dt = simulation::kSimDt;
-  match_assets::RegisterMainScene();
-  engine::SceneManager::LoadScene(match_assets::kMainScene);
-  world.StepFrame(dt);
+  HomeCtr* room = bench_setup::CrowdedMatch(dt);
   auto* gc = GameController::Instance();
-  gc->gameMode = GameEnum::GameMode::Survivor;
-  gc->currLevel = 31;
-  match_start::ShowMatchScreen();
-  auto load = engine::Tasks::Start(gc->LoadGame(), gc);
-  for (int i = 0; i < 60 && load->Running(); ++i) world.StepFrame(dt);
-  world.StepFrames(240, dt);
-  HomeCtr* room = gc->GetHomeCtr(0);
-  gc->playerMovement->transform().setPosition(room->GetBedPos()->position());
-  world.StepFrame(dt);
-  while (!room->listTileEmpty.empty()) {
-    gc->currentTileSelect = room->listTileEmpty.front();
-    size_t before = room->listTileEmpty.size();
-    gc->BuildItem(GameEnum::TileState::Gun, 0, 0);
-    gc->SetNullCurrSelect();
-    if (room->listTileEmpty.size() == before) break;
-  }
-  gc->dataItem->itemsStat[0].numMax = 0;
-  gc->GenBossStart();
-  while (gc->countBossGen < static_cast<int>(gc->listIDBoss.size())) gc->GenBossAfter();
-  const engine::Vec3 door = room->tileDoor->transform().position();
-  for (size_t k = 0; k < gc->listBoss.size(); ++k)
-    gc->listBoss[k]->transform().setPosition(door + engine::Vec3{-2.0f + static_cast<float>(k), -1.5f, 0});
   for (auto _ : state) world.StepFrame(dt);
   state.counters["bosses"] = static_cast<double>(gc->listBoss.size());
   state.counters["guns"] = static_cast<double>(room->listGun.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -161,6 +162,8 @@ class SkeletonAnimation : public Component {
   float timeScale = 1;
   bool loop = false;
   std::string animationName;  // played on track 0 at initialisation when set
+  Color color{1, 1, 1, 1};     // the whole skeleton's tint (a flash on hit)
+  int sortingOrder = 0;
 
   // Builds a fresh state over the current data (all tracks empty).
   void Initialize(bool overwrite);

@@ -72,6 +72,7 @@ struct DrawCmd {
   bool clipped = false;
   bool bold = false;
   bool italic = false;
+  bool debugOnly = false;  // drawn only while the developer's overlay is on
   int layer = 0;
   int order = 0;
   Vec2 center{};  // rect, sprite, circle, text box

@@ -163,6 +163,11 @@ int FillPolygon(FillMethod fill, float amount, Vec2 (&pts)[8]) {
 
 void AppendQuad(Vec2 center, Vec2 size, float rotation, Color color, FillMethod fill, float amount,
                 float targetHeight, std::vector<Vertex>& out) {
+  AppendQuad(center, size, rotation, color, fill, amount, targetHeight, UvRect{}, out);
+}
+
+void AppendQuad(Vec2 center, Vec2 size, float rotation, Color color, FillMethod fill, float amount,
+                float targetHeight, const UvRect& texture, std::vector<Vertex>& out) {
   Vec2 pts[8];
   int n = FillPolygon(fill, amount, pts);
   if (n < 3) return;
@@ -171,7 +176,8 @@ void AppendQuad(Vec2 center, Vec2 size, float rotation, Color color, FillMethod 
   const float w = std::fabs(size.x), h = size.y;
   auto corner = [&](Vec2 p) {
     Vec2 local{(p.x - 0.5f) * w, (p.y - 0.5f) * h};
-    Vec2 uv{mirror ? 1 - p.x : p.x, 1 - p.y};
+    const float u = mirror ? 1 - p.x : p.x, v = 1 - p.y;
+    Vec2 uv{texture.u0 + (texture.u1 - texture.u0) * u, texture.v0 + (texture.v1 - texture.v0) * v};
     return MakeVertex(f.Apply(local), targetHeight, color, uv);
   };
   if (fill == FillMethod::None && n == 4) {
@@ -243,6 +249,49 @@ void Tessellate(const DrawCmd& cmd, const ScreenShape& s, float targetHeight, st
     }
     case Kind::Text:
       return;  // laid out by the renderer, which knows the glyphs
+  }
+}
+
+void AppendRoundedShape(Vec2 center, Vec2 halfSize, float radius, bool ellipse, float rotation, Color color,
+                        float ring, float targetHeight, Vec2 uv, std::vector<Vertex>& out) {
+  const float hw = std::fabs(halfSize.x), hh = std::fabs(halfSize.y);
+  if (hw <= 0 || hh <= 0) return;
+  constexpr int kCorner = 6;        // segments per rounded corner
+  constexpr int kMax = 4 * (kCorner + 1);
+  Vec2 outer[kMax], inner[kMax];
+  int n = 0;
+  auto path = [&](float w, float h, float r, Vec2* pts) {
+    int k = 0;
+    if (ellipse) {
+      for (int i = 0; i < kMax; ++i) {
+        float a = 2 * 3.14159265358979f * static_cast<float>(i) / kMax;
+        pts[k++] = {w * std::cos(a), h * std::sin(a)};
+      }
+      return k;
+    }
+    r = std::clamp(r, 0.0f, std::min(w, h));
+    const Vec2 corners[4] = {{w - r, h - r}, {-w + r, h - r}, {-w + r, -h + r}, {w - r, -h + r}};
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i <= kCorner; ++i) {
+        float a = (static_cast<float>(c) + static_cast<float>(i) / kCorner) * 0.5f * 3.14159265358979f;
+        pts[k++] = {corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)};
+      }
+    return k;
+  };
+  n = path(hw, hh, radius, outer);
+  const Frame2 f = MakeFrame(center, rotation);
+  auto v = [&](Vec2 p) { return MakeVertex(f.Apply(p), targetHeight, color, uv); };
+  if (ring <= 0) {
+    const Vertex c = v({0, 0});
+    for (int i = 0; i < n; ++i) out.insert(out.end(), {c, v(outer[i]), v(outer[(i + 1) % n])});
+    return;
+  }
+  const float t = std::min({ring, hw, hh});
+  path(hw - t, hh - t, std::max(radius - t, 0.0f), inner);
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    const Vertex a = v(outer[i]), b = v(outer[j]), c = v(inner[j]), d = v(inner[i]);
+    out.insert(out.end(), {a, b, c, a, c, d});
   }
 }
 

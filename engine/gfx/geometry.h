@@ -53,6 +53,17 @@ void Tessellate(const DrawCmd& cmd, const ScreenShape& shape, float targetHeight
 // One filled quad (a text, a sprite) with the given fill; texture coordinates 0..1.
 void AppendQuad(Vec2 center, Vec2 size, float rotation, Color color, FillMethod fill, float amount,
                 float targetHeight, std::vector<Vertex>& out);
+// A part of a texture (a cell of an atlas): u runs right, v runs down.
+struct UvRect {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+// The same with the texture coordinates mapped into `texture`.
+void AppendQuad(Vec2 center, Vec2 size, float rotation, Color color, FillMethod fill, float amount,
+                float targetHeight, const UvRect& texture, std::vector<Vertex>& out);
+// A rectangle with rounded corners of `radius` pixels (or the ellipse in it), filled or,
+// with `ring` above 0, as an outline that wide; every corner at the texture point `uv`.
+void AppendRoundedShape(Vec2 center, Vec2 halfSize, float radius, bool ellipse, float rotation, Color color,
+                        float ring, float targetHeight, Vec2 uv, std::vector<Vertex>& out);
 
 // The visible part of a unit square for a fill, as a fan around the first point, in
 // square coordinates (0..1, y up). Returns the number of points (0 when nothing shows).

@@ -1,12 +1,14 @@
 #include "engine/gfx/scene_producers.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/skeleton.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/pictures.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
@@ -36,6 +38,17 @@ std::vector<T*>& FindAll() {
 }
 
 Vec2 Size2(Vec3 scale, float w, float h) { return {w * scale.x, h * scale.y}; }
+
+// A clip's pose, looked up by name once per clip.
+PoseStyle PoseOf(const Animation& clip) {
+  static auto* cache = new std::unordered_map<const Animation*, std::pair<std::string, PoseStyle>>();
+  auto it = cache->find(&clip);
+  if (it == cache->end() || it->second.first != clip.name)  // a reloaded skeleton may reuse the address
+    it = cache->insert_or_assign(&clip, std::pair{clip.name, Pictures().PoseOf(clip.name)}).first;
+  return it->second.second;
+}
+
+float FirstEventTime(const Animation& clip) { return clip.events.empty() ? 0.0f : clip.events.front().time; }
 
 void DrawScene(DrawList& list) {
   if (Camera* cam = Camera::main()) {
@@ -68,14 +81,23 @@ void DrawScene(DrawList& list) {
     const std::string& name = data && !data->name.empty() ? data->name : a->gameObject()->name();
     Vec2 pos = t.position().xy();
     Vec2 size = Size2(scale, kSkeletonWidth, kSkeletonHeight);
-    list.Sprite(Space::World, InternSprite(name), pos, size, {1, 1, 1, 1}, {0, 0}, t.rotation());
-    if (AnimationState* state = a->state()) {
-      if (TrackEntry* e = state->GetCurrent(0); e && e->animation()) {
-        TextStyle style;
-        style.size = kTextMeshSize * 0.6f * std::fabs(scale.y);
-        style.vAlign = VAlign::Top;
-        list.Text(Space::World, e->animation()->name, {pos.x, pos.y - std::fabs(size.y) * 0.5f}, {}, style, {0, 1});
-      }
+    TrackEntry* e = a->state() ? a->state()->GetCurrent(0) : nullptr;
+    const Animation* clip = e ? e->animation() : nullptr;
+    // The playing clip moves the picture, so an attack shows on the frame its hit fires.
+    const PoseOffset pose =
+        clip ? EvaluatePose(PoseOf(*clip), e->AnimationTime(), clip->duration, FirstEventTime(*clip)) : PoseOffset{};
+    const float facing = size.x < 0 ? -1.0f : 1.0f;
+    const Vec2 at{pos.x + pose.offset.x * std::fabs(size.x) * facing, pos.y + pose.offset.y * std::fabs(size.y)};
+    Color tint = a->color;
+    tint.a *= pose.alpha;
+    list.Sprite(Space::World, InternSprite(name), at, {size.x * pose.scale.x, size.y * pose.scale.y}, tint,
+                {0, a->sortingOrder}, t.rotation() + pose.rotation * facing);
+    if (clip) {
+      TextStyle style;
+      style.size = kTextMeshSize * 0.6f * std::fabs(scale.y);
+      style.vAlign = VAlign::Top;
+      list.Text(Space::World, clip->name, {pos.x, pos.y - std::fabs(size.y) * 0.5f}, {}, style, {0, a->sortingOrder + 1})
+          .debugOnly = true;
     }
   }
   for (TextMesh* m : FindAll<TextMesh>()) {

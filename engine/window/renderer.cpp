@@ -26,6 +26,17 @@ uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 
 
 float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
+// A sprite's name written over it, in the default font.
+gfx::DrawCmd NameLabel(const gfx::DrawCmd& sprite, gfx::HAlign h, gfx::VAlign v) {
+  gfx::DrawCmd label = sprite;
+  label.kind = gfx::Kind::Text;
+  label.hAlign = h;
+  label.vAlign = v;
+  label.font = gfx::kDefaultFont;
+  label.bold = label.italic = false;
+  return label;
+}
+
 }  // namespace
 
 size_t Renderer::TextHash::operator()(const TextKeyView& k) const {
@@ -39,12 +50,27 @@ size_t Renderer::TextHash::operator()(const TextKeyView& k) const {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir, std::vector<std::string> fontFiles)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)), fonts_(std::move(fontFiles)) {
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), fonts_(std::move(fontFiles)), pictures_(&gfx::Pictures()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  atlas_ = std::make_unique<PictureAtlas>(renderer_);
+  // SDL's software renderer fills untextured triangles on a path of their own (its
+  // textured one fails on triangles far larger than the target); the others batch the
+  // shapes with the pictures.
+  SDL_RendererInfo info{};
+  shapesOnAtlas_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
   verts_.reserve(6 * 1024);
 }
 
+void Renderer::SetPictures(gfx::PictureTable* table) {
+  if (!table || table == pictures_) return;
+  pictures_ = table;
+  // The atlas's rows are the old table's.
+  batchTexture_ = nullptr;
+  atlas_ = std::make_unique<PictureAtlas>(renderer_);
+}
+
 Renderer::~Renderer() {
+  atlas_.reset();
   for (auto& s : sprites_)
     if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [key, t] : texts_)
@@ -65,8 +91,12 @@ int Renderer::height() const {
 
 void Renderer::Flush() {
   if (verts_.empty()) return;
+  // Opaque shapes need no blending, which the software renderer pays for per pixel.
+  const bool opaque = !batchTexture_ && std::all_of(verts_.begin(), verts_.end(), [](const gfx::Vertex& v) { return v.a == 255; });
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
                      static_cast<int>(verts_.size()), nullptr, 0);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ++batches_;
   verts_.clear();
 }
@@ -75,6 +105,14 @@ void Renderer::Use(SDL_Texture* texture) {
   if (texture == batchTexture_) return;
   Flush();
   batchTexture_ = texture;
+}
+
+void Renderer::UseShapes() { Use(shapesOnAtlas_ ? atlas_->white().texture : nullptr); }
+
+void Renderer::WhitenSince(size_t first) {
+  const PictureAtlas::Glyph& w = atlas_->white();
+  if (!shapesOnAtlas_ || !w.texture) return;
+  for (size_t i = first; i < verts_.size(); ++i) verts_[i].u = w.u0, verts_[i].v = w.v0;
 }
 
 void Renderer::SetClip(const gfx::DrawCmd& cmd) {
@@ -110,6 +148,8 @@ void Renderer::Draw(const gfx::DrawList& list, Color clear) {
   targetHeight_ = static_cast<float>(h);
   const Vec2 target{static_cast<float>(w), static_cast<float>(h)};
   const gfx::ViewMap map = gfx::ViewMap::Make(list.camera(), target);
+  pixelsPerUnit_ = map.pixelsPerUnit.y;
+  debugSprites_.clear();
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
@@ -121,26 +161,35 @@ void Renderer::Draw(const gfx::DrawList& list, Color clear) {
   const auto& cmds = list.commands();
   for (uint32_t index : list.Sorted()) {
     const gfx::DrawCmd& cmd = cmds[index];
-    if (cmd.color.a <= 0) continue;
-    const gfx::ScreenShape shape = gfx::ToScreen(cmd, map);
+    if (cmd.color.a <= 0 || (cmd.debugOnly && !debugOverlay_)) continue;
+    gfx::ScreenShape shape = gfx::ToScreen(cmd, map);
+    // SDL's software renderer redraws a quad that is a screen rectangle as a plain copy,
+    // which loses a quarter turn: a hair off the right angle keeps it a turned quad.
+    if (cmd.kind == gfx::Kind::Sprite && shape.rotation != 0 && std::fmod(shape.rotation, 90.0f) == 0)
+      shape.rotation += 0.01f;
     if (!gfx::OnTarget(cmd, shape, target)) continue;
     SetClip(cmd);
     ++drawn_;
     switch (cmd.kind) {
       case gfx::Kind::Rect:
       case gfx::Kind::Circle:
-      case gfx::Kind::Line:
-        Use(nullptr);
+      case gfx::Kind::Line: {
+        UseShapes();
+        const size_t first = verts_.size();
         gfx::Tessellate(cmd, shape, targetHeight_, verts_);
+        WhitenSince(first);
         break;
+      }
       case gfx::Kind::Sprite:
         DrawSprite(cmd, shape);
+        if (debugOverlay_) debugSprites_.push_back(index);
         break;
       case gfx::Kind::Text:
         DrawText(list.TextOf(cmd), cmd, shape, cmd.color);
         break;
     }
   }
+  if (debugOverlay_) DrawDebugOverlay(list, map);
   Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
@@ -207,25 +256,145 @@ void Renderer::DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape
                     verts_);
     return;
   }
-  // Placeholder: the name's colour under the tint, and the name, small in the top-left
-  // corner when there is room, so a label drawn on the element stays readable.
+  if (const gfx::Picture* p = pictures_->Of(cmd.sprite); p && DrawPicture(*p, cmd, shape)) return;
+  DrawPlaceholder(cmd, shape);
+}
+
+bool Renderer::DrawPicture(const gfx::Picture& p, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape) {
+  const PictureAtlas::Glyph* glyph = nullptr;
+  if (!p.emoji.empty()) {
+    glyph = &atlas_->Of(p);
+    if (!glyph->texture) return false;
+  }
+  if (p.back != gfx::Backdrop::None) DrawBackdrop(p, cmd, shape);
+  if (!glyph) return true;
+  const float w = std::fabs(shape.size.x), h = shape.size.y;
+  // The longer side of the picture fills `size` of the box; its shape is kept.
+  const float gw = glyph->aspect >= 1 ? 1 : glyph->aspect, gh = glyph->aspect >= 1 ? 1 / glyph->aspect : 1;
+  const float k = p.size * std::min(w / gw, h / gh);
+  const bool mirror = (shape.size.x < 0) != p.flip;
+  // The offset turns with the box and mirrors with the command.
+  const float r = shape.rotation * kDeg2Rad;
+  const float ox = (shape.size.x < 0 ? -p.offset.x : p.offset.x) * w, oy = p.offset.y * h;
+  const Vec2 center{shape.center.x + ox * std::cos(r) - oy * std::sin(r),
+                    shape.center.y + ox * std::sin(r) + oy * std::cos(r)};
+  const float turn = shape.size.x < 0 ? -p.turn : p.turn;
+  Use(glyph->texture);
+  const gfx::UvRect uv{glyph->u0, glyph->v0, glyph->u1, glyph->v1};
+  gfx::AppendQuad(center, {mirror ? -gw * k : gw * k, gh * k}, shape.rotation + turn, gfx::Multiply(p.tint, cmd.color),
+                  cmd.fill, cmd.fillAmount, targetHeight_, uv, verts_);
+  return true;
+}
+
+void Renderer::DrawBackdrop(const gfx::Picture& p, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape) {
+  UseShapes();
+  const size_t first = verts_.size();
+  const Color base = gfx::Multiply(p.backColor, cmd.color);
+  const Vec2 half{std::fabs(shape.size.x) * 0.5f, std::fabs(shape.size.y) * 0.5f};
+  const float shorter = 2 * std::min(half.x, half.y);
+  const Vec2 white{atlas_->white().u0, atlas_->white().v0};
+  auto shade = [&](float k) {
+    Color c = base;
+    c.r = Clamp01(c.r * k), c.g = Clamp01(c.g * k), c.b = Clamp01(c.b * k);
+    return c;
+  };
+  // A strip of the box in its own frame (y up), from lo to hi.
+  auto strip = [&](Vec2 lo, Vec2 hi, Color c) {
+    const float rr = shape.rotation * kDeg2Rad, cs = std::cos(rr), sn = std::sin(rr);
+    const Vec2 mid{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const Vec2 at{shape.center.x + mid.x * cs - mid.y * sn, shape.center.y + mid.x * sn + mid.y * cs};
+    gfx::AppendQuad(at, {hi.x - lo.x, hi.y - lo.y}, shape.rotation, c, gfx::FillMethod::None, 1, targetHeight_, verts_);
+  };
+  switch (p.back) {
+    case gfx::Backdrop::None:
+      break;
+    case gfx::Backdrop::Rect:
+      strip(-half, half, base);
+      break;
+    case gfx::Backdrop::Round:
+    case gfx::Backdrop::Circle:
+      gfx::AppendRoundedShape(shape.center, half, p.radius * shorter, p.back == gfx::Backdrop::Circle, shape.rotation,
+                              base, 0, targetHeight_, white, verts_);
+      break;
+    case gfx::Backdrop::Checker: {
+      // Every other tile a shade lighter; tiles in the command's units, a bounded count,
+      // each pixel drawn once.
+      const float unit = cmd.space == gfx::Space::World ? pixelsPerUnit_ : 1.0f;
+      float cell = std::max(p.cell * unit, 2.0f);
+      const float longest = 2 * std::max(half.x, half.y);
+      if (longest / cell > 96) cell = longest / 96;
+      const Color light = shade(1.12f);
+      const int nx = static_cast<int>(std::ceil(2 * half.x / cell)), ny = static_cast<int>(std::ceil(2 * half.y / cell));
+      for (int y = 0; y < ny; ++y)
+        for (int x = 0; x < nx; ++x) {
+          Vec2 lo{-half.x + static_cast<float>(x) * cell, -half.y + static_cast<float>(y) * cell};
+          Vec2 hi{std::min(lo.x + cell, half.x), std::min(lo.y + cell, half.y)};
+          strip(lo, hi, (x + y) & 1 ? light : base);
+        }
+      break;
+    }
+    case gfx::Backdrop::Bevel: {
+      strip(-half, half, base);
+      const float edge = std::clamp(shorter * 0.2f, 1.0f, 6.0f);
+      strip({-half.x, half.y - edge}, half, shade(1.35f));
+      strip(-half, {half.x, -half.y + edge}, shade(0.6f));
+      break;
+    }
+  }
+  if (p.outline > 0) {
+    const Color ring = gfx::Multiply(p.outlineColor, Color{1, 1, 1, cmd.color.a});
+    const bool ellipse = p.back == gfx::Backdrop::Circle;
+    const float radius = p.back == gfx::Backdrop::Round ? p.radius * shorter : 0;
+    gfx::AppendRoundedShape(shape.center, half, radius, ellipse, shape.rotation, ring, p.outline, targetHeight_, white,
+                            verts_);
+  }
+  WhitenSince(first);
+}
+
+void Renderer::DrawPlaceholder(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape) {
+  // The name's colour under the tint, and the name, small in the top-left corner when
+  // there is room, so a label drawn on the element stays readable.
   std::string_view name = gfx::SpriteName(cmd.sprite);
   Color c = gfx::Multiply(gfx::ColorFromName(name), cmd.color);
-  Use(nullptr);
+  UseShapes();
+  const size_t first = verts_.size();
   gfx::AppendQuad(shape.center, shape.size, shape.rotation, c, cmd.fill, cmd.fillAmount, targetHeight_, verts_);
+  WhitenSince(first);
   const float bw = std::fabs(shape.size.x), bh = std::fabs(shape.size.y);
   if (name.empty() || bw < 24 || bh < 12) return;
-  gfx::DrawCmd label = cmd;
-  label.kind = gfx::Kind::Text;
-  label.hAlign = gfx::HAlign::Left;
-  label.vAlign = gfx::VAlign::Top;
-  label.font = gfx::kDefaultFont;
-  label.bold = label.italic = false;
+  const gfx::DrawCmd label = NameLabel(cmd, gfx::HAlign::Left, gfx::VAlign::Top);
   gfx::ScreenShape box = shape;
   box.size = {bw - 4, bh - 2};
   box.fontSize = std::clamp(bh * 0.18f, 8.0f, 11.0f);
   Color ink = Luminance(c) > 0.55f ? Color{0, 0, 0, c.a * 0.6f} : Color{1, 1, 1, c.a * 0.6f};
   DrawText(name, label, box, ink);
+}
+
+void Renderer::DrawDebugOverlay(const gfx::DrawList& list, const gfx::ViewMap& map) {
+  // Above everything: outlines first (one batch), then the names.
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Flush();
+  clipOn_ = false;
+  const auto& cmds = list.commands();
+  const Color line{1, 1, 0, 0.8f};
+  for (uint32_t index : debugSprites_) {
+    const gfx::ScreenShape s = gfx::ToScreen(cmds[index], map);
+    UseShapes();
+    const size_t first = verts_.size();
+    gfx::AppendRoundedShape(s.center, {std::fabs(s.size.x) * 0.5f, std::fabs(s.size.y) * 0.5f}, 0, false, s.rotation,
+                            line, 1, targetHeight_, {atlas_->white().u0, atlas_->white().v0}, verts_);
+    WhitenSince(first);
+  }
+  for (uint32_t index : debugSprites_) {
+    const gfx::DrawCmd& cmd = cmds[index];
+    std::string_view name = gfx::SpriteName(cmd.sprite);
+    if (name.empty()) continue;
+    gfx::ScreenShape s = gfx::ToScreen(cmd, map);
+    const gfx::DrawCmd label = NameLabel(cmd, gfx::HAlign::Center, gfx::VAlign::Middle);
+    s.size = {};
+    s.fontSize = 11;
+    DrawText(name, label, s, Color{1, 1, 0.4f, 1});
+  }
 }
 
 const Renderer::TextTex* Renderer::TextTexture(std::string_view text, int pixels, int wrap, const gfx::DrawCmd& cmd) {

@@ -9,16 +9,20 @@
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/geometry.h"
 #include "engine/gfx/image.h"
+#include "engine/gfx/pictures.h"
 #include "engine/window/fonts.h"
+#include "engine/window/picture_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine::window {
 
-// Draws a gfx::DrawList with an SDL_Renderer: shapes as coloured triangles (batched),
-// sprites from the assets folder where a picture exists (else a rectangle in the
-// name's colour with the name on it), texts through SDL2_ttf.
+// Draws a gfx::DrawList with an SDL_Renderer: shapes as coloured triangles, sprites as
+// textured quads, all batched on the picture atlas where they can be; texts through
+// SDL2_ttf. A sprite is an image file of the assets folder where one exists, else its
+// row of the picture table (an emoji from the atlas over a backdrop shape), else a
+// rectangle in the name's colour with the name on it.
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, std::string assetsDir, std::vector<std::string> fontFiles = FontChain::DefaultFiles());
@@ -35,8 +39,15 @@ class Renderer {
   int drawnCount() const { return drawn_; }
   int batchCount() const { return batches_; }
   int cachedTextCount() const { return static_cast<int>(texts_.size()); }
-  // Whether a picture was found for a sprite (loads it on first ask).
+  // Whether an image file was found for a sprite (loads it on first ask).
   bool HasPicture(gfx::SpriteId sprite);
+  // The table sprites are looked up in (the game's by default; not owned).
+  void SetPictures(gfx::PictureTable* table);
+  gfx::PictureTable& pictures() { return *pictures_; }
+  PictureAtlas& atlas() { return *atlas_; }
+  // The developer's overlay: every sprite's name and outline over its picture.
+  void SetDebugOverlay(bool on) { debugOverlay_ = on; }
+  bool debugOverlay() const { return debugOverlay_; }
 
   // Texts not drawn for this many frames are dropped from the cache (swept as often).
   static constexpr int kTextKeepFrames = 120;
@@ -81,6 +92,14 @@ class Renderer {
   void Flush();
   void DrawText(std::string_view text, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape, Color color);
   void DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
+  // False when the row cannot be drawn (no emoji font): the caller draws the placeholder.
+  bool DrawPicture(const gfx::Picture& p, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
+  void DrawBackdrop(const gfx::Picture& p, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
+  void DrawPlaceholder(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
+  void DrawDebugOverlay(const gfx::DrawList& list, const gfx::ViewMap& map);
+  // Untextured triangles go on the atlas's white texel, so they batch with the pictures.
+  void UseShapes();
+  void WhitenSince(size_t first);
   const TextTex* TextTexture(std::string_view text, int pixels, int wrap, const gfx::DrawCmd& cmd);
   SDL_Texture* SpriteTexture(gfx::SpriteId sprite);
   SDL_Texture* PictureTexture(SpriteTex& s, const gfx::Image& picture, uint64_t version);
@@ -90,6 +109,12 @@ class Renderer {
   std::string assetsDir_;
   FontChain fonts_;
   std::vector<SpriteTex> sprites_;
+  gfx::PictureTable* pictures_;
+  std::unique_ptr<PictureAtlas> atlas_;
+  bool debugOverlay_ = false;
+  bool shapesOnAtlas_ = false;
+  std::vector<uint32_t> debugSprites_;  // commands drawn as sprites this frame, for the overlay
+  float pixelsPerUnit_ = 1;             // of the world commands this frame
   std::unordered_map<TextKey, TextTex, TextHash, TextEq> texts_;
   std::vector<gfx::Vertex> verts_;
   SDL_Texture* batchTexture_ = nullptr;

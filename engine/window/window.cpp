@@ -190,6 +190,11 @@ void Window::HandleEvent(const SDL_Event& e) {
         BackPressed().Raise();
         break;
       }
+      if (down && !e.key.repeat && sc == SDL_SCANCODE_F3) {
+        renderer_->SetDebugOverlay(!renderer_->debugOverlay());
+        Log::Info("window: developer overlay {}", renderer_->debugOverlay() ? "on" : "off");
+        break;
+      }
       int d = DirectionOf(sc);
       if (d < 0) break;
       keys_[d] = down;

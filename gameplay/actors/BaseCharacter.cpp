@@ -1,5 +1,6 @@
 #include "gameplay/actors/BaseCharacter.h"
 
+#include "engine/anim/skeleton.h"
 #include "foundation/framework/anim/AnimationHandle.h"
 #include "gameplay/building/Door.h"
 #include "gameplay/building/HomeCtr.h"
@@ -17,6 +18,7 @@ void BaseCharacter::Initialize() {
   if (anim) anim->Initialize();
   transform().setPosition(startPos);
   transform().setRotation(0);
+  ShowLying(false);
   characterState = GameEnum::CharacterState::Alive;
   if (shadow) shadow->SetActive(true);
   walking_ = false;
@@ -35,8 +37,16 @@ void BaseCharacter::LoadCurrSkin(int skinId) {
   }
 }
 
+void BaseCharacter::ShowLying(bool lying) {
+  auto* skeleton = gameObject()->GetComponentInChildren<engine::SkeletonAnimation>(true);
+  if (!skeleton) return;
+  skeleton->transform().setLocalRotation(lying ? 90.0f : 0.0f);
+  skeleton->sortingOrder = lying ? 6 : 0;  // above the bed's picture
+}
+
 void BaseCharacter::DoneToBed(int) {
   walking_ = false;
+  ShowLying(true);
   transform().setRotation(0);
   if (homeCtr)
     if (engine::Transform* bed = homeCtr->GetBedPos()) transform().setPosition(bed->position());
@@ -45,6 +55,7 @@ void BaseCharacter::DoneToBed(int) {
 
 void BaseCharacter::Dead() {
   if (anim) anim->PlayAnimation("idle", 0.1f, 0, false, true);
+  ShowLying(false);
   transform().setRotation(75);
   characterState = GameEnum::CharacterState::Dead;
   isMove = false;

@@ -34,6 +34,8 @@ class BaseCharacter : public BaseUpdate {
   virtual void LoadCurrSkin(int skinId);
   virtual void DoneToBed(int idHome);
   virtual void Dead();
+  // In bed the body lies on it, drawn over it; up again when it gets out.
+  void ShowLying(bool lying);
 
   // Until navigation arrives, walking is a straight line toward a point.
   void WalkTo(engine::Vec3 point);

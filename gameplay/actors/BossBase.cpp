@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/skeleton.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -354,10 +355,13 @@ void BossBase::TakeDamage(int damage) {
 
 engine::Task BossBase::FlashRoutine() {
   flashRed = true;
+  auto* skeleton = GetComponentInChildren<engine::SkeletonAnimation>();
   if (mesh) mesh->color = {1, 0, 0, 1};
+  if (skeleton) skeleton->color = {1, 0.35f, 0.35f, 1};
   co_await engine::WaitSeconds(0.15f);
   flashRed = false;
   if (mesh) mesh->color = {1, 1, 1, 1};
+  if (skeleton) skeleton->color = {1, 1, 1, 1};
 }
 
 // ---------------------------------------------------------------- stun and burn

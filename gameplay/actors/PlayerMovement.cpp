@@ -112,6 +112,7 @@ void PlayerMovement::GetInOutWork() {
     ShowJoystick(false);
     if (anim) anim->PlayAnimation("idle", 0.1f, 0, true, false);
     transform().setRotation(0);
+    ShowLying(true);
     if (engine::Transform* bed = homeCtr->GetBedPos()) transform().setPosition(bed->position() - engine::Vec3{0, 0.2f, 0});
     if (gc) {
       gc->isWorking = true;
@@ -137,6 +138,7 @@ void PlayerMovement::GetInOutWork() {
     if (shadow) shadow->SetActive(true);
     if (homeCtr->bed) homeCtr->bed->EnableCollider(true);
     transform().setPosition(posOut);
+    ShowLying(false);
     ShowIndicator(true);
     if (homeCtr->door) homeCtr->door->EnableCollider(true);
     if (gc) gc->EnableBuild(false);

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/render/sprite_renderer.h"
 #include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/actors/PlayerMovement.h"
@@ -53,6 +54,11 @@ void BaseItem::Init() {
   CheckSubRequire.Clear();
   isMaxLevel = 1 >= MaxLevel();
   itemState = GameEnum::ItemState::Active;
+  ShowLevel();
+}
+
+void BaseItem::ShowLevel() {
+  if (levelBadge) levelBadge->text = level > 1 ? std::to_string(level) : std::string();
 }
 
 void BaseItem::Upgrade() {
@@ -70,6 +76,7 @@ void BaseItem::Upgrade() {
   value = GetValue(level);
   price = GetPriceLv(level);
   energy = GetEnergyLv(level);
+  ShowLevel();
   if (isMyHouse && CheckSubRequire.HasSubscribers()) CheckSubRequire.Raise(typeItem, level);
 }
 

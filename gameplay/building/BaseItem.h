@@ -7,6 +7,10 @@
 #include "foundation/framework/pool/PoolManager.h"
 #include "foundation/framework/BaseUpdate.h"
 
+namespace engine {
+class TextMesh;
+}
+
 class BossBase;
 
 // Level arithmetic of the items: doubling and adding saturate at the int range, so a
@@ -26,6 +30,9 @@ class BaseItem : public BaseUpdate {
   bool isMyHouse = false;
   bool isDefaultItem = false;
   int level = 1;
+  // The level shown on the item's tile from the second level on (a child's text).
+  engine::TextMesh* levelBadge = nullptr;
+  void ShowLevel();
   bool isMaxLevel = false;
   int price = 0;
   int energy = 0;

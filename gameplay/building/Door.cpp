@@ -32,12 +32,27 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 float Door::Health() const { return health_; }
 
+const char* Door::CracksFor(float health, bool broken) {
+  if (broken || health <= 0) return "door_broken";
+  if (health <= 1.0f / 3.0f) return "door_cracks_2";
+  if (health <= 2.0f / 3.0f) return "door_cracks_1";
+  return "";
+}
+
+void Door::ShowCracks() {
+  if (!cracks) return;
+  const char* picture = CracksFor(health_, broken_);
+  cracks->setEnabled(*picture != 0);
+  if (cracks->sprite != picture) cracks->sprite = picture;
+}
+
 void Door::SetHealth(float fraction) {
   health_ = std::clamp(fraction, 0.0f, 1.0f);
   if (fillHealth) {
     engine::Vec3 s = fillHealth->localScale();
     fillHealth->setLocalScale({health_, s.y, s.z});
   }
+  ShowCracks();
 }
 
 bool Door::ObstaclesOn() const {
@@ -69,9 +84,11 @@ void Door::Init() {
   CheckSubRequire.Clear();
   m_EnableUpgrade.reset();
   broken_ = false;
+  ShowCracks();
 
   EnableCollider(false);
   ShowIcons();
+  ShowLevel();
   StunBoss.Clear();
   Break.Clear();
 
@@ -291,6 +308,7 @@ void Door::OnBreak() {
   // the break is told once.
   if (!broken_) {
     broken_ = true;
+    ShowCracks();
     if (Break.HasSubscribers()) Break.Raise();
   }
   RemoveFx(RepairFx);

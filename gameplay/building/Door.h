@@ -13,6 +13,8 @@ class Door : public BaseItem {
   engine::Transform* fillHealth = nullptr;
   float timeAutoHeal = 1;
   engine::SpriteRenderer* leftDoor = nullptr;
+  // Over the door: cracks as its health falls, the broken door once it is gone.
+  engine::SpriteRenderer* cracks = nullptr;
   engine::SpriteRenderer* rightDoor = nullptr;
   PooledRef ShieldFx;
   PooledRef RepairFx;
@@ -26,6 +28,8 @@ class Door : public BaseItem {
   // Health as a fraction 0..1 (the bar's x scale).
   float Health() const;
   void SetHealth(float fraction);
+  // The cracks' picture for a health and whether the door is broken; empty when whole.
+  static const char* CracksFor(float health, bool broken);
   int HitPoints() const { return item_math::Add(value, valueBonus); }
   bool CollidersOn() const { return collidersOn_; }
   bool ObstaclesOn() const;
@@ -61,6 +65,7 @@ class Door : public BaseItem {
   void RemoveFx(PooledRef& fx);
   void ShowIcons();
   bool collidersOn_ = false;
+  void ShowCracks();
   bool broken_ = false;
   float health_ = 1;
 };

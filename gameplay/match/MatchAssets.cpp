@@ -182,6 +182,11 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
     door->fillHealth = &fill->transform();
     door->leftDoor = left->AddComponent<engine::SpriteRenderer>();
     door->rightDoor = right->AddComponent<engine::SpriteRenderer>();
+    GameObject* cracks = Child(root, "Cracks");
+    cracks->transform().setLocalScale({3, 1, 1});
+    door->cracks = cracks->AddComponent<engine::SpriteRenderer>();
+    door->cracks->sortingOrder = 7;
+    door->cracks->setEnabled(false);
     // The leaves block the bosses' paths while the door is on; wide enough with the
     // agents' radius to close the 2-unit gap when shut.
     for (GameObject* leaf : {left, right}) leaf->AddComponent<engine::NavMeshObstacle>()->setSize({1.4f, 0.6f});
@@ -204,6 +209,11 @@ void BuildItem(GameObject& root, const ItemTemplate& t) {
   }
   BaseItem* item = root.GetComponent<BaseItem>();
   if (!item) return;
+  GameObject* badge = Child(root, "Level", {0.42f, -0.4f, 0});
+  badge->transform().setLocalScale({0.8f, 0.8f, 1});
+  item->levelBadge = badge->AddComponent<engine::TextMesh>();
+  item->levelBadge->color = {1, 0.85f, 0.25f, 1};
+  item->levelBadge->sortingOrder = 8;
   item->typeItem = t.kind;
   item->isDefaultItem = t.isDefault;
   item->description = t.description;
@@ -250,8 +260,8 @@ bool RegisterItems() {
   }
 }
 
-// Placeholder art: floors, walls and build slots drawn as shapes behind everything, so
-// the rooms read on screen. Visual children only: no rule looks at them.
+// Floors, walls and build slots drawn behind everything, so the rooms read on screen.
+// Visual children only: no rule looks at them.
 void AddMapVisuals(GameObject& root, const MapController& map) {
   using engine::Color;
   using engine::Vec2;
@@ -266,15 +276,15 @@ void AddMapVisuals(GameObject& root, const MapController& map) {
     s->sortingOrder = order;
   };
   GameObject* art = Child(root, "Art");
-  for (const MapRect& r : map.walkable) rect(*art, "Floor", r, "Floor", {0.22f, 0.24f, 0.28f, 1}, -30);
-  for (const MapRect& r : map.walls) rect(*art, "Wall", r, "Wall", {0.55f, 0.5f, 0.45f, 1}, -20);
+  // Their colours are the picture table's.
+  for (const MapRect& r : map.walkable) rect(*art, "Floor", r, "Floor", {1, 1, 1, 1}, -30);
+  for (const MapRect& r : map.walls) rect(*art, "Wall", r, "Wall", {1, 1, 1, 1}, -20);
   for (HomeCtr* home : map.listHome) {
     for (Tile* tile : home->listTile) {
       GameObject* slot = Child(*tile->gameObject(), "Slot");
       slot->transform().setLocalScale({0.9f, 0.9f, 1});
       auto* s = slot->AddComponent<engine::SpriteRenderer>();
       s->sprite = tile->isBed ? "BedSlot" : (tile->isDoor ? "DoorSlot" : "TileSlot");
-      s->color = tile->isBed ? Color{0.35f, 0.45f, 0.75f, 1} : Color{0.3f, 0.33f, 0.38f, 1};
       s->sortingOrder = -10;
     }
   }
@@ -523,7 +533,13 @@ bool RegisterPoolTemplates() {
     hand->AddComponent<engine::SpriteRenderer>()->sprite = "hand_tut";
     go.AddComponent<ItemBonus>()->handTut = hand;
   });
-  engine::Templates::Register("Helicopter", [](GameObject& go) { go.AddComponent<Helicopter>(); });
+  engine::Templates::Register("Helicopter", [](GameObject& go) {
+    auto* s = go.AddComponent<engine::SpriteRenderer>();
+    s->sprite = "Helicopter";
+    s->sortingOrder = 22;
+    go.transform().setLocalScale({3, 3, 1});
+    go.AddComponent<Helicopter>();
+  });
   for (int id = 1; id <= 6; ++id) {
     engine::Templates::Register(fmt::format("Zombie_{}", id), [id](GameObject& go) {
       AddSkeleton(go, fmt::format("anim/boss_{}", id));

@@ -169,3 +169,44 @@ TEST_F(SceneProducerTest, AHalfSizeScreenHalvesTheUi) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped look's poses: an attack squashes on its hit, a death fades.
+TEST_F(SceneProducerTest, ASkeletonsClipPosesItsPictureOnTheFrameItsEventFires) {
+  auto data = SkeletonData::FromJson(nlohmann::json::parse(R"({"name": "hero", "skins": ["default"], "animations": [
+      {"name": "attack", "duration": 0.7, "events": [{"name": "hit", "time": 0.35}]},
+      {"name": "die", "duration": 1.0}]})"),
+                                     "hero.json");
+  auto* go = GameObject::Create("Hero");
+  auto* sk = go->AddComponent<SkeletonAnimation>();
+  sk->skeletonDataAsset = data;
+  sk->Initialize(true);
+  ASSERT_TRUE(sk->valid());
+  sk->color = {1, 0.5f, 0.5f, 1};
+  sk->sortingOrder = 6;
+  bool hit = false;
+  sk->state()->Event.Subscribe([&](TrackEntry*, const EventData& e) { hit |= e.name == "hit"; });
+  sk->state()->SetAnimation(0, "attack", false);
+  auto sprite = [] { return *Drawn(CollectFrame(), Kind::Sprite, Space::World).at(0); };
+  sk->state()->Update(0);
+  const DrawCmd start = sprite();
+  EXPECT_EQ(start.order, 6);
+  EXPECT_EQ(start.color.g, 0.5f);
+  sk->state()->Update(0.35f);
+  ASSERT_TRUE(hit);
+  const DrawCmd blow = sprite();
+  EXPECT_GT(blow.size.x, start.size.x * 1.2f);
+  EXPECT_LT(blow.size.y, start.size.y);
+  // The clip's name is there for the developer's overlay only.
+  bool label = false;
+  for (const DrawCmd& c : CurrentFrame().commands()) label |= c.kind == Kind::Text && c.debugOnly;
+  EXPECT_TRUE(label);
+  sk->state()->SetAnimation(0, "die", false);
+  sk->state()->Update(0.5f);
+  EXPECT_NEAR(sprite().color.a, 0.5f, 0.05f);
+  sk->state()->Update(0.6f);
+  EXPECT_NEAR(sprite().color.a, 0.0f, 0.01f);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -63,6 +64,25 @@ class Png {
 inline bool Near(Rgba p, engine::Color c, int tolerance = 3) {
   auto close = [&](int v, float f) { return std::abs(v - static_cast<int>(f * 255 + 0.5f)) <= tolerance; };
   return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
+}
+
+inline int Distance(Rgba a, Rgba b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Of the pixels a picture drawn alone paints (apart from the clear colour), the share a
+// whole frame shows in nearly the same colour; `painted` gets their count.
+inline float Agreement(const Png& frame, const Png& alone, Rgba clear, int& painted) {
+  int same = 0;
+  painted = 0;
+  for (int y = 0; y < alone.height(); ++y)
+    for (int x = 0; x < alone.width(); ++x) {
+      const Rgba a = alone.At(x, y);
+      if (Distance(a, clear) <= 12) continue;
+      ++painted;
+      same += Distance(a, frame.At(x, y)) <= 40;
+    }
+  return painted ? static_cast<float>(same) / static_cast<float>(painted) : 0.0f;
 }
 
 }  // namespace window_test

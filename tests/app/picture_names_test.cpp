@@ -1,0 +1,110 @@
+// Every sprite name the shipped data uses, and every one a match draws, has a row in
+// the picture table: nothing reaches the window as a named placeholder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/boot.h"
+#include "engine/audio/audio.h"
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/scene_producers.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/screen.h"
+
+using namespace engine;
+
+namespace {
+
+// Fields of the designer data that hold sprite names.
+const std::set<std::string> kSpriteFields = {"icons", "_sprite", "sprite", "iconBooster", "ImageBoss"};
+
+void Collect(const nlohmann::json& node, const std::string& key, std::set<std::string>& out) {
+  if (node.is_object()) {
+    for (auto& [k, v] : node.items()) Collect(v, k, out);
+  } else if (node.is_array()) {
+    for (const auto& v : node) Collect(v, key, out);
+  } else if (node.is_string() && kSpriteFields.count(key) && !node.get<std::string>().empty()) {
+    out.insert(node.get<std::string>());
+  }
+}
+
+nlohmann::json Read(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return nlohmann::json::parse(in);
+}
+
+std::set<std::string> DataNames() {
+  const std::filesystem::path root = GAME_SOURCE_ASSETS;
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (e.path().extension() != ".json") continue;
+    const std::string rel = std::filesystem::relative(e.path(), root).string();
+    if (rel.starts_with("Langs/") || rel.starts_with("maps/") || rel == "pictures.json") continue;
+    Collect(Read(e.path()), "", names);
+  }
+  // Skeletons are drawn by their names; effects and skill objects by their templates'.
+  for (const auto& e : std::filesystem::directory_iterator(root / "anim")) names.insert(Read(e.path())["name"]);
+  const nlohmann::json pools = Read(root / "pools/pools.json"), skills = Read(root / "data/skills.json");
+  for (const auto& fx : pools["FxPool"]) names.insert(fx["name"].get<std::string>());
+  for (const auto& o : skills["objects"]) names.insert(o["name"].get<std::string>());
+  return names;
+}
+
+TEST(PictureNames, EveryNameOfTheShippedDataHasAPicture) {
+  const std::set<std::string> names = DataNames();
+  ASSERT_GT(names.size(), 90u);  // the walk found the data
+  for (const std::string& n : names) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+}
+
+class DrawnNames : public ::testing::TestWithParam<match_runner::MatchChoice> {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    World::Get().SetClock(std::make_shared<ManualClock>());
+    Application::ResetForTests();
+    Screen::ResetForTests();
+    PlayerPrefs::DeleteAll();
+    Audio::UseRecorder();
+  }
+  void TearDown() override {
+    World::Get().Reset();
+    PlayerPrefs::DeleteAll();
+  }
+};
+
+TEST_P(DrawnNames, EverySpriteAMatchDrawsHasAPicture) {
+  Random::Seed(5);
+  app::Options opt;
+  opt.match = GetParam();
+  ASSERT_EQ(app::Boot(opt), 0);
+  const int scene = gfx::RegisterSceneProducer(), ui = gfx::RegisterUiProducer();
+  std::set<std::string> drawn;
+  // Three minutes of the match: rooms built up, bosses out, doors hit.
+  for (int frame = 0; frame < 3600; ++frame) {
+    World::Get().StepFrame(0.05f);
+    if (frame % 4) continue;
+    for (const gfx::DrawCmd& c : gfx::CollectFrame().commands())
+      if (c.kind == gfx::Kind::Sprite) drawn.insert(std::string(gfx::SpriteName(c.sprite)));
+  }
+  gfx::UnregisterProducer(scene);
+  gfx::UnregisterProducer(ui);
+  EXPECT_GT(drawn.size(), 12u);
+  for (const std::string& n : drawn) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DrawnNames,
+                         ::testing::Values(match_runner::MatchChoice{GameEnum::GameMode::Survivor, 6},
+                                           match_runner::MatchChoice{GameEnum::GameMode::PKMode, 3},
+                                           match_runner::MatchChoice{GameEnum::GameMode::Challenge, 2}),
+                         [](const auto& info) { return std::string(EnumName(info.param.mode)); });
+
+}  // namespace
