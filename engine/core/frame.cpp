@@ -27,9 +27,10 @@ void World::RunStarts() {
 
 void World::RunUpdates(UpdatePass pass) {
   ++iterating_;
-  const size_t n = updates_.size();
+  const auto& list = updates_[static_cast<int>(pass)];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = updates_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
     switch (pass) {
       case UpdatePass::Fixed: CallSafe(c, &Component::FixedUpdate, "FixedUpdate"); break;

@@ -142,6 +142,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   c->syncedPosition_ = p;
   c->syncedRotation_ = r;
   c->syncedScale_ = s;
+  c->examined_ = false;
 }
 
 void PhysicsWorld::Detach(Collider2D* c) {
@@ -284,25 +285,35 @@ struct RawPair {
   Collider2D* b;
 };
 
+bool Overlap(const b2Fixture* trigger, int32 child, const b2Fixture* other) {
+  const b2Transform& xa = trigger->GetBody()->GetTransform();
+  const b2Transform& xb = other->GetBody()->GetTransform();
+  for (int32 j = 0; j < other->GetShape()->GetChildCount(); ++j)
+    if (b2TestOverlap(trigger->GetShape(), child, other->GetShape(), j, xa, xb)) return true;
+  return false;
+}
+
+// Looks for the trigger pairs of one collider that moved. The test always runs from
+// the trigger's side (from both when both are triggers), as a pass over every trigger
+// would run it.
 class TriggerQuery : public b2QueryCallback {
  public:
-  TriggerQuery(std::vector<RawPair>& out) : out_(out) {}
-  Collider2D* trigger = nullptr;
+  explicit TriggerQuery(std::vector<RawPair>& out) : out_(out) {}
+  Collider2D* self = nullptr;
   b2Fixture* fixture = nullptr;
   int32 child = 0;
 
   bool ReportFixture(b2Fixture* other) override {
     Collider2D* c = PhysicsWorld::ColliderOf(other);
-    if (c == trigger || other->GetBody() == fixture->GetBody()) return true;
-    const b2Transform& xa = fixture->GetBody()->GetTransform();
-    const b2Transform& xb = other->GetBody()->GetTransform();
-    for (int32 j = 0; j < other->GetShape()->GetChildCount(); ++j) {
-      if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), j, xa, xb)) {
-        Collider2D* lo = trigger->id() < c->id() ? trigger : c;
-        Collider2D* hi = lo == trigger ? c : trigger;
-        out_.push_back({PairKey(lo, hi), lo, hi});
-        break;
-      }
+    if (c == self || other->GetBody() == fixture->GetBody()) return true;
+    if (!self->isTrigger() && !c->isTrigger()) return true;
+    bool touching = self->isTrigger() && Overlap(fixture, child, other);
+    for (int32 j = 0; !touching && c->isTrigger() && j < other->GetShape()->GetChildCount(); ++j)
+      touching = Overlap(other, j, fixture);
+    if (touching) {
+      Collider2D* lo = self->id() < c->id() ? self : c;
+      Collider2D* hi = lo == self ? c : self;
+      out_.push_back({PairKey(lo, hi), lo, hi});
     }
     return true;
   }
@@ -316,16 +327,40 @@ std::vector<RawPair>& RawPairs() {
   return v;
 }
 
+std::vector<Collider2D*>& MovedColliders() {
+  static std::vector<Collider2D*> v;
+  return v;
+}
+
 }  // namespace
 
 void PhysicsWorld::FindTriggerPairs() {
   auto& raw = RawPairs();
   raw.clear();
+  // The colliders whose body moved, turned or was rebuilt since they were last seen.
+  auto& moved = MovedColliders();
+  moved.clear();
+  for (Collider2D* c : colliders_) {
+    const b2Transform& xf = c->body_->GetTransform();
+    const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+    bool same = c->examined_ && std::equal(pose, pose + 4, c->examinedPose_);
+    c->movedThisStep_ = !same;
+    if (same) continue;
+    std::copy(pose, pose + 4, c->examinedPose_);
+    c->examined_ = true;
+    moved.push_back(c);
+  }
+  // Pairs of two colliders that stayed put (and are still there) still touch.
+  for (const Pair& p : pairs_) {
+    Collider2D* a = p.a.get();
+    Collider2D* b = p.b.get();
+    if (!a || !b || !a->registered_ || !b->registered_ || a->movedThisStep_ || b->movedThisStep_) continue;
+    raw.push_back({p.key, a, b});
+  }
   TriggerQuery query(raw);
-  for (Collider2D* t : colliders_) {
-    if (!t->isTrigger_) continue;
-    query.trigger = t;
-    for (b2Fixture* f : t->fixtures_) {
+  for (Collider2D* c : moved) {
+    query.self = c;
+    for (b2Fixture* f : c->fixtures_) {
       query.fixture = f;
       for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
         query.child = i;
