@@ -36,6 +36,12 @@ class Mover : public engine::Component {
 // Does nothing in any step.
 class Idle : public engine::Component {};
 
+// Has a frame step that does nothing.
+class EmptyStep : public engine::Component {
+ public:
+  void Update() override {}
+};
+
 constexpr int kFrames = 600;
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -62,10 +68,46 @@ void RunWorkload(benchmark::State& state, bool children) {
 
 void BM_MoversFlat(benchmark::State& state) { RunWorkload<Mover>(state, false); }
 void BM_MoversChildren(benchmark::State& state) { RunWorkload<Mover>(state, true); }
-void BM_EmptyStepFlat(benchmark::State& state) { RunWorkload<Idle>(state, false); }
+void BM_EmptyStepFlat(benchmark::State& state) { RunWorkload<EmptyStep>(state, false); }
+void BM_NoStepFlat(benchmark::State& state) { RunWorkload<Idle>(state, false); }
 BENCHMARK(BM_MoversFlat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoversChildren)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyStepFlat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoStepFlat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The floor: the same walk over a bare array, no engine at all.
+void BM_MoversBareArray(benchmark::State& state) {
+  struct Walker {
+    engine::Vec3 p, target;
+  };
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Random::Seed(7);
+    std::vector<Walker> walkers(static_cast<size_t>(n));
+    auto pick = [] { return engine::Vec3{engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(-50.0f, 50.0f), 0}; };
+    for (auto& w : walkers) w.target = pick();
+    state.ResumeTiming();
+    for (int f = 0; f < kFrames; ++f) {
+      for (auto& w : walkers) {
+        engine::Vec3 d = w.target - w.p;
+        float len = d.Length();
+        float step = 2.0f * kDt;
+        if (len <= step) {
+          w.p = w.target;
+          w.target = pick();
+        } else {
+          w.p = w.p + d * (step / len);
+        }
+      }
+      benchmark::DoNotOptimize(walkers.data());
+    }
+  }
+  state.counters["ns_per_object_frame"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n * kFrames,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MoversBareArray)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // World::Reset of N objects, each with a component, half of them children of others.
 void BM_WorldReset(benchmark::State& state) {

@@ -28,15 +28,19 @@ void World::RunStarts() {
 void World::RunUpdates(UpdatePass pass) {
   ++iterating_;
   const auto& list = updates_[static_cast<int>(pass)];
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
-    switch (pass) {
-      case UpdatePass::Fixed: CallSafe(c, &Component::FixedUpdate, "FixedUpdate"); break;
-      case UpdatePass::Update: CallSafe(c, &Component::Update, "Update"); break;
-      case UpdatePass::Late: CallSafe(c, &Component::LateUpdate, "LateUpdate"); break;
+  const size_t n = list.size();  // what is enabled during the pass waits for the next
+  auto run = [&](auto step, std::string_view what) {
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
+      Guarded(what, [c]() -> std::string { return c->gameObject_ ? c->gameObject_->name() : "?"; },
+              [&] { step(c); });
     }
+  };
+  switch (pass) {
+    case UpdatePass::Fixed: run([](Component* c) { c->FixedUpdate(); }, "FixedUpdate"); break;
+    case UpdatePass::Update: run([](Component* c) { c->Update(); }, "Update"); break;
+    case UpdatePass::Late: run([](Component* c) { c->LateUpdate(); }, "LateUpdate"); break;
   }
   --iterating_;
   if (iterating_ == 0) Compact();

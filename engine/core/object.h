@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -117,14 +118,20 @@ class Transform {
     Vec3 position{};
     float rotation = 0;
     Vec3 scale{1, 1, 1};
-    float cos = 1, sin = 0;        // of the rotation
+    float cos = 1, sin = 0;        // of the rotation, when a child or a mapping asks
     float invCos = 1, invSin = 0;  // of its opposite, for the inverse mapping
   };
   const Pose& pose() const {
     if (dirty_) Refresh();
     return pose_;
   }
+  // With the turn's cosine and sine, which only mappings and children need.
+  const Pose& turnedPose() const {
+    if (dirty_ || turnDirty_) RefreshTurn();
+    return pose_;
+  }
   void Refresh() const;
+  void RefreshTurn() const;
   void RefreshInverse() const;
   void Changed() {
     ++version_;
@@ -139,6 +146,7 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   mutable Pose pose_;
   mutable bool dirty_ = true;
+  mutable bool turnDirty_ = true;
   mutable bool inverseDirty_ = true;
   uint32_t version_ = 0;
 };
@@ -324,6 +332,13 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{this};
 };
+
+// A root's world pose is its local one: no look at the cache at all.
+inline Vec3 Transform::position() const { return owner_->parent_ ? pose().position : localPosition_; }
+inline void Transform::setPosition(Vec3 p) {
+  localPosition_ = owner_->parent_ ? owner_->parent_->transform_.InverseTransformPoint(p) : p;
+  Changed();
+}
 
 template <typename T>
 T* Component::GetComponent() const {

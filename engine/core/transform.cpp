@@ -14,7 +14,6 @@ Transform* Transform::parent() const {
 
 void Transform::MarkDirty() {
   dirty_ = true;
-  inverseDirty_ = true;
   for (auto& child : owner_->children_) {
     Transform& t = child->transform_;
     if (!t.dirty_) {
@@ -26,7 +25,7 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
   if (const Transform* p = parent()) {
-    const Pose& pp = p->pose();
+    const Pose& pp = p->turnedPose();
     pose_.rotation = pp.rotation + localRotation_;
     pose_.scale = Vec3::Scale(pp.scale, localScale_);
     Vec3 scaled{localPosition_.x * pp.scale.x, localPosition_.y * pp.scale.y, localPosition_.z * pp.scale.z};
@@ -37,11 +36,17 @@ void Transform::Refresh() const {
     pose_.rotation = localRotation_;
     pose_.scale = localScale_;
   }
-  float r = pose_.rotation * kDeg2Rad;
+  dirty_ = false;
+  turnDirty_ = true;
+  inverseDirty_ = true;
+}
+
+void Transform::RefreshTurn() const {
+  const Pose& p = pose();
+  float r = p.rotation * kDeg2Rad;
   pose_.cos = std::cos(r);
   pose_.sin = std::sin(r);
-  dirty_ = false;
-  inverseDirty_ = true;
+  turnDirty_ = false;
 }
 
 void Transform::RefreshInverse() const {
@@ -52,14 +57,13 @@ void Transform::RefreshInverse() const {
   inverseDirty_ = false;
 }
 
-Vec3 Transform::position() const { return parent() ? pose().position : localPosition_; }
 
 float Transform::rotation() const { return parent() ? pose().rotation : localRotation_; }
 
 Vec3 Transform::lossyScale() const { return parent() ? pose().scale : localScale_; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  const Pose& p = pose();
+  const Pose& p = turnedPose();
   Vec3 scaled{local.x * p.scale.x, local.y * p.scale.y, local.z * p.scale.z};
   return {p.position.x + scaled.x * p.cos - scaled.y * p.sin, p.position.y + scaled.x * p.sin + scaled.y * p.cos,
           p.position.z + scaled.z};
@@ -71,14 +75,11 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   float c = p.invCos, sn = p.invSin;
   Vec3 d = world - p.position;
   Vec3 rot{d.x * c - d.y * sn, d.x * sn + d.y * c, d.z};
-  auto safe = [](float v, float k) { return std::fabs(k) > 1e-9f ? v / k : 0.0f; };
+  // v / 1 is v exactly: the common unscaled parent skips the division.
+  auto safe = [](float v, float k) { return k == 1.0f ? v : std::fabs(k) > 1e-9f ? v / k : 0.0f; };
   return {safe(rot.x, p.scale.x), safe(rot.y, p.scale.y), safe(rot.z, p.scale.z)};
 }
 
-void Transform::setPosition(Vec3 p) {
-  localPosition_ = parent() ? parent()->InverseTransformPoint(p) : p;
-  Changed();
-}
 
 void Transform::setRotation(float degrees) {
   localRotation_ = parent() ? degrees - parent()->rotation() : degrees;

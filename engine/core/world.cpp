@@ -72,7 +72,7 @@ void World::RunHooks(FramePhase phase) {
   std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
-void World::CallSafe(Component* c, void (Component::*fn)(), const char* what) {
+void World::CallSafe(Component* c, void (Component::*fn)(), std::string_view what) {
   // The name is only looked at when something throws: nothing is built per call.
   Guarded(what, [c]() -> std::string { return c->gameObject_ ? c->gameObject_->name() : "?"; },
           [&] { (c->*fn)(); });

@@ -133,7 +133,7 @@ class World {
   void ReleaseDead(const std::vector<GameObject*>& dead);
   void Activate(GameObject* go);
   void Deactivate(GameObject* go);
-  void CallSafe(Component* c, void (Component::*fn)(), const char* what);
+  void CallSafe(Component* c, void (Component::*fn)(), std::string_view what);
   void DisableAndDestroy(GameObject* go);
   // An object on its way out (itself or an ancestor marked for destroy).
   static bool Doomed(const GameObject* go);
