@@ -15,7 +15,9 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
+#ifdef GAME_WITH_WINDOW
 #include "engine/window/window.h"
+#endif
 
 namespace {
 
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
 
   if (forcedHeadless) opt.headless = true;
   if (!opt.screenshot.empty() && opt.frames == 0) opt.frames = 1;
+#ifndef GAME_WITH_WINDOW
+  if (!opt.headless) return app::StartWindowFrontEnd(argv);
+#endif
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
   }
 
   int64_t frame = 0;
+#ifdef GAME_WITH_WINDOW
   if (!opt.headless) {
     engine::window::WindowOptions w;
     w.width = windowW;
@@ -169,6 +175,7 @@ int main(int argc, char** argv) {
       return true;
     });
   }
+#endif
   while (opt.headless && !gStop && !engine::Application::quitRequested() &&
          (opt.frames == 0 || frame < opt.frames)) {
     if (manual) {
