@@ -10,6 +10,9 @@
 namespace engine {
 
 void World::RunStarts() {
+  // Nothing became ready since the last pass: what waits is disabled or doomed.
+  if (!startsReady_) return;
+  startsReady_ = false;
   // Starts may enable more components: the queue grows while it is walked.
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i].get();

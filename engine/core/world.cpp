@@ -151,6 +151,7 @@ void World::Register(Component* c) {
     c->startPending_ = true;
     startQueue_.emplace_back(c);
   }
+  if (!c->started_) startsReady_ = true;
 }
 
 void World::Unregister(Component* c) {

@@ -154,6 +154,7 @@ class World {
   mutable std::vector<OrderKey> keys_;
   mutable std::vector<uint32_t> paths_;
   std::vector<Ref<Component>> startQueue_;
+  bool startsReady_ = false;  // a component waiting for its Start has been enabled
   std::vector<TaskHandle> tasks_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;

@@ -70,7 +70,9 @@ class Collider2D : public Component {
   // body has not moved since keeps its contacts without a test.
   float examinedPose_[4] = {};
   bool examined_ = false;
-  bool movedThisStep_ = false;
+  bool queued_ = false;     // in the list of colliders to look at after the step
+  uint64_t movedStep_ = 0;  // the last step in which it moved
+  uint32_t syncedVersion_ = 0;  // of its transform when the pose above was read
 };
 
 class BoxCollider2D : public Collider2D {

@@ -142,10 +142,24 @@ void PhysicsWorld::Attach(Collider2D* c) {
   c->syncedPosition_ = p;
   c->syncedRotation_ = r;
   c->syncedScale_ = s;
+  c->syncedVersion_ = t.version();
   c->examined_ = false;
+  Touch(c);
+  if (rb) onBodies_.push_back(c);
+}
+
+void PhysicsWorld::Touch(Collider2D* c) {
+  if (c->queued_) return;
+  c->queued_ = true;
+  touched_.push_back(c);
 }
 
 void PhysicsWorld::Detach(Collider2D* c) {
+  if (c->queued_) {
+    std::erase(touched_, c);
+    c->queued_ = false;
+  }
+  if (c->rigidbody_) std::erase(onBodies_, c);
   if (c->ownBody_) {
     world_->DestroyBody(c->ownBody_);  // its fixtures go with it
   } else if (c->body_) {
@@ -185,6 +199,7 @@ void PhysicsWorld::Add(Rigidbody2D* rb) {
   Transform& t = rb->transform();
   rb->syncedPosition_ = t.position();
   rb->syncedRotation_ = t.rotation();
+  rb->syncedVersion_ = t.version();
   rb->body_ = CreateBody(b2_staticBody, rb->syncedPosition_, rb->syncedRotation_, rb->freezeRotation_);
   SetType(rb);
   rb->body_->SetLinearVelocity(B2(rb->velocity_));
@@ -222,8 +237,11 @@ void PhysicsWorld::SetType(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  // A transform whose version has not moved since its pose was read is where it was.
   for (Rigidbody2D* rb : bodies_) {
     Transform& t = rb->transform();
+    if (t.version() == rb->syncedVersion_) continue;
+    rb->syncedVersion_ = t.version();
     Vec3 p = t.position();
     float r = t.rotation();
     if (p == rb->syncedPosition_ && r == rb->syncedRotation_) continue;
@@ -234,6 +252,8 @@ void PhysicsWorld::SyncTransforms() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
     Transform& t = c->transform();
+    if (t.version() == c->syncedVersion_) continue;
+    c->syncedVersion_ = t.version();
     Vec3 s = t.lossyScale();
     if (!(s == c->syncedScale_)) {
       Rebuild(c);  // takes the whole pose as well
@@ -242,7 +262,10 @@ void PhysicsWorld::SyncTransforms() {
     Vec3 p = t.position();
     float r = t.rotation();
     if (p == c->syncedPosition_ && r == c->syncedRotation_) continue;
-    if (c->ownBody_) c->ownBody_->SetTransform({p.x, p.y}, r * kDeg2Rad);
+    if (c->ownBody_) {
+      c->ownBody_->SetTransform({p.x, p.y}, r * kDeg2Rad);
+      Touch(c);
+    }
     c->syncedPosition_ = p;
     c->syncedRotation_ = r;
   }
@@ -264,6 +287,7 @@ void PhysicsWorld::Step(float dt) {
     // What the transform reads back, so that the next sync sees no outside move.
     rb->syncedPosition_ = t.position();
     rb->syncedRotation_ = t.rotation();
+    rb->syncedVersion_ = t.version();
   }
   for (Collider2D* c : colliders_) {
     if (c->rigidbody_) {
@@ -337,24 +361,32 @@ std::vector<Collider2D*>& MovedColliders() {
 void PhysicsWorld::FindTriggerPairs() {
   auto& raw = RawPairs();
   raw.clear();
-  // The colliders whose body moved, turned or was rebuilt since they were last seen.
+  // The colliders whose body moved, turned or was rebuilt since they were last seen:
+  // only those placed, rebuilt or on a rigid body can be among them.
+  ++step_;
   auto& moved = MovedColliders();
   moved.clear();
-  for (Collider2D* c : colliders_) {
+  auto look = [&](Collider2D* c) {
+    if (c->movedStep_ == step_) return;
     const b2Transform& xf = c->body_->GetTransform();
     const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
-    bool same = c->examined_ && std::equal(pose, pose + 4, c->examinedPose_);
-    c->movedThisStep_ = !same;
-    if (same) continue;
+    if (c->examined_ && std::equal(pose, pose + 4, c->examinedPose_)) return;
     std::copy(pose, pose + 4, c->examinedPose_);
     c->examined_ = true;
+    c->movedStep_ = step_;
     moved.push_back(c);
+  };
+  for (Collider2D* c : touched_) {
+    c->queued_ = false;
+    look(c);
   }
+  touched_.clear();
+  for (Collider2D* c : onBodies_) look(c);
   // Pairs of two colliders that stayed put (and are still there) still touch.
   for (const Pair& p : pairs_) {
     Collider2D* a = p.a.get();
     Collider2D* b = p.b.get();
-    if (!a || !b || !a->registered_ || !b->registered_ || a->movedThisStep_ || b->movedThisStep_) continue;
+    if (!a || !b || !a->registered_ || !b->registered_ || a->movedStep_ == step_ || b->movedStep_ == step_) continue;
     raw.push_back({p.key, a, b});
   }
   TriggerQuery query(raw);
