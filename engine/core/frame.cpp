@@ -36,7 +36,7 @@ void World::RunUpdates(UpdatePass pass) {
     for (size_t i = 0; i < n; ++i) {
       Component* c = list[i];
       if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
-      Guarded(what, [c]() -> std::string { return c->gameObject_ ? c->gameObject_->name() : "?"; },
+      Guarded([c, what] { return fmt::format("{} in {}", what, c->gameObject_ ? c->gameObject_->name() : "?"); },
               [&] { step(c); });
     }
   };

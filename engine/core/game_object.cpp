@@ -1,8 +1,16 @@
+#include <cstdlib>
+
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+void DeadRefFailure() {
+  Log::Exception("a reference to a destroyed object was dereferenced");
+  std::abort();
+}
 
 namespace {
 int gBuildDepth = 0;  // open build scopes: objects made inside wake when their tree is done
@@ -29,6 +37,14 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
   World::Get().Adopt(std::move(go), parent);
   World::Get().RefreshActive(raw);
   return raw;
+}
+
+GameObject* GameObject::child(int index) const {
+  if (index < 0 || index >= childCount()) {
+    Log::Error("GameObject '{}': no child {} of {}", name_, index, childCount());
+    return nullptr;
+  }
+  return children_[static_cast<size_t>(index)].get();
 }
 
 Scene* GameObject::scene() const {

@@ -30,7 +30,7 @@ void AsyncOperation::Finish(bool ok) {
   done_ = true;
   succeeded_ = ok;
   auto cbs = std::move(callbacks_);
-  for (auto& cb : cbs) Guarded("async completion", "engine", [&] { cb(*this); });
+  for (auto& cb : cbs) Guarded("async completion in engine", [&] { cb(*this); });
 }
 
 void World::LoadSceneNow(const std::string& name) {
@@ -44,7 +44,7 @@ void World::LoadSceneNow(const std::string& name) {
   std::vector<GameObject*> roots;
   {
     BuildScope scope;
-    Guarded("scene build", name, [&] { it->second(*active_); });
+    Guarded("scene build in " + name, [&] { it->second(*active_); });
   }
   // Wake and enable the whole scene before any of it starts.
   for (size_t i = 0; i < active_->roots_.size(); ++i) roots.push_back(active_->roots_[i].get());

@@ -49,7 +49,7 @@ GameObject* BuildTemplate(const std::string& name, GameObject* parent, const Vec
       root->transform().setPosition(*pos);
       root->transform().setRotation(rot);
     }
-    Guarded("template build", name, [&] { it->second(*root); });
+    Guarded("template build in " + name, [&] { it->second(*root); });
   }
   if (!BuildScope::Active()) BuildScope::Wake(root);
   return root;
@@ -70,9 +70,9 @@ std::shared_ptr<Templates::InstantiateOperation> Templates::InstantiateAsync(
   Ref<GameObject> parentRef(parent);
   bool hadParent = parent != nullptr;
   // Completes on the next frame's input phase, as an asset system's callback would.
-  auto hookId = std::make_shared<int>(0);
-  *hookId = World::Get().AddPhaseHook(FramePhase::Input, [=]() {
-    World::Get().RemovePhaseHook(*hookId);
+  auto hook = std::make_shared<Connection>();
+  *hook = World::Get().ConnectPhaseHook(FramePhase::Input, [=]() {
+    hook->Disconnect();
     if (!Exists(address)) {
       Log::Error("InstantiateAsync: unknown address '{}'", address);
       op->Finish(false);

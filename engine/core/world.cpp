@@ -58,6 +58,11 @@ int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   return id;
 }
 
+Connection World::ConnectPhaseHook(FramePhase phase, std::function<void()> hook) {
+  const int id = AddPhaseHook(phase, std::move(hook));
+  return Connection(life_, [this, id] { RemovePhaseHook(id); });
+}
+
 void World::RemovePhaseHook(int id) {
   for (auto& h : hooks_)
     if (h.id == id) h.fn = nullptr;
@@ -67,14 +72,14 @@ void World::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
     auto fn = hooks_[i].fn;  // the hook may add hooks
-    Guarded("frame hook", "engine", fn);
+    Guarded("frame hook in engine", fn);
   }
   std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
 void World::CallSafe(Component* c, void (Component::*fn)(), std::string_view what) {
   // The name is only looked at when something throws: nothing is built per call.
-  Guarded(what, [c]() -> std::string { return c->gameObject_ ? c->gameObject_->name() : "?"; },
+  Guarded([c, what] { return fmt::format("{} in {}", what, c->gameObject_ ? c->gameObject_->name() : "?"); },
           [&] { (c->*fn)(); });
 }
 
@@ -453,12 +458,12 @@ GameObject* World::FindByName(const std::string& name) const {
 
 void World::BroadcastPause(bool paused) {
   for (auto* c : FindObjectsOfType<Component>())
-    Guarded("OnApplicationPause", c->name(), [&] { c->OnApplicationPause(paused); });
+    Guarded("OnApplicationPause in " + c->name(), [&] { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastQuit() {
   for (auto* c : FindObjectsOfType<Component>())
-    Guarded("OnApplicationQuit", c->name(), [&] { c->OnApplicationQuit(); });
+    Guarded("OnApplicationQuit in " + c->name(), [&] { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

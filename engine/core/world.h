@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component_types.h"
+#include "engine/core/connection.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
@@ -44,6 +45,8 @@ class World {
   // Returns an id for RemovePhaseHook.
   int AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void RemovePhaseHook(int id);
+  // A hook for as long as the returned connection lives.
+  [[nodiscard]] Connection ConnectPhaseHook(FramePhase phase, std::function<void()> hook);
 
   Scene* activeScene() const { return active_.get(); }
   Scene* survivorScene() const { return survivors_.get(); }
@@ -165,6 +168,7 @@ class World {
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
