@@ -45,6 +45,12 @@ class EmptyStep : public engine::Component {
 constexpr int kFrames = 600;
 constexpr float kDt = 1.0f / 60.0f;
 
+// Time per object per frame, in the report's time unit per count.
+void CountPerObjectFrame(benchmark::State& state, int n) {
+  state.counters["ns_per_object_frame"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n * kFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 template <typename C>
 void RunWorkload(benchmark::State& state, bool children) {
   auto& world = engine::World::Get();
@@ -60,9 +66,7 @@ void RunWorkload(benchmark::State& state, bool children) {
     state.ResumeTiming();
     for (int f = 0; f < kFrames; ++f) world.StepFrame(kDt);
   }
-  state.counters["ns_per_object_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n * kFrames,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerObjectFrame(state, n);
   world.Reset();
 }
 
@@ -103,9 +107,7 @@ void BM_MoversBareArray(benchmark::State& state) {
       benchmark::DoNotOptimize(walkers.data());
     }
   }
-  state.counters["ns_per_object_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n * kFrames,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerObjectFrame(state, n);
 }
 BENCHMARK(BM_MoversBareArray)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
