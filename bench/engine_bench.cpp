@@ -111,6 +111,19 @@ void BM_MoversBareArray(benchmark::State& state) {
 }
 BENCHMARK(BM_MoversBareArray)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// N objects with an idle component each; nested: every second one a child of the one
+// before.
+std::vector<engine::GameObject*> MakeObjects(int n, bool nested) {
+  std::vector<engine::GameObject*> made;
+  made.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* parent = (nested && i % 2 == 1) ? made.back() : nullptr;
+    made.push_back(engine::GameObject::Create("o", parent));
+    made.back()->AddComponent<Idle>();
+  }
+  return made;
+}
+
 // World::Reset of N objects, each with a component, half of them children of others.
 void BM_WorldReset(benchmark::State& state) {
   auto& world = engine::World::Get();
@@ -118,13 +131,7 @@ void BM_WorldReset(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     world.Reset();
-    std::vector<engine::GameObject*> made;
-    made.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      engine::GameObject* parent = (i % 2 == 1) ? made[static_cast<size_t>(i - 1)] : nullptr;
-      made.push_back(engine::GameObject::Create("o", parent));
-      made.back()->AddComponent<Idle>();
-    }
+    MakeObjects(n, true);
     state.ResumeTiming();
     world.Reset();
   }
@@ -139,11 +146,7 @@ void BM_MassDestroy(benchmark::State& state) {
     state.PauseTiming();
     world.Reset();
     world.SetClock(std::make_shared<engine::ManualClock>());
-    std::vector<engine::GameObject*> made;
-    for (int i = 0; i < n; ++i) {
-      made.push_back(engine::GameObject::Create("o"));
-      made.back()->AddComponent<Idle>();
-    }
+    std::vector<engine::GameObject*> made = MakeObjects(n, false);
     world.StepFrame(kDt);
     state.ResumeTiming();
     for (auto* g : made) engine::Destroy(g);
