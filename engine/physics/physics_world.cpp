@@ -173,6 +173,7 @@ void PhysicsWorld::Add(Collider2D* c) {
 void PhysicsWorld::Remove(Collider2D* c) {
   if (!c->registered_) return;
   c->registered_ = false;
+  removedSinceStep_ = true;
   Detach(c);
   std::erase(colliders_, c);
 }
@@ -373,6 +374,12 @@ void PhysicsWorld::FindTriggerPairs() {
   }
   touched_.clear();
   for (Collider2D* c : onBodies_) look(c);
+  // Nothing moved and nothing left: every pair stands as it was.
+  if (moved.empty() && !removedSinceStep_) {
+    contacts_.clear();
+    return;
+  }
+  removedSinceStep_ = false;
   // Pairs of two colliders that stayed put (and are still there) still touch.
   for (const Pair& p : pairs_) {
     Collider2D* a = p.a.get();

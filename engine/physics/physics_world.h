@@ -81,6 +81,7 @@ class PhysicsWorld {
   std::vector<Collider2D*> touched_;
   std::vector<Collider2D*> onBodies_;
   uint64_t step_ = 0;
+  bool removedSinceStep_ = false;
   std::weak_ptr<int> hookToken_;
 };
 
