@@ -59,7 +59,8 @@ class World {
 
   // Finds the first matching component in the loaded scenes, in the order of a walk
   // of the tree (active objects only unless asked otherwise). Read from the index of
-  // live components: the cost is in what is found, not in the size of the tree.
+  // live components: the cost is in what is found, not in the size of the tree. Like
+  // the rest of the world, for the main thread only.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     Component* c = FirstFound(Collect(component_types::Matching<T>(), includeInactive));
