@@ -56,11 +56,11 @@ void BM_SlowestSimulatedMatch(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     engine::PlayerPrefs::DeleteAll();
-    simulation::SimSpec spec;
-    spec.level = 10;
-    spec.seed = static_cast<uint64_t>(state.range(0));
+    simulation::SimOptions request;
+    request.level = 10;
+    request.seed = static_cast<uint64_t>(state.range(0));
     std::ostringstream out;
-    simulation::RunSimulation(spec, out);
+    simulation::RunSimulation(request, out);
     frames += FieldOf(out.str(), "frames");
   }
   engine::Log::RemoveSink(quiet);
