@@ -141,8 +141,10 @@ void StartHeadlessMatch(GameEnum::GameMode mode, int level, bool playOn) {
 }
 
 bool HeadlessMatchFailed() {
-  auto* h = engine::FindObjectOfType<HeadlessMatch>(true);
-  return !h || h->failed;
+  // Asked every frame by the simulation: the match found once is kept while it lives.
+  static engine::Ref<HeadlessMatch> known;
+  if (!known) known = engine::FindObjectOfType<HeadlessMatch>(true);
+  return !known || known->failed;
 }
 
 int RunHeadlessMatch(GameEnum::GameMode mode, int level, int64_t frames, float dt) {

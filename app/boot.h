@@ -28,6 +28,10 @@ struct Options {
 int Boot(const Options& opt);
 int Shutdown(const Options& opt);
 
+// Replaces the process with the executable that has the window front end, next to
+// this one, with the same arguments. Returns an exit code only when that fails.
+int StartWindowFrontEnd(char** argv);
+
 // --simulate: one whole match played by the built-in pilot, a JSON report on standard
 // output. Returns the exit code.
 int Simulate(const Options& opt);

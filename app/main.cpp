@@ -18,7 +18,9 @@
 #include "engine/core/world.h"
 #include "engine/prefs/instance_lock.h"
 #include "engine/prefs/player_prefs.h"
+#ifdef GAME_WITH_WINDOW
 #include "engine/window/window.h"
+#endif
 
 namespace {
 
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
   app::Options opt;
   opt.headless = false;  // the window is the default front end
   if (auto rc = app::ParseCommandLine(argc, argv, opt)) return *rc;
+#ifndef GAME_WITH_WINDOW
+  if (!opt.headless) return app::StartWindowFrontEnd(argv);
+#endif
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
   }
 
   int64_t frame = 0;
+#ifdef GAME_WITH_WINDOW
   if (!opt.headless) {
     engine::window::WindowOptions w;
     w.width = opt.windowWidth;
@@ -113,6 +119,7 @@ int main(int argc, char** argv) {
       return true;
     });
   }
+#endif
   engine::FramePacer pacer;
   while (opt.headless && !gStop && !engine::Application::quitRequested() &&
          (opt.frames == 0 || frame < opt.frames)) {

@@ -50,6 +50,28 @@ void BM_SimulatedSurvivorMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatedSurvivorMatch)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// The slowest whole match found (Survivor 10, seeds 1 and 2): time per frame and how
+// many times faster than real time it plays.
+void BM_SlowestSimulatedMatch(benchmark::State& state) {
+  const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
+  long frames = 0;
+  for (auto _ : state) {
+    engine::PlayerPrefs::DeleteAll();
+    simulation::SimOptions request;
+    request.level = 10;
+    request.seed = static_cast<uint64_t>(state.range(0));
+    std::ostringstream out;
+    simulation::RunSimulation(request, out);
+    frames += FieldOf(out.str(), "frames");
+  }
+  engine::Log::RemoveSink(quiet);
+  state.counters["us_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["times_real_time"] =
+      benchmark::Counter(static_cast<double>(frames) * simulation::kSimDt, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SlowestSimulatedMatch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // One frame of a level-31 match (five bosses) with all its bosses alive next to the
 // player's room, whose every tile holds a gun.
 void BM_FrameAllBossesAndARoomOfGuns(benchmark::State& state) {

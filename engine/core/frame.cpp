@@ -10,6 +10,9 @@
 namespace engine {
 
 void World::RunStarts() {
+  // Nothing became ready since the last pass: what waits is disabled or doomed.
+  if (!startsReady_) return;
+  startsReady_ = false;
   // Starts may enable more components: the queue grows while it is walked.
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i].get();
@@ -27,15 +30,20 @@ void World::RunStarts() {
 
 void World::RunUpdates(UpdatePass pass) {
   ++iterating_;
-  const size_t n = updates_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updates_[i];
-    if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
-    switch (pass) {
-      case UpdatePass::Fixed: CallSafe(c, &Component::FixedUpdate, "FixedUpdate"); break;
-      case UpdatePass::Update: CallSafe(c, &Component::Update, "Update"); break;
-      case UpdatePass::Late: CallSafe(c, &Component::LateUpdate, "LateUpdate"); break;
+  const auto& list = updates_[static_cast<int>(pass)];
+  const size_t n = list.size();  // what is enabled during the pass waits for the next
+  auto run = [&](auto step, std::string_view what) {
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
+      Guarded([c, what] { return fmt::format("{} in {}", what, c->gameObject_ ? c->gameObject_->name() : "?"); },
+              [&] { step(c); });
     }
+  };
+  switch (pass) {
+    case UpdatePass::Fixed: run([](Component* c) { c->FixedUpdate(); }, "FixedUpdate"); break;
+    case UpdatePass::Update: run([](Component* c) { c->Update(); }, "Update"); break;
+    case UpdatePass::Late: run([](Component* c) { c->LateUpdate(); }, "LateUpdate"); break;
   }
   --iterating_;
   if (iterating_ == 0) Compact();

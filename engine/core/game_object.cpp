@@ -16,7 +16,7 @@ namespace {
 int gBuildDepth = 0;  // open build scopes: objects made inside wake when their tree is done
 }  // namespace
 
-Component::~Component() = default;
+Component::~Component() { World::Get().Unindex(this); }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
@@ -63,6 +63,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  World::Get().Index(raw);
   World::Get().OnComponentAttached(raw);
 }
 

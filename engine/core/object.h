@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/component_types.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -75,11 +78,23 @@ class Transform {
   explicit Transform(GameObject* owner) : owner_(owner) {}
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   float localRotation() const { return localRotation_; }
-  void setLocalRotation(float degrees) { localRotation_ = degrees; }
+  void setLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+  }
+  // Grows whenever the world pose may have changed: a reader that keeps the value it
+  // saw with the pose knows at a glance whether to read it again.
+  uint32_t version() const { return version_; }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -104,10 +119,44 @@ class Transform {
   void SetAsFirstSibling();
 
  private:
+  friend class World;
+  // The world pose, kept until this transform or an ancestor changes. A dirty
+  // transform has only dirty descendants, so marking stops at the first dirty one.
+  struct Pose {
+    Vec3 position{};
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+    float cos = 1, sin = 0;        // of the rotation, when a child or a mapping asks
+    float invCos = 1, invSin = 0;  // of its opposite, for the inverse mapping
+  };
+  const Pose& pose() const {
+    if (dirty_) Refresh();
+    return pose_;
+  }
+  // With the turn's cosine and sine, which only mappings and children need.
+  const Pose& turnedPose() const {
+    if (dirty_ || turnDirty_) RefreshTurn();
+    return pose_;
+  }
+  void Refresh() const;
+  void RefreshTurn() const;
+  void RefreshInverse() const;
+  void Changed() {
+    ++version_;
+    if (!dirty_) MarkDirty();
+  }
+  // Marks this transform and its descendants (after a change of parent, too).
+  void MarkDirty();
+
   GameObject* owner_;
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
+  mutable Pose pose_;
+  mutable bool dirty_ = true;
+  mutable bool turnDirty_ = true;
+  mutable bool inverseDirty_ = true;
+  uint32_t version_ = 0;
 };
 
 // Base of every behaviour placed on a game object. The world calls the handlers in
@@ -161,9 +210,34 @@ class Component : public Object {
   bool startPending_ = false;
   bool registered_ = false;
   bool destroyMarked_ = false;
-  int regIndex_ = -1;
+  uint8_t steps_ = 0b111;  // the steps its class overrides (fixed, frame, late)
+  int regIndex_[3] = {-1, -1, -1};  // place in each step's list
+  int typeId_ = -1;    // its class in the world's index
+  int typeSlot_ = -1;  // its place there
   std::vector<std::shared_ptr<TaskState>> tasks_;
 };
+
+namespace detail {
+// Whether T overrides a step of Component; an override out of reach counts as one.
+#define ENGINE_OVERRIDES(step)                                                       \
+  template <typename T>                                                            \
+  constexpr bool Overrides##step() {                                               \
+    if constexpr (requires { &T::step; })                                          \
+      return !std::is_same_v<decltype(&T::step), void (Component::*)()>;           \
+    else                                                                           \
+      return true;                                                                 \
+  }
+ENGINE_OVERRIDES(FixedUpdate)
+ENGINE_OVERRIDES(Update)
+ENGINE_OVERRIDES(LateUpdate)
+#undef ENGINE_OVERRIDES
+
+template <typename T>
+constexpr uint8_t StepsOf() {
+  return static_cast<uint8_t>((OverridesFixedUpdate<T>() ? 1 : 0) | (OverridesUpdate<T>() ? 2 : 0) |
+                              (OverridesLateUpdate<T>() ? 4 : 0));
+}
+}  // namespace detail
 
 class GameObject : public Object {
  public:
@@ -196,6 +270,8 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->steps_ = detail::StepsOf<T>();
+    raw->typeId_ = component_types::IdOf<T>();
     AttachComponent(std::move(c));
     return raw;
   }
@@ -258,12 +334,20 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool building_ = false;  // inside a template build: no lifecycle yet
   bool destroyMarked_ = false;
+  int siblingIndex_ = 0;  // place in the parent's children or the scene's roots
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{this};
 };
+
+// A root's world pose is its local one: no look at the cache at all.
+inline Vec3 Transform::position() const { return owner_->parent_ ? pose().position : localPosition_; }
+inline void Transform::setPosition(Vec3 p) {
+  localPosition_ = owner_->parent_ ? owner_->parent_->transform_.InverseTransformPoint(p) : p;
+  Changed();
+}
 
 template <typename T>
 T* Component::GetComponent() const {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,37 +12,78 @@ Transform* Transform::parent() const {
   return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
-Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition_) : localPosition_; }
-
-float Transform::rotation() const { return parent() ? parent()->rotation() + localRotation_ : localRotation_; }
-
-Vec3 Transform::lossyScale() const {
-  return parent() ? Vec3::Scale(parent()->lossyScale(), localScale_) : localScale_;
+void Transform::MarkDirty() {
+  dirty_ = true;
+  for (auto& child : owner_->children_) {
+    Transform& t = child->transform_;
+    if (!t.dirty_) {
+      ++t.version_;
+      t.MarkDirty();
+    }
+  }
 }
 
+void Transform::Refresh() const {
+  if (const Transform* p = parent()) {
+    const Pose& pp = p->turnedPose();
+    pose_.rotation = pp.rotation + localRotation_;
+    pose_.scale = Vec3::Scale(pp.scale, localScale_);
+    Vec3 scaled{localPosition_.x * pp.scale.x, localPosition_.y * pp.scale.y, localPosition_.z * pp.scale.z};
+    pose_.position = {pp.position.x + scaled.x * pp.cos - scaled.y * pp.sin,
+                      pp.position.y + scaled.x * pp.sin + scaled.y * pp.cos, pp.position.z + scaled.z};
+  } else {
+    pose_.position = localPosition_;
+    pose_.rotation = localRotation_;
+    pose_.scale = localScale_;
+  }
+  dirty_ = false;
+  turnDirty_ = true;
+  inverseDirty_ = true;
+}
+
+void Transform::RefreshTurn() const {
+  const Pose& p = pose();
+  float r = p.rotation * kDeg2Rad;
+  pose_.cos = std::cos(r);
+  pose_.sin = std::sin(r);
+  turnDirty_ = false;
+}
+
+void Transform::RefreshInverse() const {
+  const Pose& p = pose();
+  float r = -p.rotation * kDeg2Rad;
+  pose_.invCos = std::cos(r);
+  pose_.invSin = std::sin(r);
+  inverseDirty_ = false;
+}
+
+
+float Transform::rotation() const { return parent() ? pose().rotation : localRotation_; }
+
+Vec3 Transform::lossyScale() const { return parent() ? pose().scale : localScale_; }
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 s = lossyScale();
-  float r = rotation() * kDeg2Rad;
-  float c = std::cos(r), sn = std::sin(r);
-  Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
-  Vec3 p = position();
-  return {p.x + scaled.x * c - scaled.y * sn, p.y + scaled.x * sn + scaled.y * c, p.z + scaled.z};
+  const Pose& p = turnedPose();
+  Vec3 scaled{local.x * p.scale.x, local.y * p.scale.y, local.z * p.scale.z};
+  return {p.position.x + scaled.x * p.cos - scaled.y * p.sin, p.position.y + scaled.x * p.sin + scaled.y * p.cos,
+          p.position.z + scaled.z};
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  float r = -rotation() * kDeg2Rad;
-  float c = std::cos(r), sn = std::sin(r);
-  Vec3 d = world - position();
+  if (dirty_ || inverseDirty_) RefreshInverse();
+  const Pose& p = pose_;
+  float c = p.invCos, sn = p.invSin;
+  Vec3 d = world - p.position;
   Vec3 rot{d.x * c - d.y * sn, d.x * sn + d.y * c, d.z};
-  auto safe = [](float v, float k) { return std::fabs(k) > 1e-9f ? v / k : 0.0f; };
-  return {safe(rot.x, s.x), safe(rot.y, s.y), safe(rot.z, s.z)};
+  // v / 1 is v exactly: the common unscaled parent skips the division.
+  auto safe = [](float v, float k) { return k == 1.0f ? v : std::fabs(k) > 1e-9f ? v / k : 0.0f; };
+  return {safe(rot.x, p.scale.x), safe(rot.y, p.scale.y), safe(rot.z, p.scale.z)};
 }
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent() ? parent()->InverseTransformPoint(p) : p; }
 
 void Transform::setRotation(float degrees) {
   localRotation_ = parent() ? degrees - parent()->rotation() : degrees;
+  Changed();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -55,12 +97,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   World& w = World::Get();
   auto owned = w.Detach(owner_);
   w.Adopt(std::move(owned), np);
+  ++version_;
+  MarkDirty();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
     Vec3 ps = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    Changed();
   }
   w.RefreshActive(owner_);
 }
@@ -94,12 +139,8 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto* list = owner_->parent_ ? &owner_->parent_->children_
-                                     : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
-  if (!list) return 0;
-  for (size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == owner_) return static_cast<int>(i);
-  return 0;
+  if (!owner_->parent_ && !owner_->scene_) return 0;
+  return owner_->siblingIndex_;
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -113,6 +154,7 @@ void Transform::SetSiblingIndex(int index) {
   if (index < 0) index = 0;
   if (index > n) index = n;  // past the end means last
   list->insert(list->begin() + index, std::move(item));
+  World::Renumber(*list, static_cast<size_t>(std::min(cur, index)));
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

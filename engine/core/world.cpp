@@ -33,7 +33,10 @@ void World::Reset() {
     while (!scene->roots_.empty()) DestroyNow(scene->roots_.back().get());
   }
   active_ = std::make_unique<Scene>("Untitled");
-  updates_.clear();
+  for (int p = 0; p < kPasses; ++p) {
+    updates_[p].clear();
+    removed_[p] = 0;
+  }
   startQueue_.clear();
   for (auto& t : tasks_) t->stopped = true;
   tasks_.clear();
@@ -74,7 +77,7 @@ void World::RunHooks(FramePhase phase) {
   std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
-void World::CallSafe(Component* c, void (Component::*fn)(), const char* what) {
+void World::CallSafe(Component* c, void (Component::*fn)(), std::string_view what) {
   // The name is only looked at when something throws: nothing is built per call.
   Guarded([c, what] { return fmt::format("{} in {}", what, c->gameObject_ ? c->gameObject_->name() : "?"); },
           [&] { (c->*fn)(); });
@@ -87,31 +90,39 @@ bool World::Doomed(const GameObject* go) {
   return false;
 }
 
+namespace {
+using ObjectList = std::vector<std::unique_ptr<GameObject>>;
+}  // namespace
+
+void World::Renumber(ObjectList& list, size_t from) {
+  for (size_t i = from; i < list.size(); ++i) list[i]->siblingIndex_ = static_cast<int>(i);
+}
+
 void World::Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index) {
   GameObject* raw = go.get();
   raw->parent_ = parent;
   auto& list = parent ? parent->children_ : active_->roots_;
   raw->scene_ = parent ? nullptr : active_.get();
   if (index < 0 || index > static_cast<int>(list.size())) {
+    raw->siblingIndex_ = static_cast<int>(list.size());
     list.push_back(std::move(go));
   } else {
     list.insert(list.begin() + index, std::move(go));
+    Renumber(list, static_cast<size_t>(index));
   }
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* go) {
   auto* list = go->parent_ ? &go->parent_->children_ : (go->scene_ ? &go->scene_->roots_ : nullptr);
   if (!list) return nullptr;
-  for (auto it = list->begin(); it != list->end(); ++it) {
-    if (it->get() == go) {
-      auto owned = std::move(*it);
-      list->erase(it);
-      go->parent_ = nullptr;
-      go->scene_ = nullptr;
-      return owned;
-    }
-  }
-  return nullptr;
+  auto at = static_cast<size_t>(go->siblingIndex_);
+  if (at >= list->size() || (*list)[at].get() != go) return nullptr;
+  auto owned = std::move((*list)[at]);
+  list->erase(list->begin() + static_cast<std::ptrdiff_t>(at));
+  Renumber(*list, at);
+  go->parent_ = nullptr;
+  go->scene_ = nullptr;
+  return owned;
 }
 
 void World::MoveToSurvivors(GameObject* root) {
@@ -119,6 +130,7 @@ void World::MoveToSurvivors(GameObject* root) {
   auto owned = Detach(root);
   if (!owned) return;
   owned->scene_ = survivors_.get();
+  owned->siblingIndex_ = static_cast<int>(survivors_->roots_.size());
   survivors_->roots_.push_back(std::move(owned));
 }
 
@@ -135,39 +147,126 @@ void World::OnComponentAttached(Component* c) {
 
 void World::Register(Component* c) {
   c->registered_ = true;
-  c->regIndex_ = static_cast<int>(updates_.size());
-  updates_.push_back(c);
+  for (int p = 0; p < kPasses; ++p) {
+    if (!(c->steps_ & (1u << p))) continue;
+    c->regIndex_[p] = static_cast<int>(updates_[p].size());
+    updates_[p].push_back(c);
+  }
   if (!c->started_ && !c->startPending_) {
     c->startPending_ = true;
     startQueue_.emplace_back(c);
   }
+  if (!c->started_) startsReady_ = true;
 }
 
 void World::Unregister(Component* c) {
   if (!c->registered_) return;
   c->registered_ = false;
-  if (c->regIndex_ >= 0 && c->regIndex_ < static_cast<int>(updates_.size()) && updates_[c->regIndex_] == c) {
-    updates_[c->regIndex_] = nullptr;
-    updatesDirty_ = true;
+  for (int p = 0; p < kPasses; ++p) {
+    int at = c->regIndex_[p];
+    auto& list = updates_[p];
+    if (at >= 0 && at < static_cast<int>(list.size()) && list[static_cast<size_t>(at)] == c) {
+      list[static_cast<size_t>(at)] = nullptr;
+      ++removed_[p];
+    }
+    c->regIndex_[p] = -1;
   }
-  c->regIndex_ = -1;
   // A task stops with its owner.
   for (auto& t : c->tasks_) t->stopped = true;
   c->tasks_.clear();
-  if (iterating_ == 0) Compact();
+  // Squeezed when half are holes, so that enabling and disabling outside frames stays
+  // bounded and a mass removal costs one pass.
+  if (iterating_ == 0)
+    for (int p = 0; p < kPasses; ++p)
+      if (removed_[p] > 32 && removed_[p] * 2 > updates_[p].size()) Compact();
 }
 
 void World::Compact() {
-  if (!updatesDirty_) return;
-  size_t out = 0;
-  for (size_t i = 0; i < updates_.size(); ++i) {
-    Component* c = updates_[i];
-    if (!c) continue;
-    c->regIndex_ = static_cast<int>(out);
-    updates_[out++] = c;
+  for (int p = 0; p < kPasses; ++p) {
+    if (removed_[p] == 0) continue;
+    auto& list = updates_[p];
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c) continue;
+      c->regIndex_[p] = static_cast<int>(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+    removed_[p] = 0;
   }
-  updates_.resize(out);
-  updatesDirty_ = false;
+}
+
+void World::Index(Component* c) {
+  if (c->typeId_ < 0) c->typeId_ = component_types::IdOf<Component>();
+  auto id = static_cast<size_t>(c->typeId_);
+  if (live_.size() <= id) live_.resize(id + 1);
+  c->typeSlot_ = static_cast<int>(live_[id].size());
+  live_[id].push_back(c);
+}
+
+void World::Unindex(Component* c) {
+  if (c->typeSlot_ < 0) return;
+  auto& bucket = live_[static_cast<size_t>(c->typeId_)];
+  auto at = static_cast<size_t>(c->typeSlot_);
+  if (at < bucket.size() && bucket[at] == c) {
+    bucket[at] = bucket.back();
+    bucket[at]->typeSlot_ = static_cast<int>(at);
+    bucket.pop_back();
+  }
+  c->typeSlot_ = -1;
+}
+
+std::vector<Component*>& World::Collect(const std::vector<int>& types, bool includeInactive) const {
+  found_.clear();
+  for (int id : types) {
+    if (static_cast<size_t>(id) >= live_.size()) continue;
+    for (Component* c : live_[static_cast<size_t>(id)]) {
+      if (c->destroyMarked_) continue;
+      const GameObject* go = c->gameObject_;
+      if (!includeInactive && !go->activeInHierarchy_) continue;
+      const GameObject* root = go;
+      while (root->parent_) root = root->parent_;
+      // Only what a walk from the loaded scenes' roots reaches.
+      if (root->scene_ != active_.get() && root->scene_ != survivors_.get()) continue;
+      found_.push_back(c);
+    }
+  }
+  return found_;
+}
+
+void World::SortInTreeOrder(std::vector<Component*>& found) const {
+  if (found.size() < 2) return;
+  // Each component's path from its scene: the scene, the sibling place (+1) of each
+  // object from the root down, then 0 and its place on its object, so that an object's
+  // components come before its children, as in a walk of the tree.
+  keys_.clear();
+  paths_.clear();
+  for (Component* c : found) {
+    auto begin = static_cast<uint32_t>(paths_.size());
+    const GameObject* go = c->gameObject_;
+    uint32_t slot = 0;
+    while (go->components_[slot].get() != c) ++slot;
+    paths_.push_back(slot);
+    paths_.push_back(0);
+    const GameObject* g = go;
+    for (; g->parent_; g = g->parent_) paths_.push_back(static_cast<uint32_t>(g->siblingIndex_) + 1);
+    paths_.push_back(static_cast<uint32_t>(g->siblingIndex_) + 1);
+    paths_.push_back(g->scene_ == active_.get() ? 0 : 1);
+    std::reverse(paths_.begin() + begin, paths_.end());
+    keys_.push_back({c, begin, static_cast<uint32_t>(paths_.size())});
+  }
+  const uint32_t* base = paths_.data();
+  std::sort(keys_.begin(), keys_.end(), [base](const OrderKey& a, const OrderKey& b) {
+    return std::lexicographical_compare(base + a.begin, base + a.end, base + b.begin, base + b.end);
+  });
+  for (size_t i = 0; i < keys_.size(); ++i) found[i] = keys_[i].c;
+}
+
+Component* World::FirstFound(std::vector<Component*>& found) const {
+  if (found.empty()) return nullptr;
+  if (found.size() > 1) SortInTreeOrder(found);
+  return found.front();
 }
 
 void World::SetComponentEnabled(Component* c, bool on) {
@@ -264,8 +363,37 @@ void World::DestroyNow(GameObject* go) {
   if (!go->IsAlive()) return;
   DisableAndDestroy(go);
   auto owned = Detach(go);
-  Compact();
   // `owned` frees the tree here.
+}
+
+void World::ReleaseDead(const std::vector<GameObject*>& dead) {
+  // Each list that held a dead object is compacted once; the trees are freed after,
+  // so that no destructor runs while a list is half moved.
+  std::vector<ObjectList*> lists;
+  for (GameObject* go : dead) {
+    auto* list = go->parent_ ? &go->parent_->children_ : (go->scene_ ? &go->scene_->roots_ : nullptr);
+    if (list) lists.push_back(list);
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  ObjectList graveyard;
+  for (ObjectList* list : lists) {
+    size_t out = 0;
+    for (size_t i = 0; i < list->size(); ++i) {
+      auto& item = (*list)[i];
+      if (!item->IsAlive()) {
+        item->parent_ = nullptr;
+        item->scene_ = nullptr;
+        graveyard.push_back(std::move(item));
+        continue;
+      }
+      if (out != i) (*list)[out] = std::move(item);
+      (*list)[out]->siblingIndex_ = static_cast<int>(out);
+      ++out;
+    }
+    list->resize(out);
+  }
+  graveyard.clear();
 }
 
 void World::FlushDestroys() {
@@ -294,8 +422,14 @@ void World::FlushDestroys() {
     }
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (auto& ref : objs)
-      if (GameObject* go = ref.get()) DestroyNow(go);
+    std::vector<GameObject*> dead;
+    for (auto& ref : objs) {
+      if (GameObject* go = ref.get()) {
+        DisableAndDestroy(go);
+        dead.push_back(go);
+      }
+    }
+    ReleaseDead(dead);
   }
   Compact();
 }

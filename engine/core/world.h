@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component_types.h"
 #include "engine/core/connection.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -56,25 +57,29 @@ class World {
   void AddTask(const TaskHandle& t) { tasks_.push_back(t); }
   int RunningTaskCount() const;
 
-  // Finds the first matching component in the loaded scenes (active objects only
-  // unless asked otherwise).
+  // Finds the first matching component in the loaded scenes, in the order of a walk
+  // of the tree (active objects only unless asked otherwise). Read from the index of
+  // live components: the cost is in what is found, not in the size of the tree. Like
+  // the rest of the world, for the main thread only.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    T* found = nullptr;
-    ForEachRoot([&](GameObject* root) {
-      if (!found) found = root->GetComponentInChildren<T>(includeInactive);
-      return found == nullptr;
-    });
-    return found;
+    Component* c = FirstFound(Collect(component_types::Matching<T>(), includeInactive));
+    return c ? dynamic_cast<T*>(c) : nullptr;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    ForEachRoot([&](GameObject* root) {
-      root->GetComponentsInChildren<T>(out, includeInactive);
-      return true;
-    });
+    FindObjectsOfType<T>(out, includeInactive);
     return out;
+  }
+  // Fills `out` (cleared first), so that a caller every frame reuses its storage.
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    std::vector<Component*>& found = Collect(component_types::Matching<T>(), includeInactive);
+    SortInTreeOrder(found);
+    for (Component* c : found)
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   }
   GameObject* FindByName(const std::string& name) const;
   void ForEachRoot(const std::function<bool(GameObject*)>& fn) const;
@@ -92,8 +97,9 @@ class World {
   friend void DestroyImmediate(GameObject*);
   friend void DontDestroyOnLoad(GameObject*);
 
-  // The three passes over the update list.
+  // The three passes, each over its own list.
   enum class UpdatePass { Fixed, Update, Late };
+  static constexpr int kPasses = 3;
 
   World();
   void OnComponentAttached(Component* c);
@@ -107,6 +113,7 @@ class World {
   void MoveToSurvivors(GameObject* root);
   void Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index = -1);
   std::unique_ptr<GameObject> Detach(GameObject* go);
+  static void Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from);
   void LoadSceneNow(const std::string& name);
   void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool async);
   void RunPendingLoads();
@@ -120,9 +127,17 @@ class World {
   void Register(Component* c);
   void Unregister(Component* c);
   void Compact();
+  void Index(Component* c);
+  void Unindex(Component* c);
+  // The live components of these classes that a search can see, unordered.
+  std::vector<Component*>& Collect(const std::vector<int>& types, bool includeInactive) const;
+  Component* FirstFound(std::vector<Component*>& found) const;
+  void SortInTreeOrder(std::vector<Component*>& found) const;
+  // Frees the trees of the objects destroyed in one pass, each list compacted once.
+  void ReleaseDead(const std::vector<GameObject*>& dead);
   void Activate(GameObject* go);
   void Deactivate(GameObject* go);
-  void CallSafe(Component* c, void (Component::*fn)(), const char* what);
+  void CallSafe(Component* c, void (Component::*fn)(), std::string_view what);
   void DisableAndDestroy(GameObject* go);
   // An object on its way out (itself or an ancestor marked for destroy).
   static bool Doomed(const GameObject* go);
@@ -130,9 +145,20 @@ class World {
   std::shared_ptr<Clock> clock_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> survivors_;
-  std::vector<Component*> updates_;  // active and enabled, in enable order; null = removed
-  bool updatesDirty_ = false;
+  // Per pass: active and enabled components whose class has that step, in enable
+  // order; null = removed, squeezed out between passes.
+  std::vector<Component*> updates_[kPasses];
+  size_t removed_[kPasses] = {};
+  std::vector<std::vector<Component*>> live_;  // by class id: every attached component
+  mutable std::vector<Component*> found_;       // scratch of the searches
+  struct OrderKey {
+    Component* c;
+    uint32_t begin, end;
+  };
+  mutable std::vector<OrderKey> keys_;
+  mutable std::vector<uint32_t> paths_;
   std::vector<Ref<Component>> startQueue_;
+  bool startsReady_ = false;  // a component waiting for its Start has been enabled
   std::vector<TaskHandle> tasks_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;

@@ -29,11 +29,7 @@ std::vector<T*>& Found() {
 template <typename T>
 std::vector<T*>& FindAll() {
   auto& out = Found<T>();
-  out.clear();
-  World::Get().ForEachRoot([&](GameObject* root) {
-    root->GetComponentsInChildren<T>(out);
-    return true;
-  });
+  World::Get().FindObjectsOfType<T>(out);  // from the index, in the tree's order
   return out;
 }
 

@@ -19,7 +19,8 @@ class ShapeSink;
 // with the other side's collider. Contacts are found after each fixed step, between a
 // trigger and any other collider, whatever their bodies; switching a collider off ends
 // its contacts at the next step, and a contact whose other side has been destroyed is
-// not reported.
+// not reported. Only pairs with a side that moved or was rebuilt since the last step
+// are tested again.
 class TriggerListener2D {
  public:
   virtual ~TriggerListener2D() = default;
@@ -65,6 +66,13 @@ class Collider2D : public Component {
   Vec3 syncedPosition_{};
   float syncedRotation_ = 0;
   Vec3 syncedScale_{1, 1, 1};
+  // The body's pose when its trigger contacts were last looked at; a collider whose
+  // body has not moved since keeps its contacts without a test.
+  float examinedPose_[4] = {};
+  bool examined_ = false;
+  bool queued_ = false;     // in the list of colliders to look at after the step
+  uint64_t movedStep_ = 0;  // the last step in which it moved
+  uint32_t syncedVersion_ = 0;  // of its transform when the pose above was read
 };
 
 class BoxCollider2D : public Collider2D {

@@ -133,9 +133,24 @@ void PhysicsWorld::Attach(Collider2D* c) {
   c->syncedPosition_ = p;
   c->syncedRotation_ = r;
   c->syncedScale_ = s;
+  c->syncedVersion_ = t.version();
+  c->examined_ = false;
+  Touch(c);
+  if (rb) onBodies_.push_back(c);
+}
+
+void PhysicsWorld::Touch(Collider2D* c) {
+  if (c->queued_) return;
+  c->queued_ = true;
+  touched_.push_back(c);
 }
 
 void PhysicsWorld::Detach(Collider2D* c) {
+  if (c->queued_) {
+    std::erase(touched_, c);
+    c->queued_ = false;
+  }
+  if (c->rigidbody_) std::erase(onBodies_, c);
   if (c->ownBody_) {
     world_->DestroyBody(c->ownBody_);  // its fixtures go with it
   } else if (c->body_) {
@@ -158,6 +173,7 @@ void PhysicsWorld::Add(Collider2D* c) {
 void PhysicsWorld::Remove(Collider2D* c) {
   if (!c->registered_) return;
   c->registered_ = false;
+  removedSinceStep_ = true;
   Detach(c);
   std::erase(colliders_, c);
 }
@@ -175,6 +191,7 @@ void PhysicsWorld::Add(Rigidbody2D* rb) {
   Transform& t = rb->transform();
   rb->syncedPosition_ = t.position();
   rb->syncedRotation_ = t.rotation();
+  rb->syncedVersion_ = t.version();
   rb->body_ = CreateBody(b2_staticBody, rb->syncedPosition_, rb->syncedRotation_, rb->freezeRotation_);
   SetType(rb);
   rb->body_->SetLinearVelocity(B2(rb->velocity_));
@@ -212,8 +229,11 @@ void PhysicsWorld::SetType(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  // A transform whose version has not moved since its pose was read is where it was.
   for (Rigidbody2D* rb : bodies_) {
     Transform& t = rb->transform();
+    if (t.version() == rb->syncedVersion_) continue;
+    rb->syncedVersion_ = t.version();
     Vec3 p = t.position();
     float r = t.rotation();
     if (p == rb->syncedPosition_ && r == rb->syncedRotation_) continue;
@@ -224,6 +244,8 @@ void PhysicsWorld::SyncTransforms() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
     Transform& t = c->transform();
+    if (t.version() == c->syncedVersion_) continue;
+    c->syncedVersion_ = t.version();
     Vec3 s = t.lossyScale();
     if (!(s == c->syncedScale_)) {
       Rebuild(c);  // takes the whole pose as well
@@ -232,7 +254,10 @@ void PhysicsWorld::SyncTransforms() {
     Vec3 p = t.position();
     float r = t.rotation();
     if (p == c->syncedPosition_ && r == c->syncedRotation_) continue;
-    if (c->ownBody_) c->ownBody_->SetTransform({p.x, p.y}, r * kDeg2Rad);
+    if (c->ownBody_) {
+      c->ownBody_->SetTransform({p.x, p.y}, r * kDeg2Rad);
+      Touch(c);
+    }
     c->syncedPosition_ = p;
     c->syncedRotation_ = r;
   }
@@ -254,6 +279,7 @@ void PhysicsWorld::Step(float dt) {
     // What the transform reads back, so that the next sync sees no outside move.
     rb->syncedPosition_ = t.position();
     rb->syncedRotation_ = t.rotation();
+    rb->syncedVersion_ = t.version();
   }
   for (Collider2D* c : colliders_) {
     if (c->rigidbody_) {
@@ -275,25 +301,35 @@ struct RawPair {
   Collider2D* b;
 };
 
+bool Overlap(const b2Fixture* trigger, int32 child, const b2Fixture* other) {
+  const b2Transform& xa = trigger->GetBody()->GetTransform();
+  const b2Transform& xb = other->GetBody()->GetTransform();
+  for (int32 j = 0; j < other->GetShape()->GetChildCount(); ++j)
+    if (b2TestOverlap(trigger->GetShape(), child, other->GetShape(), j, xa, xb)) return true;
+  return false;
+}
+
+// Looks for the trigger pairs of one collider that moved. The test always runs from
+// the trigger's side (from both when both are triggers), as a pass over every trigger
+// would run it.
 class TriggerQuery : public b2QueryCallback {
  public:
-  TriggerQuery(std::vector<RawPair>& out) : out_(out) {}
-  Collider2D* trigger = nullptr;
+  explicit TriggerQuery(std::vector<RawPair>& out) : out_(out) {}
+  Collider2D* self = nullptr;
   b2Fixture* fixture = nullptr;
   int32 child = 0;
 
   bool ReportFixture(b2Fixture* other) override {
     Collider2D* c = PhysicsWorld::ColliderOf(other);
-    if (c == trigger || other->GetBody() == fixture->GetBody()) return true;
-    const b2Transform& xa = fixture->GetBody()->GetTransform();
-    const b2Transform& xb = other->GetBody()->GetTransform();
-    for (int32 j = 0; j < other->GetShape()->GetChildCount(); ++j) {
-      if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), j, xa, xb)) {
-        Collider2D* lo = trigger->id() < c->id() ? trigger : c;
-        Collider2D* hi = lo == trigger ? c : trigger;
-        out_.push_back({PairKey(lo, hi), lo, hi});
-        break;
-      }
+    if (c == self || other->GetBody() == fixture->GetBody()) return true;
+    if (!self->isTrigger() && !c->isTrigger()) return true;
+    bool touching = self->isTrigger() && Overlap(fixture, child, other);
+    for (int32 j = 0; !touching && c->isTrigger() && j < other->GetShape()->GetChildCount(); ++j)
+      touching = Overlap(other, j, fixture);
+    if (touching) {
+      Collider2D* lo = self->id() < c->id() ? self : c;
+      Collider2D* hi = lo == self ? c : self;
+      out_.push_back({PairKey(lo, hi), lo, hi});
     }
     return true;
   }
@@ -307,16 +343,54 @@ std::vector<RawPair>& RawPairs() {
   return v;
 }
 
+std::vector<Collider2D*>& MovedColliders() {
+  static std::vector<Collider2D*> v;
+  return v;
+}
+
 }  // namespace
 
 void PhysicsWorld::FindTriggerPairs() {
   auto& raw = RawPairs();
   raw.clear();
+  // The colliders whose body moved, turned or was rebuilt since they were last seen:
+  // only those placed, rebuilt or on a rigid body can be among them.
+  ++step_;
+  auto& moved = MovedColliders();
+  moved.clear();
+  auto look = [&](Collider2D* c) {
+    if (c->movedStep_ == step_) return;
+    const b2Transform& xf = c->body_->GetTransform();
+    const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+    if (c->examined_ && std::equal(pose, pose + 4, c->examinedPose_)) return;
+    std::copy(pose, pose + 4, c->examinedPose_);
+    c->examined_ = true;
+    c->movedStep_ = step_;
+    moved.push_back(c);
+  };
+  for (Collider2D* c : touched_) {
+    c->queued_ = false;
+    look(c);
+  }
+  touched_.clear();
+  for (Collider2D* c : onBodies_) look(c);
+  // Nothing moved and nothing left: every pair stands as it was.
+  if (moved.empty() && !removedSinceStep_) {
+    contacts_.clear();
+    return;
+  }
+  removedSinceStep_ = false;
+  // Pairs of two colliders that stayed put (and are still there) still touch.
+  for (const Pair& p : pairs_) {
+    Collider2D* a = p.a.get();
+    Collider2D* b = p.b.get();
+    if (!a || !b || !a->registered_ || !b->registered_ || a->movedStep_ == step_ || b->movedStep_ == step_) continue;
+    raw.push_back({p.key, a, b});
+  }
   TriggerQuery query(raw);
-  for (Collider2D* t : colliders_) {
-    if (!t->isTrigger_) continue;
-    query.trigger = t;
-    for (b2Fixture* f : t->fixtures_) {
+  for (Collider2D* c : moved) {
+    query.self = c;
+    for (b2Fixture* f : c->fixtures_) {
       query.fixture = f;
       for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
         query.child = i;

@@ -75,6 +75,13 @@ class PhysicsWorld {
     Ref<Collider2D> a, b;
   };
   std::vector<Contact> contacts_;
+  // What can have moved since the last step: colliders placed or rebuilt, and every
+  // collider on a rigid body (the solver moves those).
+  void Touch(Collider2D* c);
+  std::vector<Collider2D*> touched_;
+  std::vector<Collider2D*> onBodies_;
+  uint64_t step_ = 0;
+  bool removedSinceStep_ = false;
   std::weak_ptr<int> hookToken_;
 };
 

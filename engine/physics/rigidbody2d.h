@@ -35,6 +35,7 @@ class Rigidbody2D : public Component {
   b2Body* body_ = nullptr;
   Vec3 syncedPosition_{};
   float syncedRotation_ = 0;
+  uint32_t syncedVersion_ = 0;
 };
 
 }  // namespace engine

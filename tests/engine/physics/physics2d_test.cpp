@@ -204,6 +204,46 @@ TEST_F(PhysicsTest, TriggerSeesAColliderMovedByItsTransformAndNotADestroyedOne) 
   EXPECT_EQ(log->calls.size(), 1u);  // nobody to name in an exit
 }
 
+// Only pairs with a side that moved or was rebuilt are tested again: each way a side
+// can change must still be seen, and a pair where nothing changes keeps its contact.
+TEST_F(PhysicsTest, TriggerContactsFollowEveryKindOfChangeAndStayWhileNothingMoves) {
+  GameObject* wall = Box("wall", {0, 0}, {1, 1});
+  GameObject* holder = GameObject::Create("holder");
+  holder->transform().setPosition({5, 0});
+  GameObject* zone = Box("zone", {5, 0}, {1, 1}, true);
+  zone->transform().SetParent(&holder->transform());
+  auto* log = zone->AddComponent<ContactLog>();
+  GameObject* other = Box("other", {-5, 0}, {1, 1}, true);
+  auto* otherLog = other->AddComponent<ContactLog>();
+  FixedSteps(1);
+  ASSERT_TRUE(log->calls.empty());
+
+  holder->transform().setPosition({0.8f, 0});  // the trigger moves with its parent
+  FixedSteps(1);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:wall"}));
+  FixedSteps(50);  // nothing moves: no exit, no second enter
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:wall"}));
+
+  zone->GetComponent<BoxCollider2D>()->setSize({0.1f, 0.1f});  // shrinks out of the wall
+  FixedSteps(1);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:wall", "exit:wall"}));
+  zone->GetComponent<BoxCollider2D>()->setSize({1, 1});  // and grows back in
+  FixedSteps(1);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:wall", "exit:wall", "enter:wall"}));
+  log->calls.clear();
+
+  // Two triggers: the one that stood still hears the one that came, in pair order.
+  other->transform().setPosition({0.8f, 0.5f});
+  FixedSteps(1);
+  EXPECT_EQ(otherLog->calls, (std::vector<std::string>{"enter:wall", "enter:zone"}));
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:other"}));
+  // The wall leaves both; the two triggers keep each other.
+  wall->transform().setPosition({-0.9f, 0});
+  FixedSteps(3);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:other", "exit:wall"}));
+  EXPECT_EQ(otherLog->calls, (std::vector<std::string>{"enter:wall", "enter:zone", "exit:wall"}));
+}
+
 TEST_F(PhysicsTest, DynamicBodyPushedIntoAWallStopsAtItWhileTriggersLetItThrough) {
   Box("door-leaf", {1.5f, 0, 0}, {0.4f, 4}, true);  // a trigger: no obstacle to bodies
   Box("wall", {3, 0, 0}, {1, 10});
