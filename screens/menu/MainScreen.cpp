@@ -20,8 +20,12 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
 #include "gameplay/match/MatchUi.h"
+#include "meta/missions/MissionPanel.h"
 #include "meta/quests/EarnEnergyPopup.h"
+#include "meta/rewards/DailyGiftPopup.h"
 #include "meta/rewards/GlobalManager.h"
+#include "meta/rewards/MenuHooks.h"
+#include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/CharMain.h"
 #include "screens/menu/MenuPopups.h"
@@ -185,6 +189,24 @@ void MainScreen::Awake() {
   if (settingBtn) settingBtn->onClick.AddListener([this] { OpenSetting(); });
   if (closeBookBtn) closeBookBtn->onClick.AddListener([this] { CloseBook(); });
   if (fightBtn) fightBtn->onClick.AddListener([this] { OpenChooseMode(); });
+  for (Button* b : popupBtns) {
+    const std::string name = b->gameObject()->name();
+    b->onClick.AddListener([name] { ShowPopupByButton(name); });
+  }
+}
+
+void MainScreen::ShowPopupByButton(const std::string& button) {
+  AudioManager::Play("ClickSound");
+  PopupManager* pm = PopupManager::Instance();
+  if (!pm) return;
+  if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(false);
+  if (button == "dailyGiftBtn") {
+    pm->showPopup<DailyGiftPopup>();
+    AnalyticsManager::LogEvent("btn_daily_click");
+  } else if (button == "missionBtn") {
+    pm->showPopup<MissionPanel>();
+    AnalyticsManager::LogEvent("btn_mission_click");
+  }
 }
 
 void MainScreen::Start() {
@@ -419,8 +441,11 @@ void MainScreen::OpenSetting() {
 
 void MainScreen::CheckNewDay(bool isForce) {
   if (!isForce && !isCheckDailyGift) return;
-  // The daily gift and the offer rotation come with their own screens; until then a
-  // due day opens nothing.
+  // The offer rotation comes with the shop; a day without a gift opens nothing yet.
+  const bool due = DailyGiftPopup::Check() == 1 && PlayerPrefsUtil::currentDayGift() <= 7;
+  auto* gc = GameController::Instance();
+  if (due && ((gc && gc->flagShowPromo != 0) || isCheckDailyGift))
+    if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<DailyGiftPopup>();
   isCheckDailyGift = false;
 }
 
@@ -595,6 +620,13 @@ void BuildMainScreen(GameObject& root) {
   menu->pkModeBtn = ModeButton("pkModeBtn", group, "PK", {0, 0});
   menu->challengeBtn = ModeButton("challengeBtn", group, "Challenge", {0, -180});
   group->SetActive(false);
+  // The home page's popup buttons, down the left and right edges.
+  const std::array<std::pair<const char*, const char*>, 2> left = {{{"dailyGiftBtn", "Daily"}, {"missionBtn", "Missions"}}};
+  for (size_t i = 0; i < left.size(); ++i) {
+    Button* b = CreateButton(left[i].first, home, {180, 150}, left[i].second, "btn_side");
+    Place(b, {-430, 420 - 170.0f * static_cast<float>(i)});
+    menu->popupBtns.push_back(b);
+  }
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;
@@ -661,6 +693,24 @@ void BuildMainScreen(GameObject& root) {
 
 void MainScreen::Install() {
   Templates::Register(kTemplate, BuildMainScreen);
+  MissionPanel::RegisterTemplate();
+  DailyGiftPopup::RegisterTemplate();
+  MenuHooks::updateTopUI = [] {
+    if (MainScreen* m = CheckInstance()) m->UpdateTopUI();
+  };
+  MenuHooks::refreshNotify = [] {
+    if (MainScreen* m = CheckInstance()) m->RefreshNotify();
+  };
+  MenuHooks::playFx = [](int i) {
+    if (MainScreen* m = CheckInstance()) m->PlayFx(i);
+  };
+  MenuHooks::openBook = [] {
+    if (MainScreen* m = CheckInstance()) m->OpenBook();
+  };
+  MenuHooks::turnOnPopup = [](bool showBottom) {
+    if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(showBottom);
+  };
+  MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
   MatchUi::handlers.showMenu = [] {
     if (MainScreen* m = Instance()) m->Show();
   };
