@@ -158,7 +158,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   }
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
-      {"expect-not", {1, 1}}, {"pref", {1, 2}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
+      {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
       {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}};
   std::string line;
   int n = 0;
@@ -348,7 +348,9 @@ bool ScriptDriver::Run(Step& step) {
     // With a value it sets the key first (a whole number as an int, another number as
     // a float, else a string), so a script can start from a given state.
     if (step.args.size() > 1) {
-      const std::string& v = step.args[1];
+      // The value is the rest of the line (words joined by one space).
+      std::string v = step.args[1];
+      for (size_t i = 2; i < step.args.size(); ++i) v += " " + step.args[i];
       char* end = nullptr;
       const long i = std::strtol(v.c_str(), &end, 10);
       if (!v.empty() && *end == '\0' && i >= INT_MIN && i <= INT_MAX) {
