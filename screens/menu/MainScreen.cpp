@@ -25,6 +25,7 @@
 #include "meta/rewards/DailyGiftPopup.h"
 #include "meta/rewards/GlobalManager.h"
 #include "meta/rewards/MenuHooks.h"
+#include "meta/rewards/SpinPopup.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/CharMain.h"
@@ -206,6 +207,15 @@ void MainScreen::ShowPopupByButton(const std::string& button) {
   } else if (button == "missionBtn") {
     pm->showPopup<MissionPanel>();
     AnalyticsManager::LogEvent("btn_mission_click");
+  } else if (button == "spinBtn") {
+    pm->showPopup<SpinPopup>();
+    AnalyticsManager::LogEvent("btn_spin_click");
+  } else if (button == "ticketBtn") {
+    pm->showPopup<TicketPopup>();
+  } else if (button == "earnEnergyBtn") {
+    pm->showPopup<EarnEnergyPopup>();
+  } else if (button == "earnGemBtn") {
+    pm->showPopup<EarnGemPopup>();
   }
 }
 
@@ -621,12 +631,20 @@ void BuildMainScreen(GameObject& root) {
   menu->challengeBtn = ModeButton("challengeBtn", group, "Challenge", {0, -180});
   group->SetActive(false);
   // The home page's popup buttons, down the left and right edges.
-  const std::array<std::pair<const char*, const char*>, 2> left = {{{"dailyGiftBtn", "Daily"}, {"missionBtn", "Missions"}}};
-  for (size_t i = 0; i < left.size(); ++i) {
-    Button* b = CreateButton(left[i].first, home, {180, 150}, left[i].second, "btn_side");
-    Place(b, {-430, 420 - 170.0f * static_cast<float>(i)});
+  const std::array<std::pair<const char*, const char*>, 6> side = {{{"dailyGiftBtn", "Daily"},
+                                                                     {"missionBtn", "Missions"},
+                                                                     {"spinBtn", "Spin"},
+                                                                     {"ticketBtn", "Tickets"},
+                                                                     {"earnEnergyBtn", "+Energy"},
+                                                                     {"earnGemBtn", "+Gems"}}};
+  for (size_t i = 0; i < side.size(); ++i) {
+    Button* b = CreateButton(side[i].first, home, {180, 150}, side[i].second, "btn_side");
+    Place(b, {i < 3 ? -430.0f : 430.0f, 420 - 170.0f * static_cast<float>(i % 3)});
     menu->popupBtns.push_back(b);
   }
+  Button* adGems = CreateButton("watchAdsGemBtn", home, {180, 150}, "Ad: 5 gems", "btn_side");
+  Place(adGems, {430, -90});
+  adGems->gameObject()->AddComponent<WatchAdsGemButton>()->Initialize();
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;
@@ -695,6 +713,8 @@ void MainScreen::Install() {
   Templates::Register(kTemplate, BuildMainScreen);
   MissionPanel::RegisterTemplate();
   DailyGiftPopup::RegisterTemplate();
+  SpinPopup::RegisterTemplate();
+  TicketPopup::RegisterTemplate();
   MenuHooks::updateTopUI = [] {
     if (MainScreen* m = CheckInstance()) m->UpdateTopUI();
   };

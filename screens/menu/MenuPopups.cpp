@@ -7,7 +7,6 @@
 #include "foundation/data/GameData.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "gameplay/match/GameController.h"
-#include "meta/quests/EarnEnergyPopup.h"
 #include "screens/hud/PausePopup.h"
 #include "screens/hud/UIInGame.h"
 #include "sdk/config/RemoteConfigManager.h"
@@ -79,7 +78,6 @@ void RegisterTemplates() {
   Register<RatePopup>("RatePopup", "Rate us", "Do you enjoy the game?");
   Register<PausePopup>("PausePopup", "Pause", "");
   Register<TrySkinPopup>("TrySkinPopup", "Try a skin", "Skins to try come with the skin shop.");
-  Register<EarnEnergyPopup>("EarnEnergyPopup", "Energy", "Not enough energy to play.\nIt comes back by itself.");
 }
 
 }  // namespace menu_popups
