@@ -31,6 +31,7 @@
 #include "screens/menu/CharMain.h"
 #include "screens/menu/MenuPopups.h"
 #include "screens/menu/ScrollViewController.h"
+#include "screens/menu/SkillTree.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/config/DataSdkManager.h"
@@ -609,6 +610,7 @@ void BuildMainScreen(GameObject& root) {
       tab->SetActive(false);
     }
   }
+  UpgradePopup::Build(*menu->tabs[4]);
   GameObject* home = menu->tabs[2];
   // The wanderer's path across the home page, and the wanderer.
   GameObject* path = CreateRect("CharPath", home, {10, 10});
