@@ -32,6 +32,7 @@
 #include "screens/menu/MenuPopups.h"
 #include "screens/menu/ScrollViewController.h"
 #include "screens/menu/SkillTree.h"
+#include "screens/menu/SkinShop.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/config/DataSdkManager.h"
@@ -610,6 +611,7 @@ void BuildMainScreen(GameObject& root) {
       tab->SetActive(false);
     }
   }
+  SkinShopPopup::Build(*menu->tabs[1]);
   UpgradePopup::Build(*menu->tabs[4]);
   GameObject* home = menu->tabs[2];
   // The wanderer's path across the home page, and the wanderer.
@@ -717,6 +719,7 @@ void MainScreen::Install() {
   DailyGiftPopup::RegisterTemplate();
   SpinPopup::RegisterTemplate();
   TicketPopup::RegisterTemplate();
+  skin_shop::RegisterTemplates();
   MenuHooks::updateTopUI = [] {
     if (MainScreen* m = CheckInstance()) m->UpdateTopUI();
   };
