@@ -26,6 +26,7 @@
 #include "gameplay/match/MatchUi.h"
 #include "screens/hud/MatchScreens.h"
 #include "meta/missions/MissionController.h"
+#include "meta/quests/QuestManager.h"
 
 using GameMode = GameEnum::GameMode;
 using GameState = GameEnum::GameState;
@@ -623,6 +624,7 @@ void BossBase::TakeDamage(int damage) {
   if (currentHealth <= 0) {
     currentHealth = 0;
     MissionController::Count(MissionType::KillBoss);
+    QuestManager::OnBossKilled();
     UpdateBar();
     HandleState(EBossState::Die);
     return;

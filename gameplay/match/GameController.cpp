@@ -31,6 +31,7 @@
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/MatchScreens.h"
 #include "meta/missions/MissionController.h"
+#include "meta/quests/QuestManager.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -325,6 +326,8 @@ void GameController::CheckEnd(bool isWin, float timeDelay) {
   PopupStack::HideCurrent();
   SetNullItemBonus();
   if (MissionController* missions = MissionController::Instance()) missions->Save();
+  QuestManager::FlushMatchGold();
+  if (isWin) QuestManager::OnMatchWon();
   // The clock and the waves end with the match.
   if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->StopTime();
   engine::Log::Info("match: {} on level {}", isWin ? "won" : "lost", currLevel);
@@ -428,6 +431,7 @@ void GameController::BackToMenu(bool) {
   }
   mapCtr = nullptr;
   if (MissionController* missions = MissionController::Instance()) missions->LoadMission();
+  QuestManager::DropMatchGold();
   Initialize();
 }
 
@@ -496,6 +500,7 @@ void GameController::reset4TutLv1() {
 void GameController::AddCoin(int value) {
   if (OnAddCoin.HasSubscribers()) OnAddCoin.Raise(item_math::Add(coinTotal, value));
   coinTotal = item_math::Add(coinTotal, value);
+  if (value > 0) QuestManager::CountMatchGold(value);
   CheckEnableBtnBuy();
 }
 
@@ -560,6 +565,7 @@ void GameController::UpgradeCurrentSelect(int coin, int energy) {
   if (auto* fx = Pool(PoolName::FxPool)) fx->Spawn("FX_upgradee", tile->transform().position(), 0);
   AudioManager::Play("Upgrade");
   tile->UpgradeItem();
+  if (item->typeItem == GameEnum::TileState::Gun) QuestManager::OnWeaponUpgraded();
   if (gameMode == GameMode::Survivor && records::GetLevel(Level_type::Normal) <= 2) {
     startTut = true;
     timeShowTut = 15;

@@ -39,6 +39,7 @@
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/CountDownGenBoss.h"
 #include "meta/missions/MissionController.h"
+#include "meta/quests/QuestManager.h"
 #include "screens/hud/ShowAdsIngame.h"
 
 using engine::DataReader;
@@ -482,6 +483,7 @@ void RegisterMainScene() {
     ui->AddComponent<CountDownGenBoss>();
     ui->AddComponent<ShowAdsIngame>()->setEnabled(false);
     GameObject::Create("MissionController")->AddComponent<MissionController>();
+    GameObject::Create("QuestManager")->AddComponent<QuestManager>();
 
     GameObject* hand = GameObject::Create("HandTut");
     Child(*hand, "Hand");

@@ -9,7 +9,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
-#include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/UIAnimation.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
@@ -52,9 +51,7 @@ void MissionItemUI::Init(Mission& m, MissionPanel& panel) {
   if (descriptionText) {
     std::string key = m.description;
     key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-    std::string text = MutilLanguage::Exists() ? MutilLanguage::getStringWithKey(key) : "";
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    descriptionText->setText(text.empty() ? key : text);
+    descriptionText->setText(popup_kit::Localized(key));
   }
   SetShown(claimBtn, false);
   SetShown(objClaimed, false);

@@ -3,6 +3,7 @@
 #include "engine/core/templates.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/FrameworkTemplates.h"
 
 using namespace engine;
@@ -14,6 +15,12 @@ void Register(const std::string& name, std::function<void(GameObject&)> build) {
     root.AddComponent<ui::RectTransform>()->Stretch();
     build(root);
   });
+}
+
+std::string Localized(const std::string& key, const std::vector<std::string>& args) {
+  if (MutilLanguage::Instance()->dicStringCurr.empty()) MutilLanguage::Instance()->initRes();
+  const std::string text = MutilLanguage::getStringWithKey(key);
+  return args.empty() ? text : MutilLanguage::Format(text, args);
 }
 
 void Place(GameObject* go, Vec2 at) {

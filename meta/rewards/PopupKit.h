@@ -2,6 +2,7 @@
 // Small builders shared by the meta game's popup templates.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -21,5 +22,8 @@ engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, con
 engine::GameObject* Box(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
                         engine::Color color = {0.1f, 0.1f, 0.16f, 0.95f});
 void Place(engine::GameObject* go, engine::Vec2 at);
+// The text of `key` in the player's language (the table is loaded on first use), with
+// "{0}".. filled from `args`.
+std::string Localized(const std::string& key, const std::vector<std::string>& args = {});
 
 }  // namespace popup_kit

@@ -15,6 +15,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/UIAnimation.h"
+#include "meta/quests/QuestManager.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
 #include "sdk/ads/AdsManager.h"
@@ -129,6 +130,7 @@ void SpinPopup::Rotate() {
     k = SlotOfDraw(Random::Range(1, 102));
   }
   indexGiftRandom = k;
+  QuestManager::OnSpin();
   angleWant_ = startAngle_ + (static_cast<float>(rotateTime) * 360.0f - angleOfOneGift * static_cast<float>(k));
   Log::Info("spin: slot {}", k);
   AddReward();

@@ -22,6 +22,7 @@
 #include "gameplay/match/MatchUi.h"
 #include "meta/missions/MissionPanel.h"
 #include "meta/quests/EarnEnergyPopup.h"
+#include "meta/quests/UIQuest.h"
 #include "meta/rewards/DailyGiftPopup.h"
 #include "meta/rewards/GlobalManager.h"
 #include "meta/rewards/MenuHooks.h"
@@ -212,6 +213,8 @@ void MainScreen::ShowPopupByButton(const std::string& button) {
   } else if (button == "spinBtn") {
     pm->showPopup<SpinPopup>();
     AnalyticsManager::LogEvent("btn_spin_click");
+  } else if (button == "questBtn") {
+    pm->showPopup<UIQuest>();
   } else if (button == "ticketBtn") {
     pm->showPopup<TicketPopup>();
   } else if (button == "earnEnergyBtn") {
@@ -635,15 +638,16 @@ void BuildMainScreen(GameObject& root) {
   menu->challengeBtn = ModeButton("challengeBtn", group, "Challenge", {0, -180});
   group->SetActive(false);
   // The home page's popup buttons, down the left and right edges.
-  const std::array<std::pair<const char*, const char*>, 6> side = {{{"dailyGiftBtn", "Daily"},
+  const std::array<std::pair<const char*, const char*>, 7> side = {{{"dailyGiftBtn", "Daily"},
                                                                      {"missionBtn", "Missions"},
+                                                                     {"questBtn", "Quests"},
                                                                      {"spinBtn", "Spin"},
                                                                      {"ticketBtn", "Tickets"},
                                                                      {"earnEnergyBtn", "+Energy"},
                                                                      {"earnGemBtn", "+Gems"}}};
   for (size_t i = 0; i < side.size(); ++i) {
     Button* b = CreateButton(side[i].first, home, {180, 150}, side[i].second, "btn_side");
-    Place(b, {i < 3 ? -430.0f : 430.0f, 420 - 170.0f * static_cast<float>(i % 3)});
+    Place(b, {i < 4 ? -430.0f : 430.0f, 420 - 170.0f * static_cast<float>(i < 4 ? i : i - 4)});
     menu->popupBtns.push_back(b);
   }
   Button* adGems = CreateButton("watchAdsGemBtn", home, {180, 150}, "Ad: 5 gems", "btn_side");
@@ -720,6 +724,7 @@ void MainScreen::Install() {
   SpinPopup::RegisterTemplate();
   TicketPopup::RegisterTemplate();
   skin_shop::RegisterTemplates();
+  UIQuest::RegisterTemplate();
   MenuHooks::updateTopUI = [] {
     if (MainScreen* m = CheckInstance()) m->UpdateTopUI();
   };

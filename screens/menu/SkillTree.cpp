@@ -11,11 +11,11 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
-#include "foundation/data/MutilLanguage.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/UIAnimation.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
+#include "meta/quests/QuestManager.h"
 #include "meta/rewards/PopupKit.h"
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "screens/menu/MainScreen.h"
@@ -43,7 +43,7 @@ std::string TypeName(EUpgradeType t) { return std::string(enum_names::kUpgradeTy
 std::string Description(EUpgradeType t) {
   std::string key = TypeName(t);
   if (!key.empty()) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-  std::string text = MutilLanguage::Exists() ? MutilLanguage::getStringWithKey(key) : "";
+  std::string text = popup_kit::Localized(key);
   return text.empty() ? key : text;
 }
 
@@ -84,6 +84,7 @@ void UpgradeButton::Upgrade() {
   GameData::AddMissionProgress(EMission::UseGem, row->price);
   GameData::SetUpgradeButtonState(ID);
   PlayerPrefsUtil::SetCountSkillTree(PlayerPrefsUtil::CountSkillTree() + 1);
+  QuestManager::OnHeroUpgraded();
   if (ID == kGunLimitNode)
     if (auto* gc = GameController::Instance(); gc && gc->dataItem && !gc->dataItem->itemsStat.empty())
       gc->dataItem->itemsStat[0].numMax = kGunLimit;

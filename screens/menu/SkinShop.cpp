@@ -13,7 +13,6 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
-#include "foundation/data/MutilLanguage.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/UIAnimation.h"
@@ -52,7 +51,7 @@ std::string Lower(std::string s) {
 }
 
 std::string DescriptionOf(ESkinType t) {
-  std::string text = MutilLanguage::Exists() ? MutilLanguage::getStringWithKey(TypeName(t)) : "";
+  std::string text = popup_kit::Localized(TypeName(t));
   return text.empty() ? TypeName(t) : text;
 }
 
