@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "foundation/data/DataManager.h"
@@ -87,6 +88,56 @@ TEST_F(MetaPopupsTest, BoughtTicketsArriveAtThePurchaseAndASecondPurchaseAddsToT
   EXPECT_EQ(GameRes::getRes(RES_type::TICKET), tickets + 20);
   claim->Claim();
   EXPECT_EQ(GameRes::getRes(RES_type::TICKET), tickets + 20) << "the claim collects, it does not pay again";
+}
+
+}  // namespace
+
+#include "meta/quests/QuestManager.h"
+
+namespace {
+
+constexpr int64_t kSunday23 = 1773615600;  // 2026-03-15 23:00 UTC, a Sunday
+
+TEST_F(MetaPopupsTest, QuestCountdownsEndAtMidnightUtcAndAtTheEndOfSunday) {
+  EXPECT_EQ(QuestManager::SecondsToDailyReset(kSunday23), 3600);
+  EXPECT_EQ(QuestManager::SecondsToWeeklyReset(kSunday23), 3600) << "on a Sunday the week ends that night";
+  EXPECT_EQ(QuestManager::SecondsToWeeklyReset(kSunday23 + 3600), 7 * 86400) << "Monday 00:00";
+  EXPECT_EQ(QuestManager::SecondsToWeeklyReset(kSunday23 - 86400 - 11 * 3600), 86400 + 12 * 3600) << "Saturday noon";
+}
+
+TEST_F(MetaPopupsTest, QuestResetsRunOnceTheirMomentHasPassedAndOnlyForTheirPeriod) {
+  auto manual = std::make_shared<engine::ManualClock>();
+  engine::World::Get().SetClock(manual);
+  engine::ManualClock* clock = manual.get();
+  auto* qm = engine::GameObject::Create("Quests")->AddComponent<QuestManager>();
+  clock->ShiftWallClock(static_cast<double>(kSunday23) - clock->UnixSeconds());
+  engine::PlayerPrefs::SetString(QuestManager::kLastDailyResetKey, std::to_string(kSunday23 - 60));
+  engine::PlayerPrefs::SetString(QuestManager::kLastWeeklyResetKey, std::to_string(kSunday23 - 60));
+  QuestManager::AddDailyQuestProgress(DailyQuestType::Spin, 2);
+  QuestManager::AddWeeklyQuestProgress(WeeklyQuestType::Spin, 2);
+  QuestManager::setDailyMilestone(40);
+  qm->CheckResets();
+  EXPECT_EQ(QuestManager::GetDailyQuestProgress(DailyQuestType::Spin), 2) << "the same day";
+  clock->ShiftWallClock(3601);  // Monday 00:00:01
+  qm->CheckResets();
+  EXPECT_EQ(QuestManager::GetDailyQuestProgress(DailyQuestType::Spin), 0);
+  EXPECT_EQ(QuestManager::dailyMilestone(), 0);
+  EXPECT_EQ(QuestManager::GetWeeklyQuestProgress(WeeklyQuestType::Spin), 0) << "the week ended with Sunday";
+  QuestManager::AddWeeklyQuestProgress(WeeklyQuestType::Spin, 1);
+  clock->ShiftWallClock(86400);  // Tuesday: a new day, the same week
+  qm->CheckResets();
+  EXPECT_EQ(QuestManager::GetWeeklyQuestProgress(WeeklyQuestType::Spin), 1);
+}
+
+TEST_F(MetaPopupsTest, QuestKeysAreSpelledByTheTypesNames) {
+  QuestManager::AddDailyQuestProgress(DailyQuestType::KillEnemy, 1);
+  QuestManager::AddAchievementProgress(AchievementType::PassCampaign, 4, false);
+  QuestManager::SetAchievementClaimState(AchievementType::KillBoss, 2);
+  QuestManager::SetWeeklyMilestoneClaimState(3);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("daily_quest_KillEnemy", 0), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("achievement_quest_PassCampaign", 0), 4);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("achievement_quest_Claim_KillBoss_2", 0), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("weekly_milestone_claim_3", 0), 1);
 }
 
 }  // namespace
