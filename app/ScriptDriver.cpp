@@ -26,7 +26,7 @@
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/ScreenManager.h"
 #include "gameplay/match/GameController.h"
-#include "gameplay/match/Simulation.h"
+#include "app/Simulation.h"
 
 using engine::GameObject;
 

@@ -211,11 +211,11 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkScript script)
     Schedule(std::move(e));
   }
   worker_ = std::thread([this] { WorkerLoop(); });
-  hookId_ = World::Get().AddPhaseHook(FramePhase::Input, [this] { Tick(Time::realtimeSinceStartup()); });
+  hook_ = World::Get().ConnectPhaseHook(FramePhase::Input, [this] { Tick(Time::realtimeSinceStartup()); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
-  World::Get().RemovePhaseHook(hookId_);
+  hook_.Disconnect();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;

@@ -37,10 +37,9 @@
 #include "gameplay/match/MapController.h"
 #include "gameplay/match/TileCtr.h"
 #include "gameplay/match/TimeCtr.h"
-#include "screens/hud/CountDownGenBoss.h"
+#include "gameplay/match/MatchHud.h"
 #include "meta/missions/MissionController.h"
 #include "meta/quests/QuestManager.h"
-#include "screens/hud/ShowAdsIngame.h"
 
 using engine::DataReader;
 using engine::GameObject;
@@ -480,8 +479,7 @@ void RegisterMainScene() {
 
     GameObject* ui = GameObject::Create("UIInGame");
     ui->AddComponent<TimeCtr>();
-    ui->AddComponent<CountDownGenBoss>();
-    ui->AddComponent<ShowAdsIngame>()->setEnabled(false);
+    MatchHud::Get().AddInGameParts(*ui);
     GameObject::Create("MissionController")->AddComponent<MissionController>();
     GameObject::Create("QuestManager")->AddComponent<QuestManager>();
 

@@ -2,7 +2,6 @@
 
 #include "foundation/framework/BasePopup.h"
 #include "foundation/framework/PopupManager.h"
-#include "gameplay/match/MatchUi.h"
 
 void PopupStack::HideCurrent() {
   ++hides;
@@ -10,8 +9,20 @@ void PopupStack::HideCurrent() {
 }
 
 namespace match_screens {
+namespace {
+bool gRoad = false;
+}
+
+HudRecord& Record() {
+  static HudRecord record;
+  return record;
+}
+
+void UseRoadScreens(bool on) { gRoad = on; }
+bool RoadScreens() { return gRoad; }
+
 void Reset() {
-  MatchUi::ResetCounts();
+  Record() = HudRecord{};
   RepairDoorPopup::shows = 0;
   UpgradeItemsPopup::countUpgradeByAds = 0;
   PopupStack::hides = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The screens and popups the match talks to, in their smallest form: each records
-// what it was asked to do, so a headless match runs and its tests can look. The UI
-// work replaces each with the real screen or popup of the same name.
+// The screens and popups the match talks to (through its MatchHud), in their smallest
+// form: each records what it was asked to do, so that tests can look; nothing in the
+// game reads these records. The UI work replaces each with the real screen or popup
+// of the same name.
 #include <string>
 
 #include "engine/core/object.h"
@@ -62,6 +63,22 @@ class PopupNoti {
 
 
 namespace match_screens {
+// What the match asked of the menu, the match screen and the result screens, counted
+// for tests; with the road's screens installed each request also reaches them.
+struct HudRecord {
+  int menuShows = 0, energyChecks = 0, winShows = 0, loseShows = 0, notiShows = 0, sunFxPlays = 0;
+  std::string killText, totalText;
+  bool boosterBarShown = false;
+  int lastTutBooster = 0;
+};
+HudRecord& Record();
+// Whether the match's requests reach the road's real screens (the game from its
+// splash) or are only counted (a match alone: --match, --simulate, tests).
+void UseRoadScreens(bool on);
+bool RoadScreens();
+
 // Back to a fresh state (tests).
 void Reset();
+// Makes these screens the match's HUD (at start-up, before a match loads).
+void InstallHud();
 }  // namespace match_screens

@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
+#include "engine/core/utf8.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
@@ -16,9 +17,8 @@
 #include "foundation/framework/PopupManager.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/match/GameController.h"
-#include "gameplay/match/MatchRunner.h"
+#include "gameplay/match/MatchStart.h"
 #include "gameplay/match/MatchServices.h"
-#include "gameplay/match/MatchUi.h"
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/PausePopup.h"
@@ -49,14 +49,8 @@ GameMode Mode() {
 // ---------------------------------------------------------------- avatar slots
 
 std::string ImageLoad::ShortenString(const std::string& input, int length) {
-  if (length < 0 || CodePointCount(input) <= length) return input;
-  // Cut at a whole character, not inside one.
-  size_t at = 0;
-  for (int n = 0; n < length && at < input.size(); ++n) {
-    const unsigned char c = static_cast<unsigned char>(input[at]);
-    at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  }
-  return input.substr(0, std::min(at, input.size())) + "...";
+  if (length < 0 || utf8::CodePointCount(input) <= length) return input;
+  return input.substr(0, utf8::OffsetOf(input, length)) + "...";  // whole characters
 }
 
 void ImageLoad::Initialize() {
@@ -247,7 +241,7 @@ void UIInGame::Awake() {
 void UIInGame::onShowScreen() {
   BaseScreen::onShowScreen();
   // The level's boss list and clock, the in-match ad guard.
-  match_runner::ShowMatchScreen();
+  match_start::ShowMatchScreen();
   if (objDayNight) objDayNight->SetActive(Mode() == GameMode::Survivor);
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
   if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
@@ -467,16 +461,4 @@ void BuildUIInGame(GameObject& root) {
 
 void UIInGame::Install() {
   Templates::Register(kTemplate, BuildUIInGame);
-  MatchUi::handlers.updateEnemies = [](int value, bool isInit) {
-    if (UIInGame* ui = CheckInstance()) ui->UpdateEnemies(value, isInit);
-  };
-  MatchUi::handlers.showDefaultItem = [] {
-    if (UIInGame* ui = CheckInstance()) ui->ShowDefaultItem();
-  };
-  MatchUi::handlers.tutBooster = [](int step) {
-    if (UIInGame* ui = CheckInstance()) ui->TutBooster(step);
-  };
-  MatchUi::handlers.showNotiTxt = [] {
-    if (UIInGame* ui = CheckInstance()) ui->ShowNotiTxt();
-  };
 }

@@ -103,7 +103,7 @@ class UIInGame : public SingletonScreen<UIInGame> {
   // The match's load after the lobby's search; the lobby waits for its end.
   void StartMatchLoad();
 
-  // Registers the template and what the match asks of this screen.
+  // Registers the screen's template.
   static void Install();
 
  private:

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/hex_color.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
@@ -19,7 +20,6 @@
 #include "foundation/framework/SdkUtil.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
-#include "gameplay/match/MatchUi.h"
 #include "meta/missions/MissionPanel.h"
 #include "meta/quests/EarnEnergyPopup.h"
 #include "meta/quests/UIQuest.h"
@@ -46,7 +46,7 @@ using GameMode = GameEnum::GameMode;
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kLockedMode{178 / 255.0f, 178 / 255.0f, 178 / 255.0f, 1};  // B2B2B2
+const Color kLockedMode = *ParseHexColor("B2B2B2");
 constexpr Color kSelectedTab{0.65f, 0.65f, 0.65f, 1};
 constexpr std::array<const char*, 5> kTabEvents = {"menu_shop_click", "menu_skin_click", "menu_home_click",
                                                    "menu_booster_click", "menu_skill_click"};
@@ -741,12 +741,6 @@ void MainScreen::Install() {
     if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(showBottom);
   };
   MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
-  MatchUi::handlers.showMenu = [] {
-    if (MainScreen* m = Instance()) m->Show();
-  };
-  MatchUi::handlers.fixedStep = [] {
-    if (MainScreen* m = CheckInstance()) m->CheckEnergyInfo();
-  };
   GlobalManager::onRewardClaimed = [](bool fxKey, bool fxGem, bool fxTicket) {
     MainScreen* m = CheckInstance();
     if (!m) return;

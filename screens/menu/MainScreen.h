@@ -131,7 +131,7 @@ class MainScreen : public SingletonScreen<MainScreen> {
   // The stored timer pair: "GenTimeLeft" and "LastOnlineTimen" (now).
   void SaveTimer();
 
-  // Registers the template and what the match and the reward queue ask of the menu.
+  // Registers the template and what the reward queue asks of the menu.
   static void Install();
 
  private:

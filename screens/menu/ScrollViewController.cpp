@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/hex_color.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
@@ -15,7 +16,7 @@ using namespace engine;
 using namespace engine::ui;
 
 namespace {
-constexpr Color kLockedLabel{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};  // 808080
+const Color kLockedLabel = *ParseHexColor("808080");
 }
 
 int BtnSelectLvl::NumSurvivors(int level) {

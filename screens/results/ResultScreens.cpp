@@ -9,7 +9,6 @@
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
 #include "gameplay/match/GameController.h"
-#include "gameplay/match/MatchUi.h"
 #include "meta/quests/EarnEnergyPopup.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
@@ -398,12 +397,5 @@ namespace result_screens {
 void Install() {
   Templates::Register(WinScreen::kTemplate, BuildWin);
   Templates::Register(LoseScreen::kTemplate, BuildLose);
-  MatchUi::handlers.showResult = [](bool isWin) {
-    if (isWin) {
-      if (WinScreen* w = WinScreen::Instance()) w->Show();
-    } else if (LoseScreen* l = LoseScreen::Instance()) {
-      l->Show();
-    }
-  };
 }
 }  // namespace result_screens

@@ -84,6 +84,6 @@ class LoseScreen : public SingletonScreen<LoseScreen>, protected ResultScreenBas
 };
 
 namespace result_screens {
-// Registers both templates and what the match asks of them.
+// Registers both templates.
 void Install();
 }  // namespace result_screens

@@ -5,6 +5,7 @@
 #include "gameplay/match/MatchAssets.h"
 #include "meta/rewards/GlobalManager.h"
 #include "meta/rewards/RewardPopup.h"
+#include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/MenuPopups.h"
@@ -21,5 +22,6 @@ const char* RegisterGameRoad() {
   result_screens::Install();
   menu_popups::RegisterTemplates();
   RewardPopup::RegisterTemplate();
+  match_screens::UseRoadScreens(true);
   return SplashManager::kScene;
 }

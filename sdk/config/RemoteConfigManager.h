@@ -8,14 +8,14 @@
 #include <variant>
 
 #include "engine/core/event.h"
-#include "foundation/framework/Singleton.h"
+#include "engine/core/singleton.h"
 #include "sdk/config/RemoteConfigDefaultSettings.h"
 
 // Typed remote values with fall-backs. Until the remote-configuration service is
 // connected, a read answers the stored copy of the last fetched value ("tv_rc_" + key),
 // else the caller's default, else the declared default (strings: the declared default
 // wins over the caller's), else 0 / false / "".
-class RemoteConfigManager : public MonoSingleton<RemoteConfigManager> {
+class RemoteConfigManager : public engine::MonoSingleton<RemoteConfigManager> {
  public:
   // Set in the editor; loaded from "sdk/remote_config_defaults" when empty at wake.
   std::shared_ptr<RemoteConfigDefaultSettings> defaultValues;

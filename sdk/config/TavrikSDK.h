@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "foundation/framework/Singleton.h"
+#include "engine/core/singleton.h"
 
 // The SDK's object of the first scene. For now it starts remote configuration and the
 // ad layer when it starts; consent, analytics and the social SDK come with their own
 // managers.
-class TavrikSDK : public MonoSingleton<TavrikSDK> {
+class TavrikSDK : public engine::MonoSingleton<TavrikSDK> {
  public:
   bool autoStart = true;
   void Start() override;

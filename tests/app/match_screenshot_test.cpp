@@ -21,7 +21,7 @@
 #include "engine/window/role_markers.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
-#include "tests/app/run_game.h"
+#include "app/run_game.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ WRect Ordered(const nlohmann::json& r) {
 }
 
 Map LoadMap(int index) {
-  std::ifstream in(fmt::format("{}/maps/map_{:02d}.json", GAME_ASSETS_DIR, index));
+  std::ifstream in(fmt::format("{}/maps/map_{:02d}.json", GAME_SOURCE_ASSETS, index));
   auto doc = nlohmann::json::parse(in);
   Map m;
   for (const auto& r : doc["rooms"]) {

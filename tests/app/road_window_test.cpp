@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/window/window_test_util.h"
-#include "tests/app/run_game.h"
+#include "app/run_game.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/app/run_game.h"
+#include "app/run_game.h"
 
 namespace {
 

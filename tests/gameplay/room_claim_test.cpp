@@ -1,4 +1,3 @@
-#include "gameplay/match/MatchUi.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
 #include "engine/input/input.h"
@@ -29,7 +28,7 @@ TEST_F(MatchTest, ReachingAFreeBedClosesTheRoomAndShutsTheDoorOverHalfASecond) {
   for (Tile* t : room->listTile) EXPECT_TRUE(t->isMyHouse);
   EXPECT_EQ(CountFx("BuildEnable"), static_cast<int>(room->listTileEmpty.size())) << "markers on the empty tiles";
   EXPECT_TRUE(gc->itemBonusTf) << "the first bonus box comes with the claim";
-  EXPECT_TRUE(MatchUi::boosterBarShown);
+  EXPECT_TRUE(match_screens::Record().boosterBarShown);
 
   Step(2);
   float mid = door->leftDoor->transform().localPosition().x;

@@ -13,7 +13,7 @@
 #include "meta/rewards/RewardPopup.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/TavrikSDK.h"
-#include "tests/foundation/framework/framework_test_support.h"
+#include "foundation/framework/framework_test_support.h"
 #include "engine/tween/tween.h"
 
 namespace {

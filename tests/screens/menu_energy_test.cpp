@@ -13,7 +13,7 @@
 #include "foundation/framework/SdkUtil.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/ScrollViewController.h"
-#include "tests/foundation/data/data_test_support.h"
+#include "foundation/data/data_test_support.h"
 
 namespace {
 

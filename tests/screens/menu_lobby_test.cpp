@@ -4,12 +4,12 @@
 
 #include "engine/ui/ui.h"
 #include "foundation/data/GameRes.h"
-#include "gameplay/match/MatchUi.h"
+#include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/startup/GameRoad.h"
 #include "sdk/analytics/AnalyticsManager.h"
-#include "tests/gameplay/match_fixture.h"
+#include "gameplay/match_fixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class MenuLobby : public MatchTest {
     AnalyticsManager::recorded.clear();
   }
   void TearDown() override {
-    MatchUi::handlers = {};
+    match_screens::UseRoadScreens(false);
     MatchTest::TearDown();
   }
   static bool Open(engine::ui::Button* b) {

@@ -6,11 +6,11 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
-#include "gameplay/match/MatchUi.h"
+#include "screens/hud/MatchScreens.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/results/ResultScreens.h"
 #include "screens/startup/GameRoad.h"
-#include "tests/gameplay/match_fixture.h"
+#include "gameplay/match_fixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class ResultScreens : public MatchTest {
     ASSERT_NE(MainScreen::CheckInstance(), nullptr) << "the controller's start shows the menu";
   }
   void TearDown() override {
-    MatchUi::handlers = {};
+    match_screens::UseRoadScreens(false);
     MatchTest::TearDown();
   }
   static int Gems() { return GameRes::getRes(RES_type::GEM); }

@@ -2,7 +2,7 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "screens/menu/SkillTree.h"
-#include "tests/screens/popups_fixture.h"
+#include "screens/popups_fixture.h"
 
 using TileState = GameEnum::TileState;
 

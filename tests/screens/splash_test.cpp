@@ -10,7 +10,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "gameplay/match/MatchUi.h"
+#include "screens/hud/MatchScreens.h"
 #include "meta/rewards/GlobalManager.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/startup/GameRoad.h"
@@ -18,7 +18,7 @@
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/config/TavrikSDK.h"
-#include "tests/foundation/framework/framework_test_support.h"
+#include "foundation/framework/framework_test_support.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class Splash : public FrameworkTest {
     AnalyticsManager::recorded.clear();
   }
   void TearDown() override {
-    MatchUi::handlers = {};
+    match_screens::UseRoadScreens(false);
     GlobalManager::onRewardClaimed = nullptr;
     FrameworkTest::TearDown();
   }

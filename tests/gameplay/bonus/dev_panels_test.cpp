@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/match/MatchUi.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -44,9 +43,9 @@ TEST_F(DevPanelTest, ButtonsStepTheNormalLevelAndNeverBelowOne) {
   panel->prevBtn->onClick.Invoke();
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
   EXPECT_EQ(panel->levelTxt->text(), "Lv1");
-  const int suns = MatchUi::sunFxPlays;
+  const int suns = match_screens::Record().sunFxPlays;
   panel->TestFx();
-  EXPECT_EQ(MatchUi::sunFxPlays, suns + 1);
+  EXPECT_EQ(match_screens::Record().sunFxPlays, suns + 1);
 }
 
 TEST_F(DevPanelTest, TargetFpsPanelSetsSixty) {

@@ -1,5 +1,4 @@
-#include "gameplay/match/MatchUi.h"
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 #include "foundation/framework/PopupManager.h"
 
@@ -29,7 +28,7 @@ class TapTest : public RoomsTest {
   }
   static bool BuildMenuOpen() {
     PopupManager* pm = PopupManager::Existing();
-    return pm && pm->buildItemsPopup && pm->buildItemsPopup->isShowed;
+    return pm && pm->Resident<BuildItemsPopup>() && pm->Resident<BuildItemsPopup>()->isShowed;
   }
   HomeCtr* home = nullptr;
   Tile* tile = nullptr;
@@ -50,7 +49,7 @@ TEST_F(TapTest, AHeldPressOpensNothing) {
 TEST_F(TapTest, OutOfBedATapShowsTheHintAndLetsGo) {
   gc->isWorking = false;
   Tap(tile, 1);
-  EXPECT_EQ(MatchUi::notiShows, 1);
+  EXPECT_EQ(match_screens::Record().notiShows, 1);
   EXPECT_FALSE(BuildMenuOpen());
   EXPECT_EQ(gc->currentTileSelect, nullptr);
 }
