@@ -20,12 +20,7 @@ using namespace engine::ui;
 namespace {
 constexpr Color kClaimedColor{0, 0, 0, 1};
 
-void SetShown(Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-void SetShown(GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
+using popup_kit::SetShown;
 }  // namespace
 
 // ---------------------------------------------------------------- row

@@ -102,18 +102,35 @@ int64_t WeekStart(int64_t t) { return DayStart(t) - static_cast<int64_t>((WeekDa
 
 // ---------------------------------------------------------------- records
 
-int DailyQuestData::Progress() const { return QuestManager::GetDailyQuestProgress(questType); }
-bool DailyQuestData::IsClaim() const { return QuestManager::GetDailyClaimState(questType); }
-void DailyQuestData::Claim() const {
-  QuestManager::SetDailyClaimState(questType);
-  QuestManager::setDailyMilestone(QuestManager::dailyMilestone() + milestonePoint);
+namespace {
+int ProgressOf(DailyQuestType t) { return QuestManager::GetDailyQuestProgress(t); }
+int ProgressOf(WeeklyQuestType t) { return QuestManager::GetWeeklyQuestProgress(t); }
+bool OpenOf(DailyQuestType t) { return QuestManager::GetDailyClaimState(t); }
+bool OpenOf(WeeklyQuestType t) { return QuestManager::GetWeeklyClaimState(t); }
+void ClaimOf(DailyQuestType t, int points) {
+  QuestManager::SetDailyClaimState(t);
+  QuestManager::setDailyMilestone(QuestManager::dailyMilestone() + points);
 }
-int WeeklyQuestData::Progress() const { return QuestManager::GetWeeklyQuestProgress(questType); }
-bool WeeklyQuestData::IsClaim() const { return QuestManager::GetWeeklyClaimState(questType); }
-void WeeklyQuestData::Claim() const {
-  QuestManager::SetWeeklyClaimState(questType);
-  QuestManager::setWeeklyMilestone(QuestManager::weeklyMilestone() + milestonePoint);
+void ClaimOf(WeeklyQuestType t, int points) {
+  QuestManager::SetWeeklyClaimState(t);
+  QuestManager::setWeeklyMilestone(QuestManager::weeklyMilestone() + points);
 }
+}  // namespace
+
+template <typename Type>
+int PeriodQuestData<Type>::Progress() const {
+  return ProgressOf(questType);
+}
+template <typename Type>
+bool PeriodQuestData<Type>::IsClaim() const {
+  return OpenOf(questType);
+}
+template <typename Type>
+void PeriodQuestData<Type>::Claim() const {
+  ClaimOf(questType, milestonePoint);
+}
+template struct PeriodQuestData<DailyQuestType>;
+template struct PeriodQuestData<WeeklyQuestType>;
 int AchievementData::Progress() const { return QuestManager::GetAchievementProgress(questType); }
 bool AchievementData::IsClaim() const { return QuestManager::GetAchievementClaimState(questType, ID); }
 void AchievementData::Claim() const { QuestManager::SetAchievementClaimState(questType, ID); }
@@ -309,26 +326,23 @@ bool QuestManager::LoadData() {
     using D = DailyQuestType;
     using W = WeeklyQuestType;
     using A = AchievementType;
-    for (const auto& q : j.at("dailyQuestData")) {
-      DailyQuestData d;
-      d.questType = Parse(q.at("questType"), {D::Login, D::KillEnemy, D::Spin, D::UpgradeWeapon, D::OpenChest,
-                                              D::WinLevel, D::CompleteOtherQuest});
-      d.require = q.at("require").get<int>();
-      d.descriptionId = q.at("descriptionId").get<std::string>();
-      d.rewardItem = Items(q.at("rewardItem"));
-      d.milestonePoint = q.at("milestonePoint").get<int>();
-      dailyQuestData.push_back(d);
-    }
-    for (const auto& q : j.at("weeklyQuestData")) {
-      WeeklyQuestData w;
-      w.questType = Parse(q.at("questType"), {W::UpgradeHero, W::OpenChest, W::KillEnemy, W::UpgradeWeapon,
-                                              W::EarnGold, W::WinLevel, W::Spin, W::CompleteOtherQuest});
-      w.require = q.at("require").get<int>();
-      w.descriptionId = q.at("descriptionId").get<std::string>();
-      w.rewardItem = Items(q.at("rewardItem"));
-      w.milestonePoint = q.at("milestonePoint").get<int>();
-      weeklyQuestData.push_back(w);
-    }
+    auto rows = [&](const char* key, auto& out, auto types) {
+      for (const auto& q : j.at(key)) {
+        typename std::decay_t<decltype(out)>::value_type row;
+        row.questType = Parse(q.at("questType"), types);
+        row.require = q.at("require").get<int>();
+        row.descriptionId = q.at("descriptionId").get<std::string>();
+        row.rewardItem = Items(q.at("rewardItem"));
+        row.milestonePoint = q.at("milestonePoint").get<int>();
+        out.push_back(row);
+      }
+    };
+    rows("dailyQuestData", dailyQuestData,
+         std::initializer_list<D>{D::Login, D::KillEnemy, D::Spin, D::UpgradeWeapon, D::OpenChest, D::WinLevel,
+                                  D::CompleteOtherQuest});
+    rows("weeklyQuestData", weeklyQuestData,
+         std::initializer_list<W>{W::UpgradeHero, W::OpenChest, W::KillEnemy, W::UpgradeWeapon, W::EarnGold,
+                                  W::WinLevel, W::Spin, W::CompleteOtherQuest});
     for (const auto& g : j.at("achievementDataGroup")) {
       AchievementDataGroup group;
       group.descriptionId = g.at("descriptionId").get<std::string>();

@@ -22,8 +22,10 @@ struct RewardItem {
   int itemAmount = 0;
 };
 
-struct DailyQuestData {
-  DailyQuestType questType = DailyQuestType::Login;
+// A daily or a weekly quest row; claiming it adds its points to its period's milestone.
+template <typename Type>
+struct PeriodQuestData {
+  Type questType{};
   int require = 1;
   std::string description, descriptionId;
   std::vector<RewardItem> rewardItem;
@@ -34,19 +36,8 @@ struct DailyQuestData {
   bool Claimable() const { return Complete() && IsClaim(); }
   void Claim() const;
 };
-
-struct WeeklyQuestData {
-  WeeklyQuestType questType = WeeklyQuestType::UpgradeHero;
-  int require = 1;
-  std::string description, descriptionId;
-  std::vector<RewardItem> rewardItem;
-  int milestonePoint = 0;
-  int Progress() const;
-  bool IsClaim() const;
-  bool Complete() const { return Progress() >= require; }
-  bool Claimable() const { return Complete() && IsClaim(); }
-  void Claim() const;
-};
+using DailyQuestData = PeriodQuestData<DailyQuestType>;
+using WeeklyQuestData = PeriodQuestData<WeeklyQuestType>;
 
 struct AchievementData {
   int ID = 0;

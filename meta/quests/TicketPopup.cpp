@@ -60,14 +60,7 @@ void BuyTicketButton::OnClick() {
 }
 
 void BuyTicketButton::BuyTicket() {
-  const int gems = GameRes::getRes(RES_type::GEM);
-  if (gems < price) {
-    if (notEnoughGemPopup) {
-      notEnoughGemPopup->gameObject()->SetActive(true);
-      notEnoughGemPopup->SetGem(price - gems);
-    }
-    return;
-  }
+  if (NotEnoughGemPopup::ShowIfShort(notEnoughGemPopup, price)) return;
   GameData::AddMissionProgress(EMission::UseGem, price);
   GameRes::AddRes(RES_type::GEM, -price, "gem_buy_ticket");
   GameRes::AddRes(RES_type::TICKET, ticketNumber, "buy_ticket");
@@ -217,16 +210,6 @@ void WatchAdsGemButton::WatchAds() {
 
 namespace {
 
-NotEnoughGemPopup* BuildNotEnoughGem(GameObject* parent) {
-  GameObject* box = popup_kit::Box(parent, "notEnoughGemPopup", {0, 0}, {700, 400}, {0.3f, 0.1f, 0.1f, 0.98f});
-  auto* p = box->AddComponent<NotEnoughGemPopup>();
-  popup_kit::Label(box, "Title", "Not enough gems", {0, 120}, 48);
-  p->txtGem = popup_kit::Label(box, "txtGem", "", {0, 20}, 56);
-  p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {0, -120});
-  box->SetActive(false);
-  return p;
-}
-
 template <typename P>
 void RegisterEarning(const char* name, const char* title, RES_type res, int amount, bool withPurchase) {
   popup_kit::Register(name, [=](GameObject& root) {
@@ -264,7 +247,7 @@ void TicketPopup::RegisterTemplate() {
     auto* claimComp = claim->gameObject()->AddComponent<ClaimButton>();
     claimComp->receivePanel = receive->gameObject();
     popup->claimTicketBtn = claimComp;
-    NotEnoughGemPopup* notEnough = BuildNotEnoughGem(&root);
+    NotEnoughGemPopup* notEnough = NotEnoughGemPopup::Build(&root, "notEnoughGemPopup", {0, 0});
     popup->notEnoughGemPopup = notEnough;
     for (size_t i = 0; i < packs.size(); ++i) {
       const float x = i == 0 ? -220.0f : 220.0f;

@@ -38,12 +38,7 @@ void SortRows(std::vector<const R*>& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const R* a, const R* b) { return a->Claimable() > b->Claimable(); });
 }
 
-void SetShown(Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-void SetShown(GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
+using popup_kit::SetShown;
 
 }  // namespace
 

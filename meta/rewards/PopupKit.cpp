@@ -23,6 +23,13 @@ std::string Localized(const std::string& key, const std::vector<std::string>& ar
   return args.empty() ? text : MutilLanguage::Format(text, args);
 }
 
+void SetShown(GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+void SetShown(Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+
 void Place(GameObject* go, Vec2 at) {
   if (auto* rt = go->GetComponent<ui::RectTransform>()) rt->setAnchoredPosition(at);
 }

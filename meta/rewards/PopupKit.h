@@ -22,6 +22,9 @@ engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, con
 engine::GameObject* Box(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
                         engine::Color color = {0.1f, 0.1f, 0.16f, 0.95f});
 void Place(engine::GameObject* go, engine::Vec2 at);
+// Shows or hides the object (of the component); nothing when null.
+void SetShown(engine::GameObject* go, bool on);
+void SetShown(engine::Component* c, bool on);
 // The text of `key` in the player's language (the table is loaded on first use), with
 // "{0}".. filled from `args`.
 std::string Localized(const std::string& key, const std::vector<std::string>& args = {});

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -13,4 +15,10 @@ class NotEnoughGemPopup : public engine::Component {
   void OnEnable() override;
   void SetGem(int missing);
   void Close();
+
+  // True when the gems are fewer than `price`: the panel (when there is one) then shows
+  // the shortfall.
+  static bool ShowIfShort(NotEnoughGemPopup* panel, int price);
+  // The panel's look, hidden, under `parent`.
+  static NotEnoughGemPopup* Build(engine::GameObject* parent, const std::string& name, engine::Vec2 at);
 };

@@ -71,14 +71,7 @@ void UpgradeButton::Upgrade() {
   const std::map<std::string, std::string> params = {{"name", name},
                                                      {"level_id", MatchTracking::FormatLevel(NormalLevel())}};
   AnalyticsManager::LogEvent("skill_buy_click", params);
-  const int gems = GameRes::getRes(RES_type::GEM);
-  if (gems < row->price) {
-    if (notEnoughPanel) {
-      notEnoughPanel->gameObject()->SetActive(true);
-      notEnoughPanel->SetGem(row->price - gems);
-    }
-    return;
-  }
+  if (NotEnoughGemPopup::ShowIfShort(notEnoughPanel, row->price)) return;
   AnalyticsManager::LogEvent("skill_buy_success", params);
   GameRes::AddRes(RES_type::GEM, -row->price, "gem_upgrade_skilltree");
   GameData::AddMissionProgress(EMission::UseGem, row->price);
@@ -224,12 +217,7 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
   Button* buy = popup_kit::Button(preview, "upgradeBtn", "Upgrade", {0, -120}, {360, 120});
   page->upgradeBtn = buy->gameObject()->AddComponent<UpgradeButton>();
   Button* closePreview = popup_kit::Button(preview, "closePreviewBtn", "X", {380, 230}, {90, 90}, "btn_close");
-  GameObject* notEnough = popup_kit::Box(&tab, "notEnoughPanel", {0, -80}, {700, 360}, {0.3f, 0.1f, 0.1f, 0.98f});
-  auto* ne = notEnough->AddComponent<NotEnoughGemPopup>();
-  popup_kit::Label(notEnough, "Title", "Not enough gems", {0, 100}, 46);
-  ne->txtGem = popup_kit::Label(notEnough, "txtGem", "", {0, 10}, 56);
-  ne->closeBtn = popup_kit::Button(notEnough, "closeBtn", "OK", {0, -110});
-  page->upgradeBtn->notEnoughPanel = ne;
+  page->upgradeBtn->notEnoughPanel = NotEnoughGemPopup::Build(&tab, "notEnoughPanel", {0, -80});
   int lastTier = -1;
   for (size_t i = 0; i < count; ++i) {
     const UpgradeTree& row = so->listUpgrade[i];
@@ -265,6 +253,5 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
     page->listPreviewUpgradeBtn.push_back(node);
   }
   preview->SetActive(false);
-  notEnough->SetActive(false);
   return page;
 }

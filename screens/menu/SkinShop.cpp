@@ -55,12 +55,7 @@ std::string DescriptionOf(ESkinType t) {
   return text.empty() ? TypeName(t) : text;
 }
 
-void SetShown(Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-void SetShown(GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
+using popup_kit::SetShown;
 
 // A random locked skin, if any is left.
 std::optional<Skin> DrawLocked() {
@@ -189,14 +184,7 @@ void SkinShopPopup::PurchaseSkin() {
       {"name", name}, {"level_id", MatchTracking::FormatLevel(GameRes::GetLevel(Level_type::Normal))}};
   AnalyticsManager::LogEvent("character_buy_click", params);
   if (!row) return;
-  const int gems = GameRes::getRes(RES_type::GEM);
-  if (gems < row->_price) {
-    if (notEnoughGemPopup) {
-      notEnoughGemPopup->gameObject()->SetActive(true);
-      notEnoughGemPopup->SetGem(row->_price - gems);
-    }
-    return;
-  }
+  if (NotEnoughGemPopup::ShowIfShort(notEnoughGemPopup, row->_price)) return;
   if (GameData::GetCurrentSkinUnlockState(s)) return;
   AnalyticsManager::LogEvent("character_buy_success", params);
   SetShown(chooseSkinBtn, true);
@@ -371,13 +359,7 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
   page->chooseSkinBtn = popup_kit::Button(panel, "chooseSkinBtn", "Choose", {120, -170}, {300, 120}, "btn_blue");
   GameObject* equipped = popup_kit::Label(panel, "equippedBtn", "Equipped", {120, -170}, 44, {300, 120})->gameObject();
   page->trySkin = popup_kit::Button(panel, "trySkin", "Try (ad)", {-330, -170}, {260, 110}, "btn_blue");
-  GameObject* notEnough = popup_kit::Box(&tab, "notEnoughGemPopup", {0, -330}, {700, 360}, {0.3f, 0.1f, 0.1f, 0.98f});
-  auto* ne = notEnough->AddComponent<NotEnoughGemPopup>();
-  popup_kit::Label(notEnough, "Title", "Not enough gems", {0, 100}, 46);
-  ne->txtGem = popup_kit::Label(notEnough, "txtGem", "", {0, 10}, 56);
-  ne->closeBtn = popup_kit::Button(notEnough, "closeBtn", "OK", {0, -110});
-  notEnough->SetActive(false);
-  page->notEnoughGemPopup = ne;
+  page->notEnoughGemPopup = NotEnoughGemPopup::Build(&tab, "notEnoughGemPopup", {0, -330});
   const auto& so = DataManager::Assets().skinDataSO;
   const size_t n = so ? so->listSkin.size() : 0;
   for (size_t i = 0; i < n; ++i) {
