@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -13,6 +15,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/services/ad_mediation_client.h"
+#include "engine/services/simulated_ad_network.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -118,6 +122,29 @@ std::string PrefValue(const std::string& key) {
   return PlayerPrefs::GetString(key, "");
 }
 
+// "absent", or the object's text (its own label or its first child's) and, for a
+// button, whether it takes taps.
+std::string Describe(const std::string& path) {
+  const auto found = FindActive(path);
+  if (found.empty()) return "absent";
+  const GameObject* go = found.front();
+  const auto* text = go->GetComponent<engine::ui::Text>();
+  if (!text) text = go->GetComponentInChildren<engine::ui::Text>();
+  std::string out = text ? fmt::format("\"{}\"", text->text()) : std::string("shown");
+  if (const auto* img = go->GetComponent<engine::ui::Image>(); img && img->fillAmount() < 1)
+    out += fmt::format(" fill={:.2f}", static_cast<double>(img->fillAmount()));
+  if (go->GetComponent<engine::ui::Selectable>()) out += Interactable(go) ? " interactable" : " disabled";
+  return out;
+}
+
+std::optional<double> ParseUtc(const std::string& s) {
+  std::tm tm{};
+  std::istringstream in(s);
+  in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
+  if (in.fail()) return std::nullopt;
+  return static_cast<double>(timegm(&tm));
+}
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(std::ostream& out, float frameDt) : out_(out), dt_(frameDt > 0 ? frameDt : 1.0f / 30.0f) {}
@@ -131,7 +158,8 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   }
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
-      {"expect-not", {1, 1}}, {"pref", {1, 2}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}}};
+      {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
+      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -320,7 +348,9 @@ bool ScriptDriver::Run(Step& step) {
     // With a value it sets the key first (a whole number as an int, another number as
     // a float, else a string), so a script can start from a given state.
     if (step.args.size() > 1) {
-      const std::string& v = step.args[1];
+      // The value is the rest of the line (words joined by one space).
+      std::string v = step.args[1];
+      for (size_t i = 2; i < step.args.size(); ++i) v += " " + step.args[i];
       char* end = nullptr;
       const long i = std::strtol(v.c_str(), &end, 10);
       if (!v.empty() && *end == '\0' && i >= INT_MIN && i <= INT_MAX) {
@@ -332,6 +362,39 @@ bool ScriptDriver::Run(Step& step) {
       }
     }
     out_ << arg << "=" << PrefValue(arg) << std::endl;
+    return true;
+  }
+
+  if (verb == "show") {
+    out_ << arg << ": " << Describe(arg) << std::endl;
+    return true;
+  }
+
+  if (verb == "clock") {
+    // Sets the wall clock (UTC) the game reads for dates; game time goes on as it was.
+    auto* manual = engine::World::Get().manualClock();
+    const std::optional<double> at = ParseUtc(arg);
+    if (!manual || !at) {
+      Fail(step, manual ? "clock takes YYYY-MM-DDTHH:MM:SS (UTC)" : "clock needs the simulated clock");
+      return true;
+    }
+    manual->ShiftWallClock(*at - manual->UnixSeconds());
+    out_ << "clock " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "ads") {
+    // How the simulated ad network ends the next shows: "ok" pays, "fail" does not.
+    auto network = std::dynamic_pointer_cast<engine::SimulatedAdNetwork>(engine::AdMediationClient::Get());
+    if (!network || (arg != "ok" && arg != "fail")) {
+      Fail(step, network ? "ads takes ok or fail" : "ads needs the simulated ad network");
+      return true;
+    }
+    engine::SimulatedAdUnitScript unit;
+    unit.closeAfter = 1.0;
+    unit.displayFails = arg == "fail";
+    network->SetDefaultScript(unit);
+    out_ << "ads " << arg << std::endl;
     return true;
   }
 

@@ -28,6 +28,7 @@
 #include "gameplay/actors/BoosterEvents.h"
 #include "gameplay/match/MatchHud.h"
 #include "meta/missions/MissionController.h"
+#include "meta/quests/QuestManager.h"
 
 using GameMode = GameEnum::GameMode;
 using GameState = GameEnum::GameState;
@@ -340,6 +341,7 @@ void BossBase::TakeDamage(int damage) {
   if (currentHealth <= 0) {
     currentHealth = 0;
     MissionController::Count(MissionType::KillBoss);
+    QuestManager::OnBossKilled();
     UpdateBar();
     HandleState(EBossState::Die);
     return;

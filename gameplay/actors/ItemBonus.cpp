@@ -1,4 +1,5 @@
 #include "gameplay/actors/ItemBonus.h"
+#include "meta/quests/QuestManager.h"
 
 #include <cmath>
 
@@ -94,5 +95,6 @@ void ItemBonus::UpdateAction() {
   AudioManager::Play("ui_player_pop_in");
   if (handTut) handTut->SetActive(false);
   MatchHud::Get().ShowReceivePopup();
+  QuestManager::OnChestOpened();
   Leave();
 }

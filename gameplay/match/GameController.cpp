@@ -31,6 +31,7 @@
 #include "gameplay/actors/SpecialSkill.h"
 #include "gameplay/match/MatchHud.h"
 #include "meta/missions/MissionController.h"
+#include "meta/quests/QuestManager.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -334,6 +335,8 @@ void GameController::CheckEnd(bool isWin, float timeDelay) {
   MatchHud::Get().HideCurrentPopup();
   SetNullItemBonus();
   if (MissionController* missions = MissionController::Instance()) missions->Save();
+  QuestManager::FlushMatchGold();
+  if (isWin) QuestManager::OnMatchWon();
   // The clock and the waves end with the match.
   if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->StopTime();
   engine::Log::Info("match: {} on level {}", isWin ? "won" : "lost", currLevel);
@@ -441,6 +444,7 @@ void GameController::BackToMenu(bool) {
   }
   mapCtr = nullptr;
   if (MissionController* missions = MissionController::Instance()) missions->LoadMission();
+  QuestManager::DropMatchGold();
   Initialize();
 }
 
@@ -509,6 +513,7 @@ void GameController::reset4TutLv1() {
 void GameController::AddCoin(int value) {
   if (OnAddCoin.HasSubscribers()) OnAddCoin.Raise(item_math::Add(coinTotal, value));
   coinTotal = item_math::Add(coinTotal, value);
+  if (value > 0) QuestManager::CountMatchGold(value);
   CheckEnableBtnBuy();
 }
 
@@ -573,6 +578,7 @@ void GameController::UpgradeCurrentSelect(int coin, int energy) {
   if (auto* fx = PoolOf(PoolName::FxPool)) fx->Spawn("FX_upgradee", tile->transform().position(), 0);
   AudioManager::Play("Upgrade");
   tile->UpgradeItem();
+  if (item->typeItem == GameEnum::TileState::Gun) QuestManager::OnWeaponUpgraded();
   if (gameMode == GameMode::Survivor && records::GetLevel(Level_type::Normal) <= 2) {
     startTut = true;
     timeShowTut = 15;

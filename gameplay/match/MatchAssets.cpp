@@ -47,6 +47,7 @@
 #include "gameplay/match/TimeCtr.h"
 #include "gameplay/match/MatchHud.h"
 #include "meta/missions/MissionController.h"
+#include "meta/quests/QuestManager.h"
 
 using engine::DataReader;
 using engine::GameObject;
@@ -637,6 +638,7 @@ void RegisterMainScene() {
     ui->AddComponent<TimeCtr>();
     MatchHud::Get().AddInGameParts(*ui);
     GameObject::Create("MissionController")->AddComponent<MissionController>();
+    GameObject::Create("QuestManager")->AddComponent<QuestManager>();
 
     GameObject* hand = GameObject::Create("HandTut");
     Child(*hand, "Hand");

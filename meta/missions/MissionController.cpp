@@ -122,6 +122,10 @@ void MissionController::LoadMission() {
     }
     PlayerPrefsUtil::SetMissionData(seed);
   }
+  for (const auto& m : doc->listMission)
+    if (m->requireAmount <= 0)
+      engine::Log::Error("missions: the mission {} (\"{}\") has a target of {}; it is not listed", m->id,
+                         m->description, m->requireAmount);
   missionObject = std::move(*doc);
   UpdateMission();
 }

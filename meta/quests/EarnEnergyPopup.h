@@ -1,14 +1,6 @@
 #pragma once
-#include "engine/ui/graphic.h"
-#include "engine/ui/selectable.h"
-#include "foundation/framework/BasePopup.h"
+#include "meta/quests/TicketPopup.h"
 
-// Opened when a match needs play energy the player does not have. For now it only
-// says so; earning energy by an ad or by gems comes with the tickets' screens.
-class EarnEnergyPopup : public BasePopup {
- public:
-  engine::ui::Button* closeBtn = nullptr;
-  engine::ui::Text* message = nullptr;
-
-  void onCreatePopup() override;
-};
+// Two earning popups of their own types, so each can be opened by type.
+class EarnEnergyPopup : public EarnResoucesPopup {};
+class EarnGemPopup : public EarnResoucesPopup {};

@@ -20,12 +20,20 @@
 #include "foundation/framework/SdkUtil.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
+#include "meta/missions/MissionPanel.h"
 #include "meta/quests/EarnEnergyPopup.h"
+#include "meta/quests/UIQuest.h"
+#include "meta/rewards/DailyGiftPopup.h"
 #include "meta/rewards/GlobalManager.h"
+#include "meta/rewards/MenuHooks.h"
+#include "meta/rewards/SpinPopup.h"
+#include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/CharMain.h"
 #include "screens/menu/MenuPopups.h"
 #include "screens/menu/ScrollViewController.h"
+#include "screens/menu/SkillTree.h"
+#include "screens/menu/SkinShop.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/config/DataSdkManager.h"
@@ -185,6 +193,35 @@ void MainScreen::Awake() {
   if (settingBtn) settingBtn->onClick.AddListener([this] { OpenSetting(); });
   if (closeBookBtn) closeBookBtn->onClick.AddListener([this] { CloseBook(); });
   if (fightBtn) fightBtn->onClick.AddListener([this] { OpenChooseMode(); });
+  for (Button* b : popupBtns) {
+    const std::string name = b->gameObject()->name();
+    b->onClick.AddListener([name] { ShowPopupByButton(name); });
+  }
+}
+
+void MainScreen::ShowPopupByButton(const std::string& button) {
+  AudioManager::Play("ClickSound");
+  PopupManager* pm = PopupManager::Instance();
+  if (!pm) return;
+  if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(false);
+  if (button == "dailyGiftBtn") {
+    pm->showPopup<DailyGiftPopup>();
+    AnalyticsManager::LogEvent("btn_daily_click");
+  } else if (button == "missionBtn") {
+    pm->showPopup<MissionPanel>();
+    AnalyticsManager::LogEvent("btn_mission_click");
+  } else if (button == "spinBtn") {
+    pm->showPopup<SpinPopup>();
+    AnalyticsManager::LogEvent("btn_spin_click");
+  } else if (button == "questBtn") {
+    pm->showPopup<UIQuest>();
+  } else if (button == "ticketBtn") {
+    pm->showPopup<TicketPopup>();
+  } else if (button == "earnEnergyBtn") {
+    pm->showPopup<EarnEnergyPopup>();
+  } else if (button == "earnGemBtn") {
+    pm->showPopup<EarnGemPopup>();
+  }
 }
 
 void MainScreen::Start() {
@@ -419,8 +456,11 @@ void MainScreen::OpenSetting() {
 
 void MainScreen::CheckNewDay(bool isForce) {
   if (!isForce && !isCheckDailyGift) return;
-  // The daily gift and the offer rotation come with their own screens; until then a
-  // due day opens nothing.
+  // The offer rotation comes with the shop; a day without a gift opens nothing yet.
+  const bool due = DailyGiftPopup::Check() == 1 && PlayerPrefsUtil::currentDayGift() <= 7;
+  auto* gc = GameController::Instance();
+  if (due && ((gc && gc->flagShowPromo != 0) || isCheckDailyGift))
+    if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<DailyGiftPopup>();
   isCheckDailyGift = false;
 }
 
@@ -574,6 +614,8 @@ void BuildMainScreen(GameObject& root) {
       tab->SetActive(false);
     }
   }
+  SkinShopPopup::Build(*menu->tabs[1]);
+  UpgradePopup::Build(*menu->tabs[4]);
   GameObject* home = menu->tabs[2];
   // The wanderer's path across the home page, and the wanderer.
   GameObject* path = CreateRect("CharPath", home, {10, 10});
@@ -595,6 +637,22 @@ void BuildMainScreen(GameObject& root) {
   menu->pkModeBtn = ModeButton("pkModeBtn", group, "PK", {0, 0});
   menu->challengeBtn = ModeButton("challengeBtn", group, "Challenge", {0, -180});
   group->SetActive(false);
+  // The home page's popup buttons, down the left and right edges.
+  const std::array<std::pair<const char*, const char*>, 7> side = {{{"dailyGiftBtn", "Daily"},
+                                                                     {"missionBtn", "Missions"},
+                                                                     {"questBtn", "Quests"},
+                                                                     {"spinBtn", "Spin"},
+                                                                     {"ticketBtn", "Tickets"},
+                                                                     {"earnEnergyBtn", "+Energy"},
+                                                                     {"earnGemBtn", "+Gems"}}};
+  for (size_t i = 0; i < side.size(); ++i) {
+    Button* b = CreateButton(side[i].first, home, {180, 150}, side[i].second, "btn_side");
+    Place(b, {i < 4 ? -430.0f : 430.0f, 420 - 170.0f * static_cast<float>(i < 4 ? i : i - 4)});
+    menu->popupBtns.push_back(b);
+  }
+  Button* adGems = CreateButton("watchAdsGemBtn", home, {180, 150}, "Ad: 5 gems", "btn_side");
+  Place(adGems, {430, -90});
+  adGems->gameObject()->AddComponent<WatchAdsGemButton>()->Initialize();
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;
@@ -661,6 +719,28 @@ void BuildMainScreen(GameObject& root) {
 
 void MainScreen::Install() {
   Templates::Register(kTemplate, BuildMainScreen);
+  MissionPanel::RegisterTemplate();
+  DailyGiftPopup::RegisterTemplate();
+  SpinPopup::RegisterTemplate();
+  TicketPopup::RegisterTemplate();
+  skin_shop::RegisterTemplates();
+  UIQuest::RegisterTemplate();
+  MenuHooks::updateTopUI = [] {
+    if (MainScreen* m = CheckInstance()) m->UpdateTopUI();
+  };
+  MenuHooks::refreshNotify = [] {
+    if (MainScreen* m = CheckInstance()) m->RefreshNotify();
+  };
+  MenuHooks::playFx = [](int i) {
+    if (MainScreen* m = CheckInstance()) m->PlayFx(i);
+  };
+  MenuHooks::openBook = [] {
+    if (MainScreen* m = CheckInstance()) m->OpenBook();
+  };
+  MenuHooks::turnOnPopup = [](bool showBottom) {
+    if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(showBottom);
+  };
+  MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
   GlobalManager::onRewardClaimed = [](bool fxKey, bool fxGem, bool fxTicket) {
     MainScreen* m = CheckInstance();
     if (!m) return;

@@ -81,6 +81,8 @@ class MainScreen : public SingletonScreen<MainScreen> {
   // Top-bar effects: [0] energy, [1] gems, [2] tickets.
   std::array<engine::GameObject*, 3> fx{};
   engine::GameObject* tutSkillTree = nullptr;
+  // The home page's buttons that open the meta popups, named after what they open.
+  std::vector<engine::ui::Button*> popupBtns;
   int currTab = 2;
   float genTimeLeft = GEN_TIME;
   float countTimeUpdateUI = 0;
@@ -136,5 +138,6 @@ class MainScreen : public SingletonScreen<MainScreen> {
   void RefreshModes();
   void RefreshRemoveAds();
   static void ShowEarnEnergy();
+  static void ShowPopupByButton(const std::string& button);
   engine::Tween tweenTab1, tweenTab2;
 };

@@ -7,9 +7,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "gameplay/match/GameController.h"
-#include "meta/quests/EarnEnergyPopup.h"
 #include "screens/hud/PausePopup.h"
-#include "screens/hud/UIInGame.h"
 #include "sdk/config/RemoteConfigManager.h"
 
 using namespace engine;
@@ -38,12 +36,6 @@ void RatePopup::onCreatePopup() {
       GameData::SetShowRateCount(GameData::ShowRateCount() + 1);
       if (self) self->OnCloseClick();
     });
-}
-
-void TrySkinPopup::onCreatePopup() { CloseOnClick(*this, closeBtn); }
-
-void TrySkinPopup::onHidePopup() {
-  if (UIInGame* ui = UIInGame::CheckInstance()) ui->OpenDoor();
 }
 
 bool RatePopup::IsDue(int currLevel) {
@@ -78,8 +70,6 @@ void RegisterTemplates() {
   Register<SettingPopup>("SettingPopup", "Settings", "");
   Register<RatePopup>("RatePopup", "Rate us", "Do you enjoy the game?");
   Register<PausePopup>("PausePopup", "Pause", "");
-  Register<TrySkinPopup>("TrySkinPopup", "Try a skin", "Skins to try come with the skin shop.");
-  Register<EarnEnergyPopup>("EarnEnergyPopup", "Energy", "Not enough energy to play.\nIt comes back by itself.");
 }
 
 }  // namespace menu_popups

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
+#include "screens/menu/SkinShop.h"
 
 // Settings: music, sound and language come with their own work; for now it closes.
 class SettingPopup : public BasePopup {
@@ -25,16 +26,6 @@ class RatePopup : public BasePopup {
   // Whether the prompt is due after a win at `currLevel` (it may read the remote
   // configuration for the first level).
   static bool IsDue(int currLevel);
-};
-
-// The lobby's offer to try a locked skin. The trial itself comes with the skin shop;
-// closing it lets the lobby's search show.
-class TrySkinPopup : public BasePopup {
- public:
-  engine::ui::Button* closeBtn = nullptr;
-  engine::ui::Text* message = nullptr;
-  void onCreatePopup() override;
-  void onHidePopup() override;
 };
 
 namespace menu_popups {

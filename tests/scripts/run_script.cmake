@@ -13,6 +13,8 @@ file(STRINGS "${SCRIPT}" seed_line REGEX "^# seed [0-9]+$" LIMIT_COUNT 1)
 if(seed_line)
   string(REGEX REPLACE "^# seed ([0-9]+)$" "\\1" seed "${seed_line}")
 endif()
+# Local dates are the UTC ones, whatever the machine says.
+set(ENV{TZ} UTC)
 set(args --script "${SCRIPT}" --seed ${seed} --data-dir "${data}")
 if(WINDOW)
   set(ENV{SDL_VIDEODRIVER} dummy)

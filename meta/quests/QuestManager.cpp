@@ -1,0 +1,403 @@
+#include "meta/quests/QuestManager.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/resources/resources.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int kChestStep = 25;
+
+const char* Name(DailyQuestType t) {
+  switch (t) {
+    case DailyQuestType::Login: return "Login";
+    case DailyQuestType::KillEnemy: return "KillEnemy";
+    case DailyQuestType::Spin: return "Spin";
+    case DailyQuestType::UpgradeWeapon: return "UpgradeWeapon";
+    case DailyQuestType::OpenChest: return "OpenChest";
+    case DailyQuestType::WinLevel: return "WinLevel";
+    case DailyQuestType::CompleteOtherQuest: return "CompleteOtherQuest";
+  }
+  return "";
+}
+const char* Name(WeeklyQuestType t) {
+  switch (t) {
+    case WeeklyQuestType::UpgradeHero: return "UpgradeHero";
+    case WeeklyQuestType::OpenChest: return "OpenChest";
+    case WeeklyQuestType::KillEnemy: return "KillEnemy";
+    case WeeklyQuestType::UpgradeWeapon: return "UpgradeWeapon";
+    case WeeklyQuestType::EarnGold: return "EarnGold";
+    case WeeklyQuestType::WinLevel: return "WinLevel";
+    case WeeklyQuestType::Spin: return "Spin";
+    case WeeklyQuestType::CompleteOtherQuest: return "CompleteOtherQuest";
+  }
+  return "";
+}
+const char* Name(AchievementType t) {
+  switch (t) {
+    case AchievementType::KillBoss: return "KillBoss";
+    case AchievementType::OpenChest: return "OpenChest";
+    case AchievementType::KillEnemy: return "KillEnemy";
+    case AchievementType::UpgradeWeapon: return "UpgradeWeapon";
+    case AchievementType::EarnGold: return "EarnGold";
+    case AchievementType::PassCampaign: return "PassCampaign";
+    case AchievementType::Login: return "Login";
+    case AchievementType::UpgradeHero: return "UpgradeHero";
+    case AchievementType::DailyQuest: return "DailyQuest";
+    case AchievementType::Spin: return "Spin";
+  }
+  return "";
+}
+
+// A value without a name is stored by its digits.
+template <typename E>
+std::string KeyName(E t) {
+  const std::string n = Name(t);
+  return n.empty() ? std::to_string(static_cast<int32_t>(t)) : n;
+}
+
+template <typename E>
+E Parse(const nlohmann::json& j, std::initializer_list<E> values) {
+  const std::string s = j.get<std::string>();
+  for (E v : values)
+    if (s == Name(v)) return v;
+  throw std::runtime_error("unknown quest type \"" + s + "\"");
+}
+
+std::vector<RewardItem> Items(const nlohmann::json& j) {
+  std::vector<RewardItem> out;
+  for (const auto& r : j) {
+    RewardItem item;
+    const std::string type = r.at("itemType").get<std::string>();
+    bool found = false;
+    for (size_t i = 0; i < enum_names::kResType.size(); ++i)
+      if (type == enum_names::kResType[i]) {
+        item.itemType = static_cast<RES_type>(i);
+        found = true;
+      }
+    if (!found) throw std::runtime_error("unknown item type \"" + type + "\"");
+    item.itemAmount = r.at("itemAmount").get<int>();
+    out.push_back(item);
+  }
+  return out;
+}
+
+void AddInt(const std::string& key, int value) { PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + value); }
+
+int64_t Now() { return static_cast<int64_t>(engine::Time::UnixSeconds()); }
+int64_t DayStart(int64_t t) { return t - ((t % kDay) + kDay) % kDay; }
+// Sunday 0 .. Saturday 6 (the epoch was a Thursday).
+int WeekDay(int64_t t) { return static_cast<int>(((DayStart(t) / kDay + 4) % 7 + 7) % 7); }
+// The latest Monday 00:00 UTC at or before t: the end of the last Sunday.
+int64_t WeekStart(int64_t t) { return DayStart(t) - static_cast<int64_t>((WeekDay(t) + 6) % 7) * kDay; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- records
+
+namespace {
+int ProgressOf(DailyQuestType t) { return QuestManager::GetDailyQuestProgress(t); }
+int ProgressOf(WeeklyQuestType t) { return QuestManager::GetWeeklyQuestProgress(t); }
+bool OpenOf(DailyQuestType t) { return QuestManager::GetDailyClaimState(t); }
+bool OpenOf(WeeklyQuestType t) { return QuestManager::GetWeeklyClaimState(t); }
+void ClaimOf(DailyQuestType t, int points) {
+  QuestManager::SetDailyClaimState(t);
+  QuestManager::setDailyMilestone(QuestManager::dailyMilestone() + points);
+}
+void ClaimOf(WeeklyQuestType t, int points) {
+  QuestManager::SetWeeklyClaimState(t);
+  QuestManager::setWeeklyMilestone(QuestManager::weeklyMilestone() + points);
+}
+}  // namespace
+
+template <typename Type>
+int PeriodQuestData<Type>::Progress() const {
+  return ProgressOf(questType);
+}
+template <typename Type>
+bool PeriodQuestData<Type>::IsClaim() const {
+  return OpenOf(questType);
+}
+template <typename Type>
+void PeriodQuestData<Type>::Claim() const {
+  ClaimOf(questType, milestonePoint);
+}
+template struct PeriodQuestData<DailyQuestType>;
+template struct PeriodQuestData<WeeklyQuestType>;
+int AchievementData::Progress() const { return QuestManager::GetAchievementProgress(questType); }
+bool AchievementData::IsClaim() const { return QuestManager::GetAchievementClaimState(questType, ID); }
+void AchievementData::Claim() const { QuestManager::SetAchievementClaimState(questType, ID); }
+
+// ---------------------------------------------------------------- stored state
+
+void QuestManager::AddDailyQuestProgress(DailyQuestType t, int v) { AddInt("daily_quest_" + KeyName(t), v); }
+void QuestManager::AddWeeklyQuestProgress(WeeklyQuestType t, int v) { AddInt("weekly_quest_" + KeyName(t), v); }
+void QuestManager::AddAchievementProgress(AchievementType t, int v, bool isAddValue) {
+  const std::string key = "achievement_quest_" + KeyName(t);
+  if (isAddValue) AddInt(key, v);
+  else PlayerPrefs::SetInt(key, v);
+}
+int QuestManager::GetDailyQuestProgress(DailyQuestType t) { return PlayerPrefs::GetInt("daily_quest_" + KeyName(t), 0); }
+int QuestManager::GetWeeklyQuestProgress(WeeklyQuestType t) { return PlayerPrefs::GetInt("weekly_quest_" + KeyName(t), 0); }
+int QuestManager::GetAchievementProgress(AchievementType t) {
+  return PlayerPrefs::GetInt("achievement_quest_" + KeyName(t), 0);
+}
+bool QuestManager::GetDailyClaimState(DailyQuestType t) { return PlayerPrefs::GetInt("daily_quest_Claim_" + KeyName(t), 0) == 0; }
+bool QuestManager::GetWeeklyClaimState(WeeklyQuestType t) {
+  return PlayerPrefs::GetInt("weekly_quest_Claim_" + KeyName(t), 0) == 0;
+}
+bool QuestManager::GetAchievementClaimState(AchievementType t, int level) {
+  return PlayerPrefs::GetInt(fmt::format("{}{}_{}", "achievement_quest_Claim_", KeyName(t), level), 0) == 0;
+}
+void QuestManager::SetDailyClaimState(DailyQuestType t) { PlayerPrefs::SetInt("daily_quest_Claim_" + KeyName(t), 1); }
+void QuestManager::SetWeeklyClaimState(WeeklyQuestType t) { PlayerPrefs::SetInt("weekly_quest_Claim_" + KeyName(t), 1); }
+void QuestManager::SetAchievementClaimState(AchievementType t, int level) {
+  PlayerPrefs::SetInt(fmt::format("{}{}_{}", "achievement_quest_Claim_", KeyName(t), level), 1);
+}
+int QuestManager::dailyMilestone() { return PlayerPrefs::GetInt("daily_milestone", 0); }
+void QuestManager::setDailyMilestone(int v) { PlayerPrefs::SetInt("daily_milestone", v); }
+int QuestManager::weeklyMilestone() { return PlayerPrefs::GetInt("weekly_milestone", 0); }
+void QuestManager::setWeeklyMilestone(int v) { PlayerPrefs::SetInt("weekly_milestone", v); }
+int QuestManager::monthlyMilestone() { return PlayerPrefs::GetInt("monthly_milestone", 0); }
+void QuestManager::setMonthlyMilestone(int v) { PlayerPrefs::SetInt("monthly_milestone", v); }
+bool QuestManager::GetDailyMilestoneClaimState(int i) { return PlayerPrefs::GetInt(fmt::format("daily_milestone_claim_{}", i), 0) == 0; }
+bool QuestManager::GetWeeklyMilestoneClaimState(int i) {
+  return PlayerPrefs::GetInt(fmt::format("weekly_milestone_claim_{}", i), 0) == 0;
+}
+bool QuestManager::GetMonlyMilestoneClaimState(int i) {
+  return PlayerPrefs::GetInt(fmt::format("monthly_milestone_claim_{}", i), 0) == 0;
+}
+void QuestManager::SetDailyMilestoneClaimState(int i) { PlayerPrefs::SetInt(fmt::format("daily_milestone_claim_{}", i), 1); }
+void QuestManager::SetWeeklyMilestoneClaimState(int i) { PlayerPrefs::SetInt(fmt::format("weekly_milestone_claim_{}", i), 1); }
+void QuestManager::ClaimMonlyMilestoneGift(int i) {
+  setMonthlyMilestone(monthlyMilestone() + 1);
+  PlayerPrefs::SetInt(fmt::format("monthly_milestone_claim_{}", i), 1);
+}
+
+// ---------------------------------------------------------------- queries
+
+bool QuestManager::HasDailyQuestActive() const {
+  for (int i = 1; i <= static_cast<int>(dailyMilestoneGift.size()); ++i)
+    if (kChestStep * i <= dailyMilestone() && GetDailyMilestoneClaimState(i)) return true;
+  for (const auto& q : dailyQuestData)
+    if (q.Claimable()) return true;
+  return false;
+}
+
+bool QuestManager::HasWeeklyQuestActive() const {
+  for (int i = 1; i <= static_cast<int>(weeklyMilestoneGift.size()); ++i)
+    if (kChestStep * i <= weeklyMilestone() && GetWeeklyMilestoneClaimState(i)) return true;
+  for (const auto& q : weeklyQuestData)
+    if (q.Claimable()) return true;
+  return false;
+}
+
+bool QuestManager::HasAchievementActive() const {
+  for (const auto& g : achievementDataGroup)
+    for (const auto& a : g.achievementData)
+      if (a.Claimable()) return true;
+  return false;
+}
+
+bool QuestManager::HasQuestActive() const {
+  return HasDailyQuestActive() || HasWeeklyQuestActive() || HasAchievementActive();
+}
+
+// ---------------------------------------------------------------- resets
+
+void QuestManager::ResetDailyAllQuestProgress() {
+  for (const auto& q : dailyQuestData) {
+    PlayerPrefs::SetInt("daily_quest_" + KeyName(q.questType), 0);
+    PlayerPrefs::SetInt("daily_quest_Claim_" + KeyName(q.questType), 0);
+  }
+  for (int i = 1; i <= static_cast<int>(dailyMilestoneGift.size()); ++i)
+    PlayerPrefs::SetInt(fmt::format("daily_milestone_claim_{}", i), 0);
+  setDailyMilestone(0);
+}
+
+void QuestManager::ResetAllWeeklyQuestProgress() {
+  for (const auto& q : weeklyQuestData) {
+    PlayerPrefs::SetInt("weekly_quest_" + KeyName(q.questType), 0);
+    PlayerPrefs::SetInt("weekly_quest_Claim_" + KeyName(q.questType), 0);
+  }
+  for (int i = 1; i <= static_cast<int>(weeklyMilestoneGift.size()); ++i)
+    PlayerPrefs::SetInt(fmt::format("weekly_milestone_claim_{}", i), 0);
+  setWeeklyMilestone(0);
+}
+
+void QuestManager::ResetAllMonthlyGift() {
+  for (int i = 0; i < static_cast<int>(monthlyMilestoneGift.size()); ++i)
+    PlayerPrefs::SetInt(fmt::format("monthly_milestone_claim_{}", i), 0);
+  setMonthlyMilestone(0);
+}
+
+void QuestManager::CheckResets() {
+  const int64_t now = Now();
+  // Stored as text: whole seconds since 1970 outgrow the preferences' 32-bit integers in 2038.
+  auto last = [](const char* key) -> std::optional<int64_t> {
+    const std::string s = PlayerPrefs::GetString(key, "");
+    try {
+      size_t used = 0;
+      const int64_t v = std::stoll(s, &used);
+      if (used == s.size()) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+  };
+  const auto daily = last(kLastDailyResetKey);
+  if (!daily || *daily < DayStart(now)) {
+    if (daily) ResetDailyAllQuestProgress();
+    PlayerPrefs::SetString(kLastDailyResetKey, std::to_string(now));
+  }
+  const auto weekly = last(kLastWeeklyResetKey);
+  if (!weekly || *weekly < WeekStart(now)) {
+    if (weekly) ResetAllWeeklyQuestProgress();
+    PlayerPrefs::SetString(kLastWeeklyResetKey, std::to_string(now));
+  }
+}
+
+int64_t QuestManager::SecondsToDailyReset(int64_t now) { return DayStart(now) + kDay - now; }
+
+int64_t QuestManager::SecondsToWeeklyReset(int64_t now) {
+  const int d = WeekDay(now);
+  const int64_t days = d == 0 ? 0 : 7 - d;
+  return DayStart(now) + (days + 1) * kDay - now;
+}
+
+// ---------------------------------------------------------------- events
+
+void QuestManager::OnLogin() {
+  AddDailyQuestProgress(DailyQuestType::Login, 1);
+  AddAchievementProgress(AchievementType::Login, 1, true);
+}
+void QuestManager::OnBossKilled() {
+  AddDailyQuestProgress(DailyQuestType::KillEnemy, 1);
+  AddWeeklyQuestProgress(WeeklyQuestType::KillEnemy, 1);
+  AddAchievementProgress(AchievementType::KillEnemy, 1, true);
+  AddAchievementProgress(AchievementType::KillBoss, 1, true);
+}
+void QuestManager::OnSpin() {
+  AddDailyQuestProgress(DailyQuestType::Spin, 1);
+  AddWeeklyQuestProgress(WeeklyQuestType::Spin, 1);
+  AddAchievementProgress(AchievementType::Spin, 1, true);
+}
+void QuestManager::OnWeaponUpgraded() {
+  AddDailyQuestProgress(DailyQuestType::UpgradeWeapon, 1);
+  AddWeeklyQuestProgress(WeeklyQuestType::UpgradeWeapon, 1);
+  AddAchievementProgress(AchievementType::UpgradeWeapon, 1, true);
+}
+void QuestManager::OnChestOpened() {
+  AddDailyQuestProgress(DailyQuestType::OpenChest, 1);
+  AddWeeklyQuestProgress(WeeklyQuestType::OpenChest, 1);
+  AddAchievementProgress(AchievementType::OpenChest, 1, true);
+}
+void QuestManager::OnMatchWon() {
+  AddDailyQuestProgress(DailyQuestType::WinLevel, 1);
+  AddWeeklyQuestProgress(WeeklyQuestType::WinLevel, 1);
+  AddAchievementProgress(AchievementType::PassCampaign, 1, true);
+}
+void QuestManager::OnGoldEarned(int gold) {
+  if (gold <= 0) return;
+  AddWeeklyQuestProgress(WeeklyQuestType::EarnGold, gold);
+  AddAchievementProgress(AchievementType::EarnGold, gold, true);
+}
+void QuestManager::OnHeroUpgraded() {
+  AddWeeklyQuestProgress(WeeklyQuestType::UpgradeHero, 1);
+  AddAchievementProgress(AchievementType::UpgradeHero, 1, true);
+}
+
+// ---------------------------------------------------------------- set-up
+
+bool QuestManager::LoadData() {
+  try {
+    const auto doc = engine::Resources::LoadJson(kDataResource);
+    if (!doc) throw std::runtime_error("the file is missing");
+    const auto& j = *doc;
+    dailyQuestData.clear();
+    weeklyQuestData.clear();
+    achievementDataGroup.clear();
+    using D = DailyQuestType;
+    using W = WeeklyQuestType;
+    using A = AchievementType;
+    auto rows = [&](const char* key, auto& out, auto types) {
+      for (const auto& q : j.at(key)) {
+        typename std::decay_t<decltype(out)>::value_type row;
+        row.questType = Parse(q.at("questType"), types);
+        row.require = q.at("require").get<int>();
+        row.descriptionId = q.at("descriptionId").get<std::string>();
+        row.rewardItem = Items(q.at("rewardItem"));
+        row.milestonePoint = q.at("milestonePoint").get<int>();
+        out.push_back(row);
+      }
+    };
+    rows("dailyQuestData", dailyQuestData,
+         std::initializer_list<D>{D::Login, D::KillEnemy, D::Spin, D::UpgradeWeapon, D::OpenChest, D::WinLevel,
+                                  D::CompleteOtherQuest});
+    rows("weeklyQuestData", weeklyQuestData,
+         std::initializer_list<W>{W::UpgradeHero, W::OpenChest, W::KillEnemy, W::UpgradeWeapon, W::EarnGold,
+                                  W::WinLevel, W::Spin, W::CompleteOtherQuest});
+    for (const auto& g : j.at("achievementDataGroup")) {
+      AchievementDataGroup group;
+      group.descriptionId = g.at("descriptionId").get<std::string>();
+      group.questType = Parse(g.at("questType"), {A::KillBoss, A::OpenChest, A::KillEnemy, A::UpgradeWeapon,
+                                                  A::EarnGold, A::PassCampaign, A::Login, A::UpgradeHero,
+                                                  A::DailyQuest, A::Spin});
+      for (const auto& l : g.at("achievementData")) {
+        AchievementData a;
+        a.require = l.at("require").get<int>();
+        a.iconAchievement = l.value("iconAchievement", "");
+        a.giftData = Items(l.at("giftData"));
+        group.achievementData.push_back(a);
+      }
+      achievementDataGroup.push_back(group);
+    }
+    auto gifts = [&](const char* key, std::vector<MilestoneGift>& out) {
+      out.clear();
+      for (const auto& g : j.at(key)) out.push_back({Items(g.at("rewardItem"))});
+    };
+    gifts("dailyMilestoneGift", dailyMilestoneGift);
+    gifts("weeklyMilestoneGift", weeklyMilestoneGift);
+    gifts("monthlyMilestoneGift", monthlyMilestoneGift);
+    for (const auto& q : dailyQuestData)
+      if (q.require <= 0) throw std::runtime_error("a daily quest has a target of 0 or less");
+    for (const auto& q : weeklyQuestData)
+      if (q.require <= 0) throw std::runtime_error("a weekly quest has a target of 0 or less");
+    for (const auto& g : achievementDataGroup)
+      for (const auto& a : g.achievementData)
+        if (a.require <= 0) throw std::runtime_error("an achievement level has a target of 0 or less");
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::Error("quests: the quest table \"{}\" cannot be read ({}); no quests this run", kDataResource, e.what());
+    dailyQuestData.clear();
+    weeklyQuestData.clear();
+    achievementDataGroup.clear();
+    return false;
+  }
+}
+
+void QuestManager::Awake() {
+  instance_ = engine::Ref<QuestManager>(this);
+  LoadData();
+  for (auto& g : achievementDataGroup)
+    for (size_t i = 0; i < g.achievementData.size(); ++i) {
+      AchievementData& a = g.achievementData[i];
+      a.ID = static_cast<int>(i);
+      a.description = g.description;
+      a.questType = g.questType;
+    }
+  CheckResets();
+  // A login is counted once per local day, at start-up.
+  const std::tm today = engine::Time::LocalNow();
+  const int day = (today.tm_year + 1900) * 10000 + (today.tm_mon + 1) * 100 + today.tm_mday;
+  if (PlayerPrefs::GetInt(kLastLoginDayKey, 0) != day) {
+    PlayerPrefs::SetInt(kLastLoginDayKey, day);
+    OnLogin();
+  }
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "foundation/data/GameEnum.h"
+
+enum class DailyQuestType : int32_t {
+  Login = 1, KillEnemy = 2, Spin = 3, UpgradeWeapon = 4, OpenChest = 5, WinLevel = 6, CompleteOtherQuest = 7
+};
+enum class WeeklyQuestType : int32_t {
+  UpgradeHero = 0, OpenChest = 1, KillEnemy = 2, UpgradeWeapon = 4, EarnGold = 5, WinLevel = 8, Spin = 14,
+  CompleteOtherQuest = 15
+};
+enum class AchievementType : int32_t {
+  KillBoss = 0, OpenChest = 1, KillEnemy = 2, UpgradeWeapon = 4, EarnGold = 5, PassCampaign = 8, Login = 9,
+  UpgradeHero = 10, DailyQuest = 11, Spin = 14
+};
+
+struct RewardItem {
+  RES_type itemType = RES_type::GEM;
+  int itemAmount = 0;
+};
+
+// A daily or a weekly quest row; claiming it adds its points to its period's milestone.
+template <typename Type>
+struct PeriodQuestData {
+  Type questType{};
+  int require = 1;
+  std::string description, descriptionId;
+  std::vector<RewardItem> rewardItem;
+  int milestonePoint = 0;
+  int Progress() const;
+  bool IsClaim() const;
+  bool Complete() const { return Progress() >= require; }
+  bool Claimable() const { return Complete() && IsClaim(); }
+  void Claim() const;
+};
+using DailyQuestData = PeriodQuestData<DailyQuestType>;
+using WeeklyQuestData = PeriodQuestData<WeeklyQuestType>;
+
+struct AchievementData {
+  int ID = 0;
+  std::string iconAchievement;
+  int require = 1;
+  std::string description, descriptionId;
+  std::vector<RewardItem> giftData;
+  AchievementType questType = AchievementType::KillBoss;
+  int Progress() const;
+  bool IsClaim() const;
+  bool Complete() const { return Progress() >= require; }
+  bool Claimable() const { return Complete() && IsClaim(); }
+  void Claim() const;
+};
+
+struct AchievementDataGroup {
+  std::string description, descriptionId;
+  AchievementType questType = AchievementType::KillBoss;
+  std::vector<AchievementData> achievementData;
+};
+
+struct MilestoneGift {
+  std::vector<RewardItem> rewardItem;
+};
+
+// The quests' designer data and all their stored state (in the preferences).
+class QuestManager : public engine::Component {
+ public:
+  static constexpr const char* kDataResource = "data/quests";
+  // When the daily and weekly periods were last reset (UTC seconds).
+  static constexpr const char* kLastDailyResetKey = "quest_last_daily_reset";
+  static constexpr const char* kLastWeeklyResetKey = "quest_last_weekly_reset";
+  // The local day of the last start that counted a login.
+  static constexpr const char* kLastLoginDayKey = "quest_last_login_day";
+
+  static QuestManager* Instance() { return instance_.get(); }
+
+  std::vector<DailyQuestData> dailyQuestData;
+  std::vector<WeeklyQuestData> weeklyQuestData;
+  std::vector<AchievementDataGroup> achievementDataGroup;
+  std::vector<MilestoneGift> dailyMilestoneGift, weeklyMilestoneGift, monthlyMilestoneGift;
+
+  void Awake() override;
+  // Reads the designer data; false (with an error line) when it is broken.
+  bool LoadData();
+
+  static void AddDailyQuestProgress(DailyQuestType t, int value);
+  static void AddWeeklyQuestProgress(WeeklyQuestType t, int value);
+  static void AddAchievementProgress(AchievementType t, int value, bool isAddValue);
+  static int GetDailyQuestProgress(DailyQuestType t);
+  static int GetWeeklyQuestProgress(WeeklyQuestType t);
+  static int GetAchievementProgress(AchievementType t);
+  static bool GetDailyClaimState(DailyQuestType t);
+  static bool GetWeeklyClaimState(WeeklyQuestType t);
+  static bool GetAchievementClaimState(AchievementType t, int level);
+  static void SetDailyClaimState(DailyQuestType t);
+  static void SetWeeklyClaimState(WeeklyQuestType t);
+  static void SetAchievementClaimState(AchievementType t, int level);
+  static int dailyMilestone();
+  static void setDailyMilestone(int v);
+  static int weeklyMilestone();
+  static void setWeeklyMilestone(int v);
+  static int monthlyMilestone();
+  static void setMonthlyMilestone(int v);
+  static bool GetDailyMilestoneClaimState(int i);
+  static bool GetWeeklyMilestoneClaimState(int i);
+  static bool GetMonlyMilestoneClaimState(int i);
+  static void SetDailyMilestoneClaimState(int i);
+  static void SetWeeklyMilestoneClaimState(int i);
+  static void ClaimMonlyMilestoneGift(int i);
+
+  bool HasDailyQuestActive() const;
+  bool HasWeeklyQuestActive() const;
+  bool HasAchievementActive() const;
+  bool HasQuestActive() const;
+
+  void ResetDailyAllQuestProgress();
+  void ResetAllWeeklyQuestProgress();
+  void ResetAllMonthlyGift();
+  // Runs the daily and weekly resets whose moment (24:00 UTC, the end of Sunday UTC)
+  // has passed since the last one.
+  void CheckResets();
+
+  // The game's events, each counted once where it happens.
+  static void OnLogin();
+  static void OnBossKilled();
+  static void OnSpin();
+  static void OnWeaponUpgraded();
+  static void OnChestOpened();
+  static void OnMatchWon();
+  static void OnGoldEarned(int gold);
+  // Gold of the running match is kept in memory (the income ticks often) and stored
+  // at its end; a match left without its end drops it.
+  static void CountMatchGold(int gold) { matchGold_ += gold; }
+  static void FlushMatchGold() {
+    OnGoldEarned(matchGold_);
+    matchGold_ = 0;
+  }
+  static void DropMatchGold() { matchGold_ = 0; }
+  static void OnHeroUpgraded();
+
+  // Seconds from `unixNow` to the next daily and weekly reset.
+  static int64_t SecondsToDailyReset(int64_t unixNow);
+  static int64_t SecondsToWeeklyReset(int64_t unixNow);
+
+ private:
+  static inline engine::Ref<QuestManager> instance_;
+  static inline int matchGold_ = 0;
+};

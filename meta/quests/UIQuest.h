@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "foundation/framework/BasePopup.h"
+#include "meta/quests/QuestManager.h"
+
+class UIQuest;
+
+// One quest row (daily, weekly or an achievement level).
+class QuestRow : public engine::Component {
+ public:
+  engine::ui::Text* description = nullptr;
+  engine::ui::Text* listItem = nullptr;
+  engine::ui::Image* progressBar = nullptr;
+  engine::ui::Text* progress = nullptr;
+  engine::ui::Button* claimButton = nullptr;
+  engine::GameObject* disableReward = nullptr;
+  engine::GameObject* completeObj = nullptr;
+  engine::ui::Text* milestonePoint = nullptr;
+  engine::ui::Text* rewardAmount = nullptr;
+
+  // The row's record: one of the three.
+  const DailyQuestData* daily = nullptr;
+  const WeeklyQuestData* weekly = nullptr;
+  const AchievementData* achievement = nullptr;
+  std::string descriptionId;
+  engine::Ref<UIQuest> popup;
+
+  void Awake() override;
+  void Fill();
+  void Claim();
+};
+
+// The milestone bar of the daily or the weekly tab: four chests at 25, 50, 75 and 100.
+class QuestMilestoneUI : public engine::Component {
+ public:
+  engine::ui::Image* progressBar = nullptr;
+  std::array<engine::ui::Button*, 4> claimButton{};
+  std::array<engine::GameObject*, 4> disableObjs{};
+  std::array<engine::GameObject*, 4> activeObjs{};
+  engine::ui::Text* listItem = nullptr;
+  bool isDailyQuest = true;
+  engine::Ref<UIQuest> popup;
+
+  void Start() override;
+  void Initialized(bool dailyQuest, bool isFillBar);
+  void ClickClaim(int index);
+  void VisibleReward(int index, bool isVisible);
+
+ private:
+  void SetChests();
+  int Points() const;
+  engine::Tween fill_;
+};
+
+// Daily quests, weekly quests and achievements, with the daily and weekly milestones.
+class UIQuest : public BasePopup {
+ public:
+  static constexpr const char* kName = "UIQuest";
+  engine::ui::Button* dailyGiftButton = nullptr;
+  engine::ui::Button* weeklyGiftButton = nullptr;
+  engine::ui::Button* achievementButton = nullptr;
+  QuestMilestoneUI* milestoneUI = nullptr;
+  engine::GameObject* dailyQuest = nullptr;
+  engine::GameObject* weeklyQuest = nullptr;
+  engine::GameObject* achievement = nullptr;
+  engine::GameObject* dailyNotification = nullptr;
+  engine::GameObject* weeklyNotification = nullptr;
+  engine::GameObject* achievementNotification = nullptr;
+  engine::ui::Text* resetTime = nullptr;
+  std::vector<QuestRow*> allDailyQuestObjs, allWeeklyQuestObjs, allAchievementObjs;
+  int selectState = -1;
+
+  void onCreatePopup() override;
+  void OnShowFinish() override;
+  void Update() override;
+  void Initialized(bool isFillMileStoneBar);
+  void RefreshNotification();
+  // The countdown text at `unixNow` for the selected tab.
+  std::string ResetText(int64_t unixNow) const;
+
+  static void RegisterTemplate();
+
+ private:
+  QuestRow* RowAt(std::vector<QuestRow*>& rows, engine::GameObject* page, size_t i);
+  int64_t lastSecond_ = -1;
+  int64_t lastDay_ = -1;
+};

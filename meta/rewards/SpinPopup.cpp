@@ -1,0 +1,252 @@
+#include "meta/rewards/SpinPopup.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
+#include "foundation/data/AudioManager.h"
+#include "foundation/data/DataManager.h"
+#include "foundation/data/GameData.h"
+#include "foundation/data/GameRes.h"
+#include "foundation/framework/UIAnimation.h"
+#include "meta/quests/QuestManager.h"
+#include "meta/rewards/MenuHooks.h"
+#include "meta/rewards/PopupKit.h"
+#include "sdk/ads/AdsManager.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+constexpr const char* kFirstSpinKey = "first_Spin";
+constexpr float kLandPause = 1.0f;
+constexpr std::array<EBoostItem, 3> kSpinBoosters = {EBoostItem::BurnBosses, EBoostItem::X2WeaponsSpeed,
+                                                     EBoostItem::StunBosses};
+
+std::string SlotText(const Reward& r) {
+  return fmt::format("{} x{}", enum_names::kSpinReward[static_cast<size_t>(r.spinReward)], r.rewardNumber);
+}
+}  // namespace
+
+int SpinPopup::SlotOfDraw(int r) {
+  if (r <= 20) return 0;
+  if (r == 21) return 1;
+  if (r == 22) return 2;
+  if (r <= 52) return 3;
+  if (r <= 89) return 4;
+  return 5;
+}
+
+const Reward* SpinPopup::Slot(int k) const {
+  const auto& table = DataManager::Assets().spinRewardSO;
+  if (!table || k < 0 || k >= static_cast<int>(table->listReward.size())) return nullptr;
+  return &table->listReward[static_cast<size_t>(k)];
+}
+
+void SpinPopup::onCreatePopup() {
+  angleOfOneGift = 360.0f / static_cast<float>(numberOfGift);
+  for (size_t i = 0; i < spinItems.size(); ++i)
+    if (const Reward* r = Slot(static_cast<int>(i))) spinItems[i]->setText(SlotText(*r));
+  Ref<SpinPopup> self(this);
+  if (closeBtn)
+    closeBtn->onClick.AddListener([self] {
+      if (!self) return;
+      self->Hide();
+      AudioManager::Play("ClickSound");
+      MenuHooks::RefreshNotify();
+    });
+  for (Button* b : {startSpinBtn, spinAdsBtn})
+    if (b) b->onClick.AddListener([self] { if (self) self->WatchAdsToSpin(); });
+  if (okBtn) okBtn->onClick.AddListener([self] { if (self) self->OkClick(); });
+}
+
+void SpinPopup::OnEnable() {
+  BasePopup::OnEnable();
+  CheckTicket();
+  spinning_ = false;
+  landDelay_.Kill();
+  if (wheel) wheel->transform().setLocalRotation(0);
+}
+
+void SpinPopup::onShowPopup() {
+  if (receivePopup) receivePopup->SetActive(false);
+  UIAnimation::ScaleAnim(transform());
+  if (obj) obj->SetActive(false);
+}
+
+void SpinPopup::CheckTicket() {
+  const bool hasTicket = GameRes::getRes(RES_type::TICKET) > 0;
+  if (spinAdsBtn) {
+    spinAdsBtn->gameObject()->SetActive(!hasTicket);
+    spinAdsBtn->setInteractable(true);
+  }
+  if (startSpinBtn) {
+    startSpinBtn->gameObject()->SetActive(hasTicket);
+    startSpinBtn->setInteractable(true);
+  }
+  if (obj) obj->SetActive(false);
+}
+
+void SpinPopup::WatchAdsToSpin() {
+  if (spinning_) return;
+  if (GameRes::getRes(RES_type::TICKET) > 0) {
+    GameRes::AddRes(RES_type::TICKET, -1, "ticket_spin");
+    MenuHooks::UpdateTopUI();
+    Rotate();
+    return;
+  }
+  // One ad at a time: a second tap while it runs spins nothing more.
+  if (spinAdsBtn) spinAdsBtn->setInteractable(false);
+  Ref<SpinPopup> self(this);
+  AdsManager::ShowRewarded("spin_more", [self](AdShowStatus status, bool earned) {
+    if (status != AdShowStatus::ShowOk || !earned) {
+      MenuHooks::AdFailed(status, false);
+      if (self && !self->spinning_) self->CheckTicket();
+      return;
+    }
+    GameData::AddMissionProgress(EMission::WatchAds, 1);
+    if (self && self->isActiveAndEnabled()) self->Rotate();
+  });
+}
+
+void SpinPopup::Rotate() {
+  if (startSpinBtn) startSpinBtn->gameObject()->SetActive(false);
+  if (spinAdsBtn) spinAdsBtn->gameObject()->SetActive(false);
+  if (indexGiftRandom >= 0 && indexGiftRandom < static_cast<int>(spinItems.size()))
+    spinItems[static_cast<size_t>(indexGiftRandom)]->setColor({1, 1, 1, 1});
+  if (obj) obj->SetActive(true);
+  startAngle_ = wheel ? wheel->transform().localRotation() : 0;
+  currentTime = 0;
+  int k = 1;
+  if (PlayerPrefs::GetInt(kFirstSpinKey, 0) == 0) {
+    PlayerPrefs::SetInt(kFirstSpinKey, 1);
+  } else {
+    k = SlotOfDraw(Random::Range(1, 102));
+  }
+  indexGiftRandom = k;
+  QuestManager::OnSpin();
+  angleWant_ = startAngle_ + (static_cast<float>(rotateTime) * 360.0f - angleOfOneGift * static_cast<float>(k));
+  Log::Info("spin: slot {}", k);
+  AddReward();
+  AudioManager::Play("ui_spin");
+  spinning_ = true;
+}
+
+void SpinPopup::Update() {
+  if (!spinning_) return;
+  currentTime += Time::deltaTime();
+  const float t = std::min(currentTime / rotateDuration, 1.0f);
+  if (wheel) wheel->transform().setLocalRotation(startAngle_ - angleWant_ * curve(t));
+  if (imgFill) imgFill->setFillAmount(1.25f * t);
+  if (currentTime >= rotateDuration) Land();
+}
+
+void SpinPopup::Land() {
+  spinning_ = false;
+  if (imgFill) imgFill->setFillAmount(0);
+  if (indexGiftRandom >= 0 && indexGiftRandom < static_cast<int>(spinItems.size()))
+    spinItems[static_cast<size_t>(indexGiftRandom)]->setColor({1, 0.85f, 0.2f, 1});
+  Ref<SpinPopup> self(this);
+  landDelay_ = Tweens::DelayedCall(kLandPause, [self] {
+    if (self) self->ShowPopupReward();
+  });
+}
+
+void SpinPopup::ShowPopupReward() {
+  if (receivePopup) receivePopup->SetActive(true);
+  const Reward* r = Slot(indexGiftRandom);
+  const bool skin = r && r->spinReward == ESpinReward::Skin && !skinFallback_;
+  if (skinReward) {
+    skinReward->gameObject()->SetActive(skin);
+    if (skin && randomSkin < static_cast<int>(lockSkinList.size()))
+      skinReward->setText(enum_names::kSkinType[static_cast<size_t>(lockSkinList[static_cast<size_t>(randomSkin)]._skinType)].data());
+  }
+  if (rewardClaim) {
+    rewardClaim->gameObject()->SetActive(!skin);
+    if (skinFallback_) rewardClaim->setText(fmt::format("Gem x{}", kNoSkinLeftGems));
+    else if (r && !skin) rewardClaim->setText(SlotText(*r));
+  }
+}
+
+void SpinPopup::AddReward() {
+  const Reward* r = Slot(indexGiftRandom);
+  if (!r) return;
+  const int n = r->rewardNumber;
+  const std::string log = fmt::format("{}_spin", enum_names::kSpinReward[static_cast<size_t>(r->spinReward)]);
+  skinFallback_ = false;
+  switch (r->spinReward) {
+    case ESpinReward::Booster:
+      GameData::AddBoostItemNumber(kSpinBoosters[static_cast<size_t>(Random::Range(0, 3))], n);
+      break;
+    case ESpinReward::Gem: GameRes::AddRes(RES_type::GEM, n, log); break;
+    case ESpinReward::Energy: GameRes::AddRes(RES_type::ENERGY, n, log); break;
+    case ESpinReward::Skin: {
+      lockSkinList.clear();
+      for (const Skin& s : GameData::GetLockSkinList())
+        if (s._skinType != ESkinType::ExtraGoldMine) lockSkinList.push_back(s);
+      if (lockSkinList.empty()) {
+        skinFallback_ = true;
+        GameRes::AddRes(RES_type::GEM, kNoSkinLeftGems, log);
+        break;
+      }
+      randomSkin = Random::Range(0, static_cast<int>(lockSkinList.size()));
+      GameData::SetCurrentSkinUnlockState(lockSkinList[static_cast<size_t>(randomSkin)]._skinType, true);
+      break;
+    }
+  }
+}
+
+void SpinPopup::OkClick() {
+  AudioManager::Play("ClickSound");
+  if (receivePopup) receivePopup->SetActive(false);
+  MenuHooks::UpdateTopUI();
+  if (const Reward* r = Slot(indexGiftRandom)) {
+    if (r->spinReward == ESpinReward::Gem || skinFallback_) MenuHooks::PlayFx(1);
+    if (r->spinReward == ESpinReward::Energy) MenuHooks::PlayFx(0);
+  }
+  CheckTicket();
+}
+
+void SpinPopup::RegisterTemplate() {
+  popup_kit::Register(kName, [](GameObject& root) {
+    auto* popup = root.AddComponent<SpinPopup>();
+    popup->isCache = true;
+    GameObject* panel = popup_kit::Panel(root, "Lucky spin", {980, 1400});
+    Image* wheel = CreateImage("wheel", panel, {760, 760}, "spin_wheel", {0.3f, 0.25f, 0.45f, 1});
+    wheel->raycastTarget = false;
+    popup_kit::Place(wheel->gameObject(), {0, 130});
+    popup->wheel = wheel->gameObject();
+    for (int i = 0; i < popup->numberOfGift; ++i) {
+      // Slot i sits i slots round from the pointer, against the turn.
+      const float a = (90.0f + 360.0f / static_cast<float>(popup->numberOfGift) * static_cast<float>(i)) * 3.14159265f / 180.0f;
+      Text* t = popup_kit::Label(wheel->gameObject(), fmt::format("spinItem{}", i), "", {260 * std::cos(a), 260 * std::sin(a)},
+                                 34, {240, 60});
+      popup->spinItems.push_back(t);
+    }
+    popup_kit::Label(panel, "pointer", "V", {0, 540}, 60, {80, 80});
+    Image* fill = CreateImage("imgFill", panel, {700, 30}, "bar_fill", {0.9f, 0.8f, 0.2f, 1});
+    fill->raycastTarget = false;
+    fill->setFillAmount(0);
+    popup_kit::Place(fill->gameObject(), {0, -310});
+    popup->imgFill = fill;
+    popup->obj = popup_kit::Label(panel, "obj", "Spinning...", {0, -370}, 40)->gameObject();
+    popup->startSpinBtn = popup_kit::Button(panel, "startSpinBtn", "Spin (1 ticket)", {0, -500}, {420, 120});
+    popup->spinAdsBtn = popup_kit::Button(panel, "spinAdsBtn", "Spin (ad)", {0, -500}, {420, 120}, "btn_blue");
+    popup->closeBtn = popup_kit::Button(panel, "closeBtn", "X", {420, 630}, {110, 110}, "btn_close");
+    Image* shade = CreateImage("receivePopup", &root, {0, 0}, "", {0, 0, 0, 0.6f});
+    shade->GetComponent<RectTransform>()->Stretch();
+    GameObject* box = popup_kit::Box(shade->gameObject(), "receivePanel", {0, 0}, {800, 600}, {0.2f, 0.22f, 0.32f, 1});
+    popup_kit::Label(box, "Title", "You got", {0, 200}, 56);
+    popup->rewardClaim = popup_kit::Label(box, "rewardClaim", "", {0, 40}, 50);
+    popup->skinReward = popup_kit::Label(box, "skinReward", "", {0, 40}, 50);
+    popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});
+    shade->gameObject()->SetActive(false);
+    popup->receivePopup = shade->gameObject();
+  });
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "foundation/data/MenuDataSO.h"
+#include "foundation/framework/BasePopup.h"
+
+// The lucky wheel: a spin costs a ticket, or a rewarded ad without one; the very first
+// spin of an installation lands on slot 1. The prize is paid as it is drawn, so leaving
+// mid-turn loses nothing; the receive panel only shows it.
+class SpinPopup : public BasePopup {
+ public:
+  static constexpr const char* kName = "SpinPopup";
+  // Gems a skin slot pays when no skin is left to give.
+  static constexpr int kNoSkinLeftGems = 50;
+
+  engine::GameObject* wheel = nullptr;
+  engine::ui::Button* startSpinBtn = nullptr;
+  engine::ui::Button* spinAdsBtn = nullptr;
+  engine::ui::Button* closeBtn = nullptr;
+  int numberOfGift = 6;
+  float rotateDuration = 4;
+  int rotateTime = 5;
+  // The turn's progress over 0 .. 1; ends at 1.
+  std::function<float(float)> curve = [](float t) { return 1 - (1 - t) * (1 - t) * (1 - t); };
+  std::vector<engine::ui::Text*> spinItems;
+  engine::GameObject* receivePopup = nullptr;
+  engine::ui::Button* okBtn = nullptr;
+  engine::ui::Text* rewardClaim = nullptr;
+  engine::ui::Text* skinReward = nullptr;
+  float angleOfOneGift = 60;
+  float currentTime = 0;
+  int indexGiftRandom = 0;
+  int randomSkin = 0;
+  std::vector<Skin> lockSkinList;
+  engine::GameObject* obj = nullptr;
+  engine::ui::Image* imgFill = nullptr;
+
+  void onCreatePopup() override;
+  void onShowPopup() override;
+  void OnEnable() override;
+  void Update() override;
+
+  void WatchAdsToSpin();
+  void Rotate();
+  void ShowPopupReward();
+  void OkClick();
+  void AddReward();
+  void CheckTicket();
+  // The slot of a draw r in [1, 102).
+  static int SlotOfDraw(int r);
+
+  static void RegisterTemplate();
+
+ private:
+  const Reward* Slot(int k) const;
+  void Land();
+  bool spinning_ = false;
+  float startAngle_ = 0, angleWant_ = 0;
+  bool skinFallback_ = false;
+  engine::Tween landDelay_;
+};

@@ -1,0 +1,45 @@
+#include "meta/shop/NotEnoughGemPopup.h"
+
+#include "foundation/data/GameRes.h"
+#include "meta/rewards/PopupKit.h"
+#include "sdk/ads/AdsManager.h"
+
+void NotEnoughGemPopup::Awake() {
+  engine::Ref<NotEnoughGemPopup> self(this);
+  if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
+}
+
+void NotEnoughGemPopup::OnEnable() {
+  AdsManager::HideBanner();
+  AdsManager::ShowMRec("not_enough_gem_popup");
+}
+
+void NotEnoughGemPopup::SetGem(int missing) {
+  if (txtGem) txtGem->setText(std::to_string(missing));
+}
+
+void NotEnoughGemPopup::Close() {
+  gameObject()->SetActive(false);
+  AdsManager::HideMRec();
+  AdsManager::ShowBanner("main");
+}
+
+bool NotEnoughGemPopup::ShowIfShort(NotEnoughGemPopup* panel, int price) {
+  const int gems = GameRes::getRes(RES_type::GEM);
+  if (gems >= price) return false;
+  if (panel) {
+    panel->gameObject()->SetActive(true);
+    panel->SetGem(price - gems);
+  }
+  return true;
+}
+
+NotEnoughGemPopup* NotEnoughGemPopup::Build(engine::GameObject* parent, const std::string& name, engine::Vec2 at) {
+  engine::GameObject* box = popup_kit::Box(parent, name, at, {700, 380}, {0.3f, 0.1f, 0.1f, 0.98f});
+  auto* p = box->AddComponent<NotEnoughGemPopup>();
+  popup_kit::Label(box, "Title", "Not enough gems", {0, 110}, 46);
+  p->txtGem = popup_kit::Label(box, "txtGem", "", {0, 15}, 56);
+  p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {0, -115});
+  box->SetActive(false);
+  return p;
+}

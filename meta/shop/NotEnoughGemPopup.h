@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+// The missing-gems panel that buy buttons activate; the gem shop's buttons on it come
+// with the shop.
+class NotEnoughGemPopup : public engine::Component {
+ public:
+  engine::ui::Button* closeBtn = nullptr;
+  engine::ui::Text* txtGem = nullptr;
+
+  void Awake() override;
+  void OnEnable() override;
+  void SetGem(int missing);
+  void Close();
+
+  // True when the gems are fewer than `price`: the panel (when there is one) then shows
+  // the shortfall.
+  static bool ShowIfShort(NotEnoughGemPopup* panel, int price);
+  // The panel's look, hidden, under `parent`.
+  static NotEnoughGemPopup* Build(engine::GameObject* parent, const std::string& name, engine::Vec2 at);
+};
