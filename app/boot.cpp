@@ -10,7 +10,6 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
 #include "engine/services/ad_view_drawing.h"
-#include "engine/window/image_codec.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
@@ -63,7 +62,6 @@ int LoadGameData() {
 int Boot(const Options& opt) {
   if (int rc = LoadGameData()) return rc;
   engine::ui::Install();
-  engine::window::InstallImageCodec();
   RegisterFrameworkTemplates();
   match_screens::InstallHud();
   // The SDK's managers keep themselves across every scene load from here on.
@@ -101,8 +99,9 @@ int Simulate(const Options& opt) {
 }
 
 int Shutdown(const Options& opt) {
-  // Both the --match run and the default run play matches; one that cannot load fails the run.
-  if (!opt.uiDemo && match_runner::HeadlessMatchFailed()) return 1;
+  // A --match run whose match cannot load fails the run. The road's matches start from
+  // the lobby, which has no such runner.
+  if (opt.match && match_runner::HeadlessMatchFailed()) return 1;
   return 0;
 }
 
