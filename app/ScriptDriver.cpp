@@ -21,6 +21,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/ui_query.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/PopupManager.h"
@@ -134,6 +135,11 @@ std::string Describe(const std::string& path) {
   if (const auto* img = go->GetComponent<engine::ui::Image>(); img && img->fillAmount() < 1)
     out += fmt::format(" fill={:.2f}", static_cast<double>(img->fillAmount()));
   if (go->GetComponent<engine::ui::Selectable>()) out += Interactable(go) ? " interactable" : " disabled";
+  if (const auto* skel = go->GetComponent<engine::ui::SkeletonGraphic>()) {
+    out += fmt::format(" skin={} anim={}", skel->skin(), skel->CurrentAnimation());
+    if (const engine::TrackEntry* e = skel->AnimationState() ? skel->AnimationState()->GetCurrent(0) : nullptr)
+      out += e->IsComplete() ? " complete" : e->loop ? " looping" : " playing";
+  }
   return out;
 }
 
