@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/time.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
@@ -22,14 +23,6 @@ constexpr float kFillTime = 0.25f;
 constexpr size_t kRows = 8;
 
 using popup_kit::Localized;
-
-std::string ItemsText(const std::vector<RewardItem>& items) {
-  std::string out;
-  for (const RewardItem& i : items)
-    out += fmt::format("{}{} x{}", out.empty() ? "" : ", ", enum_names::kResType[static_cast<size_t>(i.itemType)],
-                       i.itemAmount);
-  return out;
-}
 
 template <typename R>
 void SortRows(std::vector<const R*>& rows) {
@@ -76,7 +69,7 @@ void QuestRow::Fill() {
     return;
   }
   if (description) description->setText(Localized(descriptionId, {std::to_string(require)}));
-  if (listItem) listItem->setText(items ? ItemsText(*items) : "");
+  if (listItem && items) listItem->Initialized(*items);
   const int p = std::clamp(got, 0, require);
   if (progressBar) progressBar->setFillAmount(require > 0 ? static_cast<float>(p) / static_cast<float>(require) : 0);
   if (progress) progress->setText(complete ? Localized("Complete") : fmt::format("{}/{}", p, require));
@@ -180,7 +173,7 @@ void QuestMilestoneUI::VisibleReward(int index, bool isVisible) {
   if (reached && open) return;
   const auto& gifts = isDailyQuest ? qm->dailyMilestoneGift : qm->weeklyMilestoneGift;
   if (index < 1 || index > static_cast<int>(gifts.size())) return;
-  listItem->setText(ItemsText(gifts[static_cast<size_t>(index - 1)].rewardItem));
+  listItem->Initialized(gifts[static_cast<size_t>(index - 1)].rewardItem);
   SetShown(listItem, isVisible);
 }
 
@@ -317,6 +310,7 @@ void UIQuest::Update() {
 }
 
 void UIQuest::RegisterTemplate() {
+  reward_cells::RegisterTemplates();
   popup_kit::Register(kName, [](GameObject& root) {
     auto* popup = root.AddComponent<UIQuest>();
     popup->isCache = true;
@@ -345,8 +339,6 @@ void UIQuest::RegisterTemplate() {
       ms->activeObjs[i]->SetActive(false);
       ms->disableObjs[i]->SetActive(false);
     }
-    ms->listItem = popup_kit::Label(bar, "listItem", "", {0, -110}, 30, {600, 50});
-    ms->listItem->gameObject()->SetActive(false);
     popup->milestoneUI = ms;
     auto page = [&](const char* name, bool weekly) {
       GameObject* p = CreateRect(name, panel, {940, 1200});
@@ -354,23 +346,30 @@ void UIQuest::RegisterTemplate() {
       for (size_t i = 0; i < kRows; ++i) {
         GameObject* rowGo = popup_kit::Box(p, fmt::format("quest{}", i), {0, 530.0f - 150.0f * static_cast<float>(i)}, {920, 140});
         auto* row = rowGo->AddComponent<QuestRow>();
-        row->description = popup_kit::Label(rowGo, "description", "", {-170, 35}, 34, {540, 50});
-        row->listItem = popup_kit::Label(rowGo, "listItem", "", {-170, -10}, 26, {540, 36});
-        GameObject* bg = popup_kit::Box(rowGo, "progressBg", {-170, -45}, {540, 26}, {0, 0, 0, 0.5f});
-        row->progressBar = CreateImage("progressBar", bg, {540, 26}, "bar_fill", {0.3f, 0.8f, 0.3f, 1});
+        row->description = popup_kit::Label(rowGo, "description", "", {-230, 30}, 34, {440, 50});
+        row->listItem = UIListItem::Build(rowGo, "listItem", {70, 0}, {240, 120});
+        GameObject* bg = popup_kit::Box(rowGo, "progressBg", {-230, -35}, {440, 26}, {0, 0, 0, 0.5f});
+        row->progressBar = CreateImage("progressBar", bg, {440, 26}, "bar_fill", {0.3f, 0.8f, 0.3f, 1});
         row->progressBar->raycastTarget = false;
-        row->progress = popup_kit::Label(bg, "progress", "", {0, 0}, 24, {540, 26});
+        row->progress = popup_kit::Label(bg, "progress", "", {0, 0}, 24, {440, 26});
         row->milestonePoint = popup_kit::Label(rowGo, "milestonePoint", "", {170, 0}, 30, {120, 50});
         if (weekly) row->rewardAmount = popup_kit::Label(rowGo, "rewardAmount", "", {170, -40}, 26, {120, 36});
         row->claimButton = popup_kit::Button(rowGo, "claimButton", "Claim", {350, 0}, {180, 100});
         row->completeObj = popup_kit::Label(rowGo, "completeObj", "Done", {350, 0}, 34, {180, 100})->gameObject();
-        row->disableReward = popup_kit::Box(rowGo, "disableReward", {-170, -10}, {540, 36}, {0, 0, 0, 0.5f});
+        row->disableReward = popup_kit::Box(rowGo, "disableReward", {5, 0}, {120, 120}, {0, 0, 0, 0.5f});
       }
       return p;
     };
     popup->dailyQuest = page("dailyQuest", false);
     popup->weeklyQuest = page("weeklyQuest", true);
     popup->achievement = page("achievement", false);
+    // A chest's items, previewed under the bar over the first rows.
+    ms->listItem = UIListItem::Build(panel, "listItem", {0, 360}, {500, 130});
+    auto* shade = ms->listItem->gameObject()->AddComponent<Image>();
+    shade->setColor({0.05f, 0.05f, 0.1f, 0.9f});
+    shade->raycastTarget = false;
+    ms->listItem->GetComponent<HorizontalLayoutGroup>()->childAlignment = TextAnchor::MiddleCenter;
+    ms->listItem->gameObject()->SetActive(false);
     popup_kit::Button(panel, "closeBtn", "X", {440, 800}, {100, 100}, "btn_close")
         ->onClick.AddListener([self = Ref<UIQuest>(popup)] {
           AudioManager::Play("ClickSound");

@@ -7,6 +7,7 @@
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
 #include "meta/quests/QuestManager.h"
+#include "meta/rewards/RewardCells.h"
 
 class UIQuest;
 
@@ -14,7 +15,7 @@ class UIQuest;
 class QuestRow : public engine::Component {
  public:
   engine::ui::Text* description = nullptr;
-  engine::ui::Text* listItem = nullptr;
+  UIListItem* listItem = nullptr;
   engine::ui::Image* progressBar = nullptr;
   engine::ui::Text* progress = nullptr;
   engine::ui::Button* claimButton = nullptr;
@@ -42,7 +43,7 @@ class QuestMilestoneUI : public engine::Component {
   std::array<engine::ui::Button*, 4> claimButton{};
   std::array<engine::GameObject*, 4> disableObjs{};
   std::array<engine::GameObject*, 4> activeObjs{};
-  engine::ui::Text* listItem = nullptr;
+  UIListItem* listItem = nullptr;
   bool isDailyQuest = true;
   engine::Ref<UIQuest> popup;
 

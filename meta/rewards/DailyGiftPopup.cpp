@@ -194,9 +194,7 @@ void DailyGiftPopup::Grant() {
         break;
       }
   auto cell = [this](size_t i, const std::string& text) {
-    if (i >= itemRewards.size() || !itemRewards[i]) return;
-    itemRewards[i]->setText(text);
-    itemRewards[i]->gameObject()->SetActive(!text.empty());
+    if (i < itemRewards.size() && itemRewards[i]) itemRewards[i]->Init(text);
   };
   cell(0, gemGift > 0 ? std::to_string(gemGift) : "");
   cell(1, ticketGift > 0 ? std::to_string(ticketGift) : "");
@@ -253,9 +251,10 @@ void DailyGiftPopup::RegisterTemplate() {
     GameObject* box = popup_kit::Box(receive, "receivePanel", {0, 0}, {800, 600}, {0.2f, 0.22f, 0.32f, 1});
     popup_kit::Label(box, "Title", "You got", {0, 200}, 56);
     const char* names[] = {"gemReward", "ticketReward", "skinReward"};
+    const char* icons[] = {"icon_gem", "icon_ticket", "skin_default"};
     for (int i = 0; i < 3; ++i)
       popup->itemRewards.push_back(
-          popup_kit::Label(box, names[i], "", {-250.0f + 250.0f * static_cast<float>(i), 20}, 44, {240, 80}));
+          ItemReward::Build(box, names[i], icons[i], {-250.0f + 250.0f * static_cast<float>(i), 10}));
     popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});
     receive->SetActive(false);
     popup->receivePopup = receive;
