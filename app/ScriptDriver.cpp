@@ -138,7 +138,7 @@ std::string Describe(const std::string& path) {
   if (const auto* skel = go->GetComponent<engine::ui::SkeletonGraphic>()) {
     out += fmt::format(" skin={} anim={}", skel->skin(), skel->CurrentAnimation());
     if (const engine::TrackEntry* e = skel->AnimationState() ? skel->AnimationState()->GetCurrent(0) : nullptr)
-      out += e->IsComplete() ? " complete" : e->loop ? " looping" : " playing";
+      out += e->loop ? " looping" : e->IsComplete() ? " complete" : " playing";
   }
   return out;
 }
