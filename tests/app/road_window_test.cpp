@@ -47,4 +47,28 @@ TEST(RoadWindow, TheSplashThenTheMenuWithItsTopBarAndTabBar) {
   EXPECT_TRUE(bar) << "the tab bar";
 }
 
+TEST(RoadWindow, TheLoseScreenDrawsItsAnimationAboveItsReward) {
+  const std::string dir = window_test::TempDir("road_window_lose");
+  const std::string shot = dir + "/lose.png";
+  {
+    // Nobody plays the player, so the bosses win night 1.
+    std::ofstream s(dir + "/lose.script");
+    s << "pref cf_show_daily_if_first 0\nwait-for MainScreen 40\nwait-for !SplashManager 40\n"
+      << "tap fightBtn\ntap survivorBtn\ntap playBtn\nwait-for UIInGame\ntap readyBtn\n"
+      << "wait-for LoseScreen 600\nseconds 2\nscreenshot " << shot << "\n";
+  }
+  int code = 0;
+  const std::string out =
+      RunGame("--script " + dir + "/lose.script --window-size 540x960 --seed 1 --data-dir " + dir + "/data", code);
+  ASSERT_EQ(code, 0) << out;
+  Png p(shot);
+  ASSERT_TRUE(p.ok());
+  const Rgba back = p.At(40, 480);
+  // The skeleton's picture sits between the title and the gem row, in the middle.
+  int drawn = 0;
+  for (int y = 200; y < 320; y += 10) drawn += !Same(p.At(270, y), back);
+  EXPECT_GE(drawn, 5) << "the defeat animation's picture";
+  EXPECT_TRUE(Same(p.At(60, 260), back)) << "and only there";
+}
+
 }  // namespace
