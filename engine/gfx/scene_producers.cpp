@@ -142,6 +142,7 @@ struct Placed {
   Vec2 center, size;
   float rotation = 0;
   float scale = 1;  // screen pixels per unit of the rectangle
+  bool mirrored = false;  // a negative scale on one axis: a half turn that keeps "up" up
 };
 
 Placed Place(const ui::RectTransform& rt) {
@@ -151,6 +152,7 @@ Placed Place(const ui::RectTransform& rt) {
   Vec2 across = c[3].xy() - c[0].xy(), up = c[1].xy() - c[0].xy();
   p.size = {across.Length(), up.Length()};
   p.rotation = std::atan2(across.y, across.x) * kRad2Deg;
+  p.mirrored = across.x * up.y - across.y * up.x < 0;
   float w = rt.rect().width;
   p.scale = w > 1e-6f ? p.size.x / w : 1.0f;
   return p;
@@ -189,15 +191,16 @@ void DrawSkeletonGraphic(DrawList& list, const ui::SkeletonGraphic& skel, Vec2 c
   const Animation* clip = e ? e->animation() : nullptr;
   const PoseOffset pose =
       clip ? EvaluatePose(PoseOf(*clip), e->AnimationTime(), clip->duration, FirstEventTime(*clip)) : PoseOffset{};
-  const Vec2 at{center.x + pose.offset.x * size.x, center.y + pose.offset.y * size.y};
+  const Vec2 at{center.x + pose.offset.x * size.x, center.y + pose.offset.y * std::fabs(size.y)};
   color.a *= pose.alpha;
   list.Sprite(Space::Screen, skel.PictureName(), at, {size.x * pose.scale.x, size.y * pose.scale.y}, color, key,
               rotation + pose.rotation);
   if (!clip) return;
   TextStyle style;
-  style.size = std::max(12.0f, size.y * 0.08f);
+  style.size = std::max(12.0f, std::fabs(size.y) * 0.08f);
   style.vAlign = VAlign::Top;
-  list.Text(Space::Screen, clip->name, {center.x, center.y - size.y * 0.5f}, {}, style, {key.layer, key.order + 1})
+  list.Text(Space::Screen, clip->name, {center.x, center.y - std::fabs(size.y) * 0.5f}, {}, style,
+            {key.layer, key.order + 1})
       .debugOnly = true;
 }
 
@@ -230,7 +233,9 @@ void DrawUi(DrawList& list) {
         list.Text(Space::Screen, text->text(), p.center, p.size, style, key);
       }
     } else if (auto* skel = dynamic_cast<ui::SkeletonGraphic*>(g)) {
-      DrawSkeletonGraphic(list, *skel, p.center, p.size, color, key, p.rotation);
+      // A skeleton faces left by its scale: drawn mirrored, not upside down.
+      const Vec2 size = p.mirrored ? Vec2{-p.size.x, p.size.y} : p.size;
+      DrawSkeletonGraphic(list, *skel, p.center, size, color, key, p.mirrored ? p.rotation - 180 : p.rotation);
     } else if (auto* image = dynamic_cast<ui::Image*>(g)) {
       DrawCmd& cmd = image->sprite().empty()
                          ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)

@@ -641,10 +641,11 @@ void BuildMainScreen(GameObject& root) {
   // The wanderer's path across the home page, and the wanderer.
   GameObject* path = CreateRect("CharPath", home, {10, 10});
   Place(path, {0, 80});
-  auto* wanderer = CreateImage("CharMain", home, {220, 260}, "char_main")->gameObject();
-  wanderer->GetComponent<Image>()->raycastTarget = false;
+  GameObject* wanderer = CreateRect("CharMain", home, {220, 260});
   auto* charMain = wanderer->AddComponent<CharMain>();
-  for (float x : {-330.0f, -110.0f, 110.0f, 330.0f}) {
+  charMain->skeleton = wanderer->AddComponent<SkeletonGraphic>();
+  charMain->skeleton->raycastTarget = false;
+  for (float x : {-220.0f, -75.0f, 75.0f, 220.0f}) {
     GameObject* p = CreateRect("Point", path, {10, 10});
     Place(p, {x, 0});
     charMain->movePoints.push_back(&p->transform());

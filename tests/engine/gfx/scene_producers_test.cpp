@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/skeleton.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
@@ -227,6 +229,11 @@ TEST_F(SceneProducerTest, ASkeletonInACanvasIsItsPictureInItsRectangleMovedByIts
   EXPECT_FLOAT_EQ(still.center.x, 540) << "in the middle of the screen, where its rectangle is";
   g->SetSkin("gold");
   EXPECT_EQ(sprite().sprite, InternSprite("gold"));
+  go->transform().setLocalScale({-1, 1, 1});
+  const DrawCmd left = sprite();
+  EXPECT_FLOAT_EQ(left.size.x, -300) << "facing left: mirrored";
+  EXPECT_NEAR(std::fmod(left.rotation + 360.0f, 360.0f), 0, 1e-3) << "not turned upside down";
+  go->transform().setLocalScale({1, 1, 1});
   g->AnimationState()->SetAnimation(0, "die", false);
   World::Get().StepFrames(5, 0.1f);
   EXPECT_NEAR(sprite().color.a, 0.5f, 0.05f) << "the clip's pose, on the game's frame time";
