@@ -645,7 +645,7 @@ void BuildMainScreen(GameObject& root) {
   auto* charMain = wanderer->AddComponent<CharMain>();
   charMain->skeleton = wanderer->AddComponent<SkeletonGraphic>();
   charMain->skeleton->raycastTarget = false;
-  for (float x : {-220.0f, -75.0f, 75.0f, 220.0f}) {
+  for (float x : {-330.0f, -110.0f, 110.0f, 330.0f}) {
     GameObject* p = CreateRect("Point", path, {10, 10});
     Place(p, {x, 0});
     charMain->movePoints.push_back(&p->transform());
