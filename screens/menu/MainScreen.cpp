@@ -656,6 +656,8 @@ void BuildMainScreen(GameObject& root) {
   Place(group, {0, -160});
   menu->btnGroup = group;
   menu->survivorBtn = ModeButton("survivorBtn", group, "Survival", {0, 180});
+  // Survival is always open: its lock never shows.
+  menu->survivorBtn->transform().GetChild(0)->gameObject()->SetActive(false);
   menu->pkModeBtn = ModeButton("pkModeBtn", group, "PK", {0, 0});
   menu->challengeBtn = ModeButton("challengeBtn", group, "Challenge", {0, -180});
   group->SetActive(false);

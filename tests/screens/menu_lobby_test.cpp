@@ -55,6 +55,7 @@ TEST_F(MenuLobby, ModesOpenByTheNormalLevel) {
     const engine::Color grey{178 / 255.0f, 178 / 255.0f, 178 / 255.0f, 1}, white{1, 1, 1, 1};
     const engine::Color want = c.challenge ? white : grey;
     EXPECT_TRUE(LabelColor(menu->challengeBtn) == want) << "a locked label is greyed B2B2B2";
+    EXPECT_TRUE(Open(menu->survivorBtn)) << "Survival is open from the start";
   }
 }
 
