@@ -1,7 +1,5 @@
 #include "engine/ui/skeleton_graphic.h"
 
-#include "engine/core/time.h"
-
 namespace engine::ui {
 
 void SkeletonGraphic::Awake() {
@@ -10,17 +8,7 @@ void SkeletonGraphic::Awake() {
 
 void SkeletonGraphic::Initialize(bool overwrite) {
   if (state_ && !overwrite) return;
-  state_ = std::make_unique<engine::AnimationState>(skeletonDataAsset);
-  skin_.clear();
-  if (!skeletonDataAsset) return;
-  if (!SetSkin(initialSkinName)) SetSkin(skeletonDataAsset->skins.empty() ? "" : skeletonDataAsset->skins[0]);
-  if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
-}
-
-bool SkeletonGraphic::SetSkin(const std::string& skin) {
-  if (!skeletonDataAsset || !skeletonDataAsset->HasSkin(skin)) return false;
-  skin_ = skin;
-  return true;
+  Build(startingAnimation, startingLoop);
 }
 
 std::string SkeletonGraphic::CurrentAnimation(int track) const {
@@ -29,13 +17,9 @@ std::string SkeletonGraphic::CurrentAnimation(int track) const {
 }
 
 const std::string& SkeletonGraphic::PictureName() const {
-  if (!skin_.empty() && skin_ != "default") return skin_;
+  if (!skin().empty() && skin() != "default") return skin();
   if (skeletonDataAsset && !skeletonDataAsset->name.empty()) return skeletonDataAsset->name;
   return gameObject()->name();
-}
-
-void SkeletonGraphic::LateUpdate() {
-  if (state_) state_->Update(Time::deltaTime() * timeScale);
 }
 
 }  // namespace engine::ui

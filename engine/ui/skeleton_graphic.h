@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "engine/anim/skeleton.h"
@@ -11,31 +10,20 @@ namespace engine::ui {
 // victory animation, the preview of a skin. It plays clips by name on tracks (loops,
 // completion callbacks through the state's events), advanced on the game's scaled
 // frame time; the window draws its picture moved by the playing clip.
-class SkeletonGraphic : public Graphic {
+class SkeletonGraphic : public Graphic, public SkeletonInstance {
  public:
-  std::shared_ptr<SkeletonData> skeletonDataAsset;
-  std::string initialSkinName = "default";
   // Played on track 0 whenever the state is built, when set.
   std::string startingAnimation;
   bool startingLoop = false;
-  float timeScale = 1;
 
   // Builds a fresh state over the current data (all tracks empty, then the starting
   // animation); with overwrite false, only when there is none yet.
   void Initialize(bool overwrite);
-  bool valid() const { return state_ != nullptr; }
   engine::AnimationState* AnimationState() { return state_.get(); }
   const engine::AnimationState* AnimationState() const { return state_.get(); }
-  const SkeletonData* Skeleton() const { return skeletonDataAsset.get(); }
-
-  // False (nothing changed) when the skeleton has no such skin.
-  bool SetSkin(const std::string& skin);
-  const std::string& skin() const { return skin_; }
-  void SetSlotsToSetupPose() { ++setupPoseCount_; }
   // Redraws at once, without waiting for the next update.
-  void UpdateMesh() { ++meshUpdates_; }
-  int setupPoseCount() const { return setupPoseCount_; }
-  int meshUpdates() const { return meshUpdates_; }
+  void UpdateMesh() { ++redraws_; }
+  int meshUpdates() const { return redraws_; }
 
   // The track's playing clip name, "" when the track is empty.
   std::string CurrentAnimation(int track = 0) const;
@@ -43,13 +31,7 @@ class SkeletonGraphic : public Graphic {
   const std::string& PictureName() const;
 
   void Awake() override;
-  void LateUpdate() override;
-
- private:
-  std::unique_ptr<engine::AnimationState> state_;
-  std::string skin_;
-  int setupPoseCount_ = 0;
-  int meshUpdates_ = 0;
+  void LateUpdate() override { Advance(); }
 };
 
 }  // namespace engine::ui
