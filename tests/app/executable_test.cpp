@@ -56,7 +56,9 @@ TEST(Executable, HeadlessMatchLoadsAndRuns) {
   std::string dir = TempDir("match");
   RunResult r = RunGame("--headless --match Survivor:1 --frames 600 --seed 3 --data-dir " + dir);
   EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("level_start"), std::string::npos) << r.output;
+  std::ifstream in(std::filesystem::path(dir) / "analytics.jsonl");
+  std::string lines((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(lines.find("\"level_start\""), std::string::npos) << lines;
   std::filesystem::remove_all(dir);
 }
 
