@@ -18,24 +18,34 @@ namespace engine {
 ServiceTimeline::ServiceTimeline() {
   now_ = Time::realtimeSinceStartup();
   worker_ = std::thread([this] { WorkerLoop(); });
-  hookId_ = World::Get().AddPhaseHook(FramePhase::Input, [this] { Tick(Time::realtimeSinceStartup()); });
+  // After the frame's updates, so what the worker posts runs in the next frame.
+  hookId_ = World::Get().AddPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
+  endHookId_ = World::Get().AddPhaseHook(FramePhase::EndOfFrame, [this] { WaitForFrameJobs(); });
 }
 
 ServiceTimeline::~ServiceTimeline() {
   World::Get().RemovePhaseHook(hookId_);
+  World::Get().RemovePhaseHook(endHookId_);
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   cv_.notify_all();
+  doneCv_.notify_all();
   if (!worker_.joinable()) return;
   if (worker_.get_id() == std::this_thread::get_id()) worker_.detach();  // dropped by one of its own jobs
   else worker_.join();
 }
 
-void ServiceTimeline::After(double delaySeconds, bool onMainThread, std::function<void()> job) {
+void ServiceTimeline::After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits) {
   std::lock_guard lock(mutex_);
-  timeline_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, onMainThread, std::move(job)});
+  timeline_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, onMainThread, std::move(job), frameWaits});
+}
+
+void ServiceTimeline::WaitForFrameJobs() {
+  std::unique_lock lock(mutex_);
+  if (std::this_thread::get_id() == worker_.get_id()) return;
+  doneCv_.wait(lock, [&] { return stop_ || frameJobs_ == 0; });
 }
 
 void ServiceTimeline::Tick(double now) {
@@ -51,7 +61,8 @@ void ServiceTimeline::Tick(double now) {
     bool handed = false;
     for (Job& j : due) {
       if (j.main) continue;
-      inbox_.push_back(std::move(j.run));
+      if (j.frameWaits) ++frameJobs_;
+      inbox_.push_back({std::move(j.run), j.frameWaits});
       handed = true;
     }
     if (handed) cv_.notify_one();
@@ -70,17 +81,18 @@ void ServiceTimeline::WorkerLoop() {
   for (;;) {
     cv_.wait(lock, [&] { return stop_ || !inbox_.empty(); });
     if (stop_) return;
-    auto job = std::move(inbox_.front());
+    Handed job = std::move(inbox_.front());
     inbox_.pop_front();
     running_ = true;
     lock.unlock();
     try {
-      if (job) job();
+      if (job.run) job.run();
     } catch (const std::exception& e) {
       Log::Exception("ServiceTimeline: a service answer failed: {}", e.what());
     }
     lock.lock();
     running_ = false;
+    if (job.frameWaits && --frameJobs_ == 0) doneCv_.notify_all();
   }
 }
 
@@ -186,17 +198,17 @@ std::string SimulatedAnalyticsScript::EffectiveUrl() const {
 SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {}
 
 template <typename F>
-void SimulatedAnalyticsService::Answer(F job) {
+void SimulatedAnalyticsService::Answer(F job, bool outside) {
   double delay;
   bool main, twice;
   {
     std::lock_guard lock(mutex_);
     delay = script_.answerDelay;
-    main = script_.answerOnMainThread;
+    main = script_.answerOnMainThread && !outside;
     twice = script_.duplicateAnswers;
   }
-  timeline_.After(delay, main, job);
-  if (twice) timeline_.After(delay, main, job);
+  timeline_.After(delay, main, job, !outside);
+  if (twice) timeline_.After(delay, main, job, !outside);
 }
 
 void SimulatedAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -252,10 +264,13 @@ void SimulatedAnalyticsService::SetDefaults(std::map<std::string, std::string> d
 }
 
 void SimulatedAnalyticsService::Fetch(double, std::function<void(ServiceTaskState)> done) {
+  bool outside;
   {
     std::lock_guard lock(mutex_);
     ++fetches_;
+    outside = !script_.EffectiveUrl().empty();
   }
+  // A fetch from a URL waits on the outside world: the frames go on meanwhile.
   Answer([this, done] {
     SimulatedAnalyticsScript s;
     {
@@ -303,7 +318,7 @@ void SimulatedAnalyticsService::Fetch(double, std::function<void(ServiceTaskStat
     line["keys"] = values.size();
     ServiceRecorder::Get().Record(std::move(line));
     if (done) done(ServiceTaskState::RanToCompletion);
-  });
+  }, outside);
 }
 
 void SimulatedAnalyticsService::Activate(std::function<void(ServiceTaskState)> done) {

@@ -17,8 +17,11 @@ namespace engine {
 
 // Runs a service's answers at their due time (seconds of the engine's real time, so a
 // run on a manual clock is repeatable): each frame hands what has come due to the
-// service's worker thread, which runs it without holding the frame up, or runs it on
-// the main thread. Make it after World::Reset (which drops frame hooks).
+// service's worker thread, which runs it while the frame goes on, or runs it on the
+// main thread. The frame's end waits for the worker's answers, so what they post to
+// the main thread runs in the next frame, every run alike; answers that wait on the
+// outside world (a download) are not waited for. Make it after World::Reset (which
+// drops frame hooks).
 class ServiceTimeline {
  public:
   ServiceTimeline();
@@ -26,8 +29,9 @@ class ServiceTimeline {
   ServiceTimeline(const ServiceTimeline&) = delete;
   ServiceTimeline& operator=(const ServiceTimeline&) = delete;
 
-  void After(double delaySeconds, bool onMainThread, std::function<void()> job);
+  void After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits = true);
   void Tick(double now);
+  void WaitForFrameJobs();
   // Jobs handed to the worker and not finished yet.
   bool WorkerBusy() const;
 
@@ -37,18 +41,26 @@ class ServiceTimeline {
     uint64_t seq;
     bool main;
     std::function<void()> run;
+    bool frameWaits = true;
+  };
+  struct Handed {
+    std::function<void()> run;
+    bool frameWaits;
   };
   void WorkerLoop();
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<Job> timeline_;
-  std::deque<std::function<void()>> inbox_;
+  std::deque<Handed> inbox_;
+  int frameJobs_ = 0;  // handed jobs the frame's end waits for
+  std::condition_variable doneCv_;
   bool running_ = false;
   bool stop_ = false;
   double now_ = 0;
   uint64_t seq_ = 0;
   int hookId_ = 0;
+  int endHookId_ = 0;
   std::thread worker_;
 };
 
@@ -99,7 +111,7 @@ class SimulatedAnalyticsService final : public AnalyticsClient, public RemoteCon
 
  private:
   template <typename F>
-  void Answer(F job);
+  void Answer(F job, bool outside = false);
 
   mutable std::mutex mutex_;
   SimulatedAnalyticsScript script_;

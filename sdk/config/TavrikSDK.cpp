@@ -63,20 +63,23 @@ engine::Task TavrikSDK::CoInitSDK() {
 }
 
 engine::GameObject* TavrikSDK::Build() {
+  return Build(SdkSettings::Load("sdk/sdk_settings"), RemoteConfigDefaultSettings::Load("sdk/remote_config_defaults"));
+}
+
+engine::GameObject* TavrikSDK::Build(SdkSettings settings, RemoteConfigDefaultSettings defaults) {
   engine::GameObject* root = nullptr;
   {
     engine::BuildScope scope;
     root = engine::GameObject::Create("TavrikSDK");
     root->AddComponent<MainThreadExecutor>();
-    root->AddComponent<DataSdkManager>()->sdkSettings =
-        std::make_shared<SdkSettings>(SdkSettings::Load("sdk/sdk_settings"));
+    root->AddComponent<DataSdkManager>()->sdkSettings = std::make_shared<SdkSettings>(std::move(settings));
     root->AddComponent<GoogleUmpManager>();
     root->AddComponent<AppTrackingManager>();
     root->AddComponent<FirebaseManager>();
     root->AddComponent<AppsflyerManager>();
     root->AddComponent<AnalyticsManager>();
     root->AddComponent<RemoteConfigManager>()->defaultValues =
-        std::make_shared<RemoteConfigDefaultSettings>(RemoteConfigDefaultSettings::Load("sdk/remote_config_defaults"));
+        std::make_shared<RemoteConfigDefaultSettings>(std::move(defaults));
     root->AddComponent<AdmobNetworkManager>();
     root->AddComponent<IronSourceNetworkManager>();
     root->AddComponent<MaxNetworkManager>();

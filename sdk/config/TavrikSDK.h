@@ -4,6 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "sdk/config/DataSdkManager.h"
+#include "sdk/config/RemoteConfigDefaultSettings.h"
+#include "sdk/config/SdkSettings.h"
 
 class AnalyticsManager;
 class AdsManager;
@@ -38,6 +40,7 @@ class TavrikSDK : public MonoSingleton<TavrikSDK> {
   // remote configuration, the three network managers, the ads facade, the social SDK
   // and the banner cover. Settings come from assets/sdk.
   static engine::GameObject* Build();
+  static engine::GameObject* Build(SdkSettings settings, RemoteConfigDefaultSettings defaults);
 
  private:
   engine::Task CoInitSDK();
