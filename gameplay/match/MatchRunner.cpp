@@ -20,6 +20,7 @@
 #include "gameplay/match/TimeCtr.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/ShowAdsIngame.h"
+#include "sdk/config/RemoteConfigManager.h"
 
 namespace match_runner {
 
@@ -53,7 +54,7 @@ void ShowMatchScreen() {
   }
   if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->Initialize(row->timeRequire);
   if (auto* guard = engine::FindObjectOfType<ShowAdsIngame>())
-    guard->setEnabled(records::GetInt("cf_show_ads_ingame", 1) == 0);
+    guard->setEnabled(RemoteConfigManager::GetLong("cf_show_ads_ingame", records::GetInt("cf_show_ads_ingame", 1)) == 0);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "gameplay/match/Simulation.h"
 
+#include "sdk/config/TavrikSDK.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -307,6 +309,8 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
   match_screens::Reset();
   const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
 
+  // The SDK runs beside the match as in the game, so the run leaves its analytics.
+  TavrikSDK::Build();
   match_runner::StartHeadlessMatch(spec.mode, spec.level);
   auto* pilot = engine::GameObject::Create("SimPilot")->AddComponent<Pilot>();
   engine::Ref<Pilot> pilotRef(pilot);
