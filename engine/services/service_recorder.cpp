@@ -1,11 +1,11 @@
 #include "engine/services/service_recorder.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 
 namespace engine {
 
@@ -16,7 +16,8 @@ ServiceRecorder& ServiceRecorder::Get() {
 
 void ServiceRecorder::Record(Line line) {
   Line out;
-  const double t = Time::realtimeSinceStartup();
+  // Wall-clock time: lines come from any thread, which must not read the frame clock.
+  const double t = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string folder = Application::persistentDataPath();
   std::lock_guard lock(mutex_);
   out["seq"] = ++seq_;

@@ -18,7 +18,7 @@ class ServiceRecorder {
   static ServiceRecorder& Get();
   static constexpr const char* kFileName = "analytics.jsonl";
 
-  // Adds "seq" and "time" (real seconds since start) and writes the line.
+  // Adds "seq" and "time" (UTC seconds since 1970) and writes the line.
   void Record(Line line);
   std::vector<Line> Lines() const;
   // Lines whose "service" and "type" match (empty matches any).

@@ -257,6 +257,33 @@ TEST_F(ServicesTest, AQueuedEventKeepsTheParametersItWasLoggedWith) {
   EXPECT_EQ(all[1]["name"], "app_sesion_start");
 }
 
+TEST_F(ServicesTest, AnEventLoggedWhileTheReadyAnswerCrossesToTheMainThreadIsSentAfterTheQueue) {
+  SdkSettings s = Settings();
+  s.SDK_AUTO_INIT = false;
+  BuildSdk(s);
+  AnalyticsManager::LogFirebaseEvent("first", std::nullopt);
+  TavrikSDK::Instance()->InitSDK();
+  auto* fb = AnalyticsManager::Instance()->firebaseManager.get();
+  // The frame in which the service answered on its own thread.
+  for (int i = 0; i < 100 && !analytics->Idle(); ++i) Step(kDt);
+  ASSERT_TRUE(analytics->Idle());
+  EXPECT_FALSE(fb->IsInitialized().has_value()) << "the state flips on the main thread, with the flush";
+  AnalyticsManager::LogFirebaseEvent("second", std::nullopt);
+  ASSERT_TRUE(Until(AnalyticsReady, 5));
+  std::vector<std::string> names;
+  for (const auto& e : Events("analytics")) names.push_back(e["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "app_sesion_start", "second"}));
+}
+
+TEST_F(ServicesTest, TheShippedSettingsKeepTheDebugSwitchesOff) {
+  // Debug lines carry every event's text, the age entered and the review text among them.
+  SdkSettings shipped = SdkSettings::Load("sdk/sdk_settings");
+  EXPECT_FALSE(shipped.ANALYTICS_DEBUG_LOG_ENABLE);
+  EXPECT_FALSE(shipped.APPSFLYER_DEBUG_LOG_ENABLE);
+  EXPECT_FALSE(shipped.AD_DEBUG_LOG_ENABLE);
+  EXPECT_FALSE(shipped.FB_DEBUG_LOG_ENABLE);
+}
+
 TEST_F(ServicesTest, SessionsCountLaunchesAndReturnsAfterMoreThanTheTimeOut) {
   engine::PlayerPrefs::SetInt(Keys::Prefs::UserPropSessionCount, 4);
   BuildSdk();
