@@ -16,8 +16,11 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 // cannot be placed reports isOnNavMesh() false and refuses destinations.
 //
 // Arrival as callers test it: !pathPending() && remainingDistance() <= stoppingDistance()
-// && (!hasPath() || velocity() == 0). The agent brakes so as to stop within its
-// stopping distance; with a stopping distance of 0 it ends exactly on the destination.
+// && (!hasPath() || velocity() == 0). The agent brakes toward a hundredth of a unit inside
+// its stopping distance; as the crowd takes at most acceleration x step off its speed per
+// step, it comes to rest about half a step's travel at full speed further in (0.07 at
+// 3.5 units/s and 30 steps/s). With a stopping distance below a hundredth it ends exactly
+// on the destination.
 class NavMeshAgent : public Component {
  public:
   NavMeshAgent();

@@ -331,8 +331,9 @@ void NavSystem::Steer(NavMeshAgent* a, float dt) {
   float vel[3] = {0, 0, 0};
   bool avoid = false;
   if (!a->stopped_ && a->hasPath_ && !a->arrived_) {
-    // Brakes in time to stop just inside the stopping distance, so that the callers'
-    // arrival test holds where the agent stands, and never steps past that point.
+    // Brakes toward a hundredth inside the stopping distance, so that the callers' arrival
+    // test holds where the agent stands; the crowd's limit on slowing down carries it about
+    // half a step's travel further in.
     const float brake = std::max(0.0f, a->remaining_ - std::max(0.0f, a->stoppingDistance_ - kArriveEpsilon));
     float speed = a->speed_;
     if (a->acceleration_ > 0) speed = std::min(speed, std::sqrt(2.0f * a->acceleration_ * brake));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,41 @@ TEST_F(LifecycleTest, DisabledBeforeStartStartsOnlyWhenEnabledAgain) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"r:OnEnable", "r:Start"}));
   EXPECT_EQ(r->updates, 1);
 }
+
+struct FrameCase {
+  const char* label;
+  float dt;
+  float timeScale;
+};
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.label; }
+
+class FirstFrameTable : public LifecycleTest, public ::testing::WithParamInterface<FrameCase> {};
+
+// Whatever the frame length, a component enabled between frames starts and then gets
+// exactly one Update in its first frame, also when no fixed step falls in that frame.
+TEST_P(FirstFrameTable, StartThenOneUpdateInTheFrameAComponentIsEnabled) {
+  const auto& c = GetParam();
+  Time::setTimeScale(c.timeScale);
+  auto* created = GameObject::Create("r")->AddComponent<Recorder>();
+  created->logUpdates = true;
+  auto* later = GameObject::Create("s")->AddComponent<Recorder>();
+  later->logUpdates = true;
+  later->setEnabled(false);
+  Calls();
+  World::Get().StepFrames(1, c.dt);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"r:Start", "r:Update"})) << c.label;
+  later->setEnabled(true);
+  Calls();
+  World::Get().StepFrames(1, c.dt);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"s:Start", "r:Update", "s:Update"})) << c.label;
+  EXPECT_EQ(created->updates, 2) << c.label;
+  EXPECT_EQ(later->updates, 1) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, FirstFrameTable,
+                         ::testing::Values(FrameCase{"a frame longer than the fixed step", 1.0f / 30.0f, 1},
+                                           FrameCase{"a frame shorter than the fixed step", 0.008f, 1},
+                                           FrameCase{"time scale 0", 1.0f / 30.0f, 0}));
 
 TEST_F(LifecycleTest, ComponentEnabledDuringUpdateIsStepFromNextFrame) {
   class Spawner : public Component {

@@ -113,6 +113,15 @@ TEST_F(MissionTest, CountsStayInMemoryUntilSavedAndClaimsRaiseTheTarget) {
   EXPECT_EQ(stored.gemReward, 100);
   mc->LoadMission();
   EXPECT_EQ(mc->missionObject.listMission[0]->requireAmount, 45) << "a claim is stored at once";
+
+  // Below the cap each claim raises the reward by exactly 3, and the next claim pays it.
+  Mission& gun = *mc->missionObject.listMission[1];
+  const int gemsBefore = GameRes::getRes(RES_type::GEM);
+  mc->CompleteMission(gun);
+  EXPECT_EQ(gun.gemReward, 8);
+  mc->CompleteMission(gun);
+  EXPECT_EQ(gun.gemReward, 11);
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), gemsBefore + 5 + 8);
 }
 
 TEST_F(MissionTest, CompletedAndTargetlessMissionsAreNotListed) {

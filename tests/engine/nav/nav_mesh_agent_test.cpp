@@ -130,25 +130,32 @@ class Walker : public Component {
 
 TEST_F(NavTest, DestinationSetInUpdateHasItsRemainingDistanceInThatFrame) {
   struct Case {
-    float stopping;
-    float minFrames;  // walking time at full speed, in frames
+    float stopping, speed;
   };
-  for (Case c : {Case{0, 10.0f / 3.5f * 30}, Case{1.0f, 9.0f / 3.5f * 30}}) {
+  for (Case c : {Case{0, 3.5f}, Case{1.0f, 3.5f}, Case{0.3f, 6.0f}}) {
     SCOPED_TRACE(c.stopping);
     World::Get().Reset();
     ASSERT_TRUE(NavMesh::Build(TwoRooms()));
     NavMeshAgent* a = Agent("boss", {5, 2, 0});
     a->setStoppingDistance(c.stopping);
+    a->setSpeed(c.speed);
     auto* w = a->gameObject()->AddComponent<Walker>();
     w->target = {15, 2, 0};
     World::Get().StepUntil([w] { return w->arrivedFrame > 0; }, 10, kDt);
     EXPECT_TRUE(w->sent);
     EXPECT_FALSE(w->arrivedAtSend);
     EXPECT_NEAR(w->remainingAtSend, 10.0f, 1e-3f);
-    EXPECT_GE(static_cast<float>(w->arrivedFrame), c.minFrames);
-    float left = Vec2::Distance(Pos(a), {15, 2});
-    EXPECT_LE(left, c.stopping + 0.011f);
-    EXPECT_GE(left, c.stopping - 0.25f);  // brakes in time: stops near the stopping distance
+    const float minFrames = (10.0f - c.stopping) / c.speed * 30;  // walking at full speed
+    EXPECT_GE(static_cast<float>(w->arrivedFrame), minFrames);
+    // It stands a hundredth plus half a frame's travel inside its stopping distance, and stays.
+    const float left = Vec2::Distance(Pos(a), {15, 2});
+    if (c.stopping == 0) {
+      EXPECT_EQ(left, 0.0f);
+    } else {
+      EXPECT_NEAR(left, c.stopping - 0.01f - c.speed * kDt / 2, 0.005f);
+    }
+    World::Get().StepFrames(10, kDt);
+    EXPECT_EQ(Vec2::Distance(Pos(a), {15, 2}), left);
   }
 }
 

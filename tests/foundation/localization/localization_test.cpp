@@ -245,8 +245,12 @@ TEST_F(LocalizationTest, RegionIsUsedOnlyWhenItIsTwoAsciiLetters) {
 }
 
 TEST_F(LocalizationTest, LanguageCodeTable) {
-  EXPECT_EQ(MyFramework::GetCountryCodeFromId(0), "en");
-  EXPECT_EQ(MyFramework::GetCountryCodeFromId(12), "vn");
+  // A stored language choice is an index into this list: every entry, both ways.
+  const char* table[] = {"en", "es", "fr", "ru", "jp", "kr", "pt", "tr", "cn", "th", "my", "id", "vn"};
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(MyFramework::GetCountryCodeFromId(i), table[i]) << i;
+    EXPECT_EQ(MyFramework::GetIdFromCountryCode(table[i]), i) << table[i];
+  }
   EXPECT_EQ(MyFramework::GetCountryCodeFromId(13), "us");
   EXPECT_EQ(MyFramework::GetCountryCodeFromId(-1), "us");
   EXPECT_EQ(MyFramework::GetIdFromCountryCode("cn"), 8);

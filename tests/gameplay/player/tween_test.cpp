@@ -43,14 +43,45 @@ TEST_F(TweenTest, ATimedMoveWithALongFrameEndsExactlyAtItsTarget) {
   EXPECT_EQ(done, 1);
 }
 
-TEST_F(TweenTest, ABulletCloseToItsAimArrivesAtOnce) {
+struct ArrivalCase {
+  float gap;    // from the bullet to its aim, 1.2 above the target
+  bool paused;  // at time scale 0 only the arrival radius decides
+  bool atOnce;
+};
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+  *os << c.gap << " from its aim" << (c.paused ? ", paused" : "");
+}
+
+class BulletArrivalTable : public TweenTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(BulletArrivalTable, ABulletArrivesAtOnceOnlyWithinItsRadius) {
+  const ArrivalCase& c = GetParam();
+  SCOPED_TRACE(c.gap);
+  if (c.paused) {
+    engine::Time::setTimeScale(0);
+    Step();
+  }
   engine::GameObject* target = Thing({5, 5, 0});
   int hits = 0;
-  MyTween::BulletMove(Bullet({5, 6.1f, 0}), &target->transform(), 12, "", [&] { ++hits; });
-  EXPECT_EQ(hits, 1);
+  engine::Transform* b = Bullet({5, 6.2f - c.gap, 0});
+  MyTween::BulletMove(b, &target->transform(), 12, "", [&] { ++hits; });
+  EXPECT_EQ(hits, c.atOnce ? 1 : 0);
+  if (!c.atOnce) {
+    const Vec3 held = b->position();
+    Step();
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(b->position(), held) << "a paused game holds its bullets";
+    engine::Time::setTimeScale(1);
+    Step();
+    EXPECT_EQ(hits, 1);
+  }
   EXPECT_EQ(CountFx("B_lv1"), 0);
   EXPECT_EQ(CountFx("FX_BossBlood"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tween, BulletArrivalTable,
+                         ::testing::Values(ArrivalCase{0.1f, false, true}, ArrivalCase{0.11f, true, true},
+                                           ArrivalCase{0.13f, true, false}, ArrivalCase{0.2f, true, false}));
 
 TEST_F(TweenTest, AHomingBulletWhoseTargetIsDestroyedEndsWhereItIsWithoutDamage) {
   engine::GameObject* target = Thing({10, 0, 0});
