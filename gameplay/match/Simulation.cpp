@@ -1,5 +1,7 @@
 #include "gameplay/match/Simulation.h"
 
+#include "engine/services/ad_mediation_client.h"
+#include "engine/services/analytics_clients.h"
 #include "sdk/config/TavrikSDK.h"
 
 #include <algorithm>
@@ -309,7 +311,10 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
   match_screens::Reset();
   const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
 
-  // The SDK runs beside the match as in the game, so the run leaves its analytics.
+  // The SDK runs beside the match as in the game, so the run leaves its analytics; its
+  // simulated services start afresh with the world (a reset drops their frame hooks).
+  engine::ResetServiceClients();
+  engine::AdMediationClient::Install(nullptr);
   TavrikSDK::Build();
   match_runner::StartHeadlessMatch(spec.mode, spec.level);
   auto* pilot = engine::GameObject::Create("SimPilot")->AddComponent<Pilot>();
