@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "engine/services/simulated_services.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
@@ -48,6 +49,19 @@ bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& op
   return false;
 }
 
+namespace {
+// The simulated outside services' settings (the remote document's URL among them).
+void InstallServiceSettings() {
+  auto j = engine::Resources::LoadJson("sdk/analytics_service");
+  if (!j) return;
+  try {
+    engine::InstallSimulatedAnalytics(engine::SimulatedAnalyticsScript::FromJson(*j));
+  } catch (const std::exception& e) {
+    engine::Log::Error("game: sdk/analytics_service: {}; the services' defaults are used", e.what());
+  }
+}
+}  // namespace
+
 int Boot(const Options& opt) {
   // A broken designer table stops the game here, with the file and field named,
   // instead of failing in the middle of a match.
@@ -59,6 +73,7 @@ int Boot(const Options& opt) {
   }
   engine::ui::Install();
   RegisterFrameworkTemplates();
+  InstallServiceSettings();
   // The SDK's managers keep themselves across every scene load from here on.
   TavrikSDK::Build();
   if (opt.match) {

@@ -554,4 +554,10 @@ void SocialClient::Install(std::shared_ptr<SocialClient> client) { S().social = 
 
 void ResetServiceClients() { S() = Slots{}; }
 
+void InstallSimulatedAnalytics(SimulatedAnalyticsScript script) {
+  auto service = std::make_shared<SimulatedAnalyticsService>(std::move(script));
+  S().analytics = service;
+  S().remote = service;
+}
+
 }  // namespace engine

@@ -125,6 +125,9 @@ class SimulatedAnalyticsService final : public AnalyticsClient, public RemoteCon
   ServiceTimeline timeline_;  // last: its worker stops before the rest goes
 };
 
+// Installs one simulated service as both the analytics and the remote-config client.
+void InstallSimulatedAnalytics(SimulatedAnalyticsScript script);
+
 // The attribution service, simulated: it records what it is sent (service
 // "attribution") and, once started, sends conversion data to its listener from its
 // own thread.
