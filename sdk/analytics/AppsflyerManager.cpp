@@ -120,9 +120,7 @@ void AppsflyerManager::CompleteStart() {
 }
 
 void AppsflyerManager::Flush() {
-  if (_queuedEvents.empty()) return;
-  std::vector<QueuedEvent> copy;
-  copy.swap(_queuedEvents);
+  std::vector<QueuedEvent> copy = _queuedEvents.TakeAll();
   for (const auto& e : copy) LogEvent(e.EventName, e.Params);
 }
 
@@ -130,12 +128,8 @@ void AppsflyerManager::LogEvent(const std::string& eventName, const std::optiona
   if (IsStarted != true) {
     if (Debug())
       TavrikLogger::Log("AppsflyerManager:LogEvent: Event is queued " + EventUtils::ConvertEventToString(eventName, paramValues));
-    if (static_cast<int>(_queuedEvents.size()) > LimitQueuedEvents) {
-      TavrikLogger::LogWarning("AppsflyerManager:LogEvent: QueuedEvents has reached the limit of " +
-                               std::to_string(LimitQueuedEvents));
-      return;
-    }
-    _queuedEvents.push_back({eventName, paramValues});
+    if (!_queuedEvents.Push({eventName, paramValues}, LimitQueuedEvents))
+      TavrikLogger::LogWarning("AppsflyerManager:LogEvent: QueuedEvents has reached the limit of " + std::to_string(LimitQueuedEvents));
     return;
   }
   if (Debug()) TavrikLogger::Log("AppsflyerManager:LogEvent: " + EventUtils::ConvertEventToString(eventName, paramValues));

@@ -56,7 +56,7 @@ class AppsflyerManager : public engine::Component {
   void CompleteStart();
   void Flush();
 
-  std::vector<QueuedEvent> _queuedEvents;
+  EventQueue _queuedEvents;
   std::shared_ptr<engine::AttributionClient> client_;
   std::shared_ptr<engine::AttributionListener> listener_;
   bool starting_ = false;

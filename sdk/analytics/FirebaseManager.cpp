@@ -78,9 +78,7 @@ void FirebaseManager::Complete(bool succeeded) {
 }
 
 void FirebaseManager::Flush() {
-  if (_queuedEvents.empty()) return;
-  std::vector<QueuedEvent> copy;
-  copy.swap(_queuedEvents);
+  std::vector<QueuedEvent> copy = _queuedEvents.TakeAll();
   for (const auto& e : copy) LogEvent(e.EventName, e.Params, false);
 }
 
@@ -103,12 +101,8 @@ void FirebaseManager::LogEvent(const std::string& eventName, const std::optional
   if (IsInitialized() != true) {
     if (Debug())
       TavrikLogger::Log("FirebaseManager:LogEvent: Event is queued: " + EventUtils::ConvertEventToString(eventName, paramValues));
-    if (static_cast<int>(_queuedEvents.size()) > LimitQueuedEvents) {
-      TavrikLogger::LogWarning("FirebaseManager:LogEvent: QueuedEvents has reached the limit of " +
-                               std::to_string(LimitQueuedEvents));
-      return;
-    }
-    _queuedEvents.push_back({eventName, paramValues});
+    if (!_queuedEvents.Push({eventName, paramValues}, LimitQueuedEvents))
+      TavrikLogger::LogWarning("FirebaseManager:LogEvent: QueuedEvents has reached the limit of " + std::to_string(LimitQueuedEvents));
     return;
   }
   if (Debug()) TavrikLogger::Log("FirebaseManager:LogEvent: " + EventUtils::ConvertEventToString(eventName, paramValues));

@@ -48,7 +48,7 @@ class FirebaseManager : public engine::Component {
   void Complete(bool succeeded);
   void Flush();
 
-  std::vector<QueuedEvent> _queuedEvents;
+  EventQueue _queuedEvents;
   std::shared_ptr<engine::AnalyticsClient> app;
   std::atomic<int> isInitialized_{-1};  // -1 empty, 0 false, 1 true
   bool checking_ = false;
