@@ -40,6 +40,14 @@ std::string DoubleText(double d) { return NumberUtils::ConvertNumberToString(d);
 
 const char* kFailed = "RemoteConfig: Initialization failed. Reason: ";
 
+// A client that completes a task twice is heard once.
+template <typename F>
+auto Once(F f) {
+  return [f = std::move(f), done = std::make_shared<std::atomic<bool>>(false)](auto... args) {
+    if (!done->exchange(true)) f(args...);
+  };
+}
+
 }  // namespace
 
 std::optional<bool> RemoteConfigManager::IsInitialized() {
@@ -136,8 +144,8 @@ void RemoteConfigManager::StartFetch() {
     SetState(false);
     MainThreadExecutor::Execute([self, client] { Finish(self, client); });
   };
-  client->SetDefaults(std::move(defaults), [self, client, fail](engine::ServiceTaskState) {
-    client->Fetch(0, [self, client, fail](engine::ServiceTaskState state) {
+  client->SetDefaults(std::move(defaults), Once([self, client, fail](engine::ServiceTaskState) {
+    client->Fetch(0, Once([self, client, fail](engine::ServiceTaskState state) {
       if (state != engine::ServiceTaskState::RanToCompletion) {
         fail(std::string("FetchAsync incomplete: Status '") + engine::ServiceTaskStateName(state) + "'");
         return;
@@ -155,12 +163,12 @@ void RemoteConfigManager::StartFetch() {
         fail("Fetch " + reason);
         return;
       }
-      client->Activate([self, client](engine::ServiceTaskState) {
+      client->Activate(Once([self, client](engine::ServiceTaskState) {
         SetState(true);
         MainThreadExecutor::Execute([self, client] { Finish(self, client); });
-      });
-    });
-  });
+      }));
+    }));
+  }));
 }
 
 void RemoteConfigManager::Finish(engine::Ref<RemoteConfigManager> self, std::shared_ptr<engine::RemoteConfigClient> client) {

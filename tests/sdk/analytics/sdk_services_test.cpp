@@ -275,6 +275,22 @@ TEST_F(ServicesTest, AnEventLoggedWhileTheReadyAnswerCrossesToTheMainThreadIsSen
   EXPECT_EQ(names, (std::vector<std::string>{"first", "app_sesion_start", "second"}));
 }
 
+TEST_F(ServicesTest, AServiceThatAnswersTwiceIsHeardOnce) {
+  engine::SimulatedAnalyticsScript twice;
+  twice.duplicateAnswers = true;
+  LogCapture log;
+  BuildSdk(Settings(), twice);
+  int raised = 0;
+  auto h = RemoteConfigManager::OnInitialized().Subscribe([&] { ++raised; });
+  ASSERT_TRUE(Until([] { return AnalyticsReady() && RemoteConfigManager::IsInitialized().has_value(); }, 5));
+  Step(1);
+  RemoteConfigManager::OnInitialized().Unsubscribe(h);
+  EXPECT_EQ(log.Count("AnalyticsManager: Initialized - True True"), 1);
+  EXPECT_EQ(Events("analytics", "app_sesion_start").size(), 1u);
+  EXPECT_EQ(analytics->Fetches(), 1);
+  EXPECT_EQ(raised, 1);
+}
+
 TEST_F(ServicesTest, TheShippedSettingsKeepTheDebugSwitchesOff) {
   // Debug lines carry every event's text, the age entered and the review text among them.
   SdkSettings shipped = SdkSettings::Load("sdk/sdk_settings");
