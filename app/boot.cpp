@@ -9,45 +9,14 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
-#include "foundation/framework/UiDemo.h"
+#include "app/UiDemo.h"
+#include "screens/hud/MatchScreens.h"
 #include "sdk/config/TavrikSDK.h"
-#include "gameplay/match/Simulation.h"
+#include "app/Simulation.h"
 
 #include <iostream>
 
 namespace app {
-
-bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& opt) {
-  if (arg == "--ui-demo") {
-    opt.uiDemo = true;
-    return true;
-  }
-  if (arg == "--match") {
-    auto v = next("--match");
-    if (!v) return false;
-    opt.match = match_runner::ParseMatchSpec(*v);
-    return opt.match.has_value();
-  }
-  if (arg == "--simulate") {
-    auto v = next("--simulate");
-    if (!v) return false;
-    opt.simulate = match_runner::ParseMatchSpec(*v);
-    opt.headless = true;
-    return opt.simulate.has_value();
-  }
-  if (arg == "--speed-report") {
-    opt.speedReport = true;
-    return true;
-  }
-  if (arg == "--screenshot") {
-    auto v = next("--screenshot");
-    if (!v) return false;
-    opt.screenshot = *v;
-    opt.headless = false;
-    return true;
-  }
-  return false;
-}
 
 namespace {
 // The simulated outside services' settings (the remote document's URL among them).
@@ -73,6 +42,7 @@ int Boot(const Options& opt) {
   }
   engine::ui::Install();
   RegisterFrameworkTemplates();
+  match_screens::InstallHud();
   InstallServiceSettings();
   // The SDK's managers keep themselves across every scene load from here on.
   TavrikSDK::Build();
@@ -98,12 +68,12 @@ int Simulate(const Options& opt) {
     engine::Log::Error("game: the game data is broken: {}", e.what());
     return 3;
   }
-  simulation::SimSpec spec;
-  spec.mode = opt.simulate->mode;
-  spec.level = opt.simulate->level;
-  spec.seed = opt.seed.value_or(1);
-  spec.speedReport = opt.speedReport;
-  return simulation::RunSimulation(spec, std::cout);
+  simulation::SimOptions request;
+  request.mode = opt.simulate->mode;
+  request.level = opt.simulate->level;
+  request.seed = opt.seed.value_or(1);
+  request.speedReport = opt.speedReport;
+  return simulation::RunSimulation(request, std::cout);
 }
 
 int Shutdown(const Options& opt) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "gameplay/match/MatchRunner.h"
+#include "app/MatchRunner.h"
 
 namespace app {
 
@@ -16,15 +16,11 @@ struct Options {
   float fixedDt = 0;  // > 0: a simulated clock stepped by this much each frame
   std::string screenshot;  // window: write the last frame as a PNG
   bool uiDemo = false;
-  std::optional<match_runner::MatchSpec> match;  // --match MODE:LEVEL
-  std::optional<match_runner::MatchSpec> simulate;  // --simulate MODE:LEVEL
+  std::optional<match_runner::MatchChoice> match;  // --match MODE:LEVEL
+  std::optional<match_runner::MatchChoice> simulate;  // --simulate MODE:LEVEL
   bool speedReport = false;
+  int windowWidth = 540, windowHeight = 960;
 };
-
-using NextValue = std::function<std::optional<std::string>(const char*)>;
-
-// Options that the game's modes add; false when `arg` is not one of them.
-bool ParseExtraOption(const std::string& arg, const NextValue& next, Options& opt);
 
 // Registers the scenes, loads the game's data and the first scene. Non-zero: the
 // exit code of a failed start (the reason is logged).

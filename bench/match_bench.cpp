@@ -17,8 +17,9 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
-#include "gameplay/match/MatchRunner.h"
-#include "gameplay/match/Simulation.h"
+#include "app/MatchRunner.h"
+#include "gameplay/match/MatchStart.h"
+#include "app/Simulation.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ void BM_SimulatedSurvivorMatch(benchmark::State& state) {
   uint64_t seed = 1;
   for (auto _ : state) {
     engine::PlayerPrefs::DeleteAll();
-    simulation::SimSpec spec;
-    spec.level = static_cast<int>(state.range(0));
-    spec.seed = seed++;
+    simulation::SimOptions request;
+    request.level = static_cast<int>(state.range(0));
+    request.seed = seed++;
     std::ostringstream out;
-    simulation::RunSimulation(spec, out);
+    simulation::RunSimulation(request, out);
     frames += FieldOf(out.str(), "frames");
   }
   engine::Log::RemoveSink(quiet);
@@ -65,7 +66,7 @@ void BM_FrameAllBossesAndARoomOfGuns(benchmark::State& state) {
   auto* gc = GameController::Instance();
   gc->gameMode = GameEnum::GameMode::Survivor;
   gc->currLevel = 31;
-  match_runner::ShowMatchScreen();
+  match_start::ShowMatchScreen();
   auto load = engine::Tasks::Start(gc->LoadGame(), gc);
   for (int i = 0; i < 60 && load->Running(); ++i) world.StepFrame(dt);
   world.StepFrames(240, dt);

@@ -2,9 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/core/connection.h"
+
 namespace engine {
+
 
 // Multicast event. Subscribing or unsubscribing while the event is being raised is
 // safe: removed handlers are skipped, added ones first run on the next raise.
@@ -18,6 +22,12 @@ class Event {
     Handle h = ++nextHandle_;
     entries_.push_back({h, std::make_shared<const Handler>(std::move(handler))});
     return h;
+  }
+
+  // Subscribes for as long as the returned connection lives.
+  [[nodiscard]] Connection Connect(Handler handler) {
+    Handle h = Subscribe(std::move(handler));
+    return Connection(life_, [this, h] { Unsubscribe(h); });
   }
 
   void Unsubscribe(Handle handle) {
@@ -76,6 +86,8 @@ class Event {
   Handle nextHandle_ = 0;
   int raising_ = 0;
   bool dirty_ = false;
+  // Connections call back only while the event is alive.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include <memory>
+
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -69,6 +71,13 @@ void Log::RemoveSink(int id) {
       return;
     }
   }
+}
+
+Connection Log::Listen(Sink sink) {
+  // The log lives for the process: the connection's source never expires.
+  static const auto forever = std::make_shared<int>(0);
+  const int id = AddSink(std::move(sink));
+  return Connection(forever, [id] { RemoveSink(id); });
 }
 
 void Log::SetFile(const std::string& path) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/connection.h"
+
 namespace engine {
 
 enum class LogLevel { Log, Warning, Error, Exception };
@@ -39,6 +41,8 @@ class Log {
   // Returns an id for RemoveSink.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
+  // A sink for as long as the returned connection lives.
+  [[nodiscard]] static Connection Listen(Sink sink);
 
   // Appends every line to this file from now on; empty path closes it.
   static void SetFile(const std::string& path);

@@ -35,6 +35,9 @@ class Object {
   std::shared_ptr<LifeToken> token_;
 };
 
+// Logs and aborts: a dead or empty handle was dereferenced.
+[[noreturn]] void DeadRefFailure();
+
 // Weak handle: reads as empty once the object has been destroyed.
 template <typename T>
 class Ref {
@@ -47,7 +50,12 @@ class Ref {
 
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // A dead or empty handle is a checked failure, never a null dereference.
+  T& operator*() const {
+    T* p = get();
+    if (!p) DeadRefFailure();
+    return *p;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
@@ -180,7 +188,8 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
   GameObject* parent() const { return parent_; }
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* child(int index) const { return children_[static_cast<size_t>(index)].get(); }
+  // Null (logged) for an index outside the children.
+  GameObject* child(int index) const;
   Scene* scene() const;
 
   template <typename T, typename... Args>

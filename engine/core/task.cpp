@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/core/guarded.h"
 
 namespace engine {
 
@@ -60,13 +61,7 @@ TaskState::~TaskState() {
 }
 
 void Task::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Exception("task: {}", e.what());
-  } catch (...) {
-    Log::Exception("task: unknown exception");
-  }
+  Guarded("task", [] { throw; });
 }
 
 void Task::await_suspend(std::coroutine_handle<>) {

@@ -41,6 +41,8 @@ class BuildScope {
   BuildScope();
   ~BuildScope();
   static bool Active();
+  // Wakes a tree that was built inside a scope, once the scope has closed.
+  static void Wake(GameObject* root);
 };
 
 }  // namespace engine

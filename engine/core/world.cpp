@@ -1,232 +1,12 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <exception>
-#include <unordered_map>
+#include <string>
 
-#include "engine/core/application.h"
-#include "engine/core/log.h"
-#include "engine/core/templates.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/core/guarded.h"
+#include "engine/core/scene.h"
 
 namespace engine {
-
-namespace {
-
-int gBuildDepth = 0;
-
-template <typename F>
-void Guarded(const char* what, const std::string& who, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception("{} in {}: {}", what, who, e.what());
-  } catch (...) {
-    Log::Exception("{} in {}: unknown exception", what, who);
-  }
-}
-
-std::unordered_map<std::string, SceneManager::Builder>& SceneRegistry() {
-  static std::unordered_map<std::string, SceneManager::Builder> r;
-  return r;
-}
-
-std::unordered_map<std::string, Templates::Builder>& TemplateRegistry() {
-  static std::unordered_map<std::string, Templates::Builder> r;
-  return r;
-}
-
-// An object on its way out (itself or an ancestor marked for destroy) is enabled,
-// started and stepped no more: a duplicate that removes itself in its wake must not run.
-bool Doomed(const GameObject* go) {
-  for (; go; go = go->parent())
-    if (go->IsDestroyMarked()) return true;
-  return false;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- Transform
-
-Transform* Transform::parent() const {
-  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
-
-Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition_) : localPosition_; }
-
-float Transform::rotation() const { return parent() ? parent()->rotation() + localRotation_ : localRotation_; }
-
-Vec3 Transform::lossyScale() const {
-  return parent() ? Vec3::Scale(parent()->lossyScale(), localScale_) : localScale_;
-}
-
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 s = lossyScale();
-  float r = rotation() * kDeg2Rad;
-  float c = std::cos(r), sn = std::sin(r);
-  Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
-  Vec3 p = position();
-  return {p.x + scaled.x * c - scaled.y * sn, p.y + scaled.x * sn + scaled.y * c, p.z + scaled.z};
-}
-
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  float r = -rotation() * kDeg2Rad;
-  float c = std::cos(r), sn = std::sin(r);
-  Vec3 d = world - position();
-  Vec3 rot{d.x * c - d.y * sn, d.x * sn + d.y * c, d.z};
-  auto safe = [](float v, float k) { return std::fabs(k) > 1e-9f ? v / k : 0.0f; };
-  return {safe(rot.x, s.x), safe(rot.y, s.y), safe(rot.z, s.z)};
-}
-
-void Transform::setPosition(Vec3 p) { localPosition_ = parent() ? parent()->InverseTransformPoint(p) : p; }
-
-void Transform::setRotation(float degrees) {
-  localRotation_ = parent() ? degrees - parent()->rotation() : degrees;
-}
-
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  GameObject* np = newParent ? newParent->owner_ : nullptr;
-  if (np == owner_->parent_) return;
-  for (GameObject* g = np; g; g = g->parent_)
-    if (g == owner_) return;  // would make a cycle
-  Vec3 wp = position();
-  float wr = rotation();
-  Vec3 ws = lossyScale();
-  World& w = World::Get();
-  auto owned = w.Detach(owner_);
-  w.Adopt(std::move(owned), np);
-  if (worldPositionStays) {
-    setPosition(wp);
-    setRotation(wr);
-    Vec3 ps = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
-    auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
-    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
-  }
-  w.RefreshActive(owner_);
-}
-
-int Transform::childCount() const { return owner_->childCount(); }
-
-Transform* Transform::GetChild(int index) const {
-  if (index < 0 || index >= owner_->childCount()) return nullptr;
-  return &owner_->child(index)->transform_;
-}
-
-Transform* Transform::Find(const std::string& path) const {
-  const GameObject* cur = owner_;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    const GameObject* next = nullptr;
-    for (int i = 0; i < cur->childCount(); ++i) {
-      if (cur->child(i)->name() == part) {
-        next = cur->child(i);
-        break;
-      }
-    }
-    if (!next) return nullptr;
-    cur = next;
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return const_cast<Transform*>(&cur->transform_);
-}
-
-int Transform::GetSiblingIndex() const {
-  const auto* list = owner_->parent_ ? &owner_->parent_->children_
-                                     : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
-  if (!list) return 0;
-  for (size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == owner_) return static_cast<int>(i);
-  return 0;
-}
-
-void Transform::SetSiblingIndex(int index) {
-  auto* list = owner_->parent_ ? &owner_->parent_->children_
-                               : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
-  if (!list) return;
-  int cur = GetSiblingIndex();
-  auto item = std::move((*list)[static_cast<size_t>(cur)]);
-  list->erase(list->begin() + cur);
-  int n = static_cast<int>(list->size());
-  if (index < 0) index = 0;
-  if (index > n) index = n;  // past the end means last
-  list->insert(list->begin() + index, std::move(item));
-}
-
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-
-// ---------------------------------------------------------------- Component
-
-Component::~Component() = default;
-
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-
-void Component::setEnabled(bool on) { World::Get().SetComponentEnabled(this, on); }
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && registered_;
-}
-
-// ---------------------------------------------------------------- GameObject
-
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
-
-GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
-  auto go = std::unique_ptr<GameObject>(new GameObject(name));
-  GameObject* raw = go.get();
-  raw->building_ = gBuildDepth > 0;
-  World::Get().Adopt(std::move(go), parent);
-  World::Get().RefreshActive(raw);
-  return raw;
-}
-
-Scene* GameObject::scene() const {
-  const GameObject* g = this;
-  while (g->parent_) g = g->parent_;
-  return g->scene_;
-}
-
-void GameObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
-  World::Get().RefreshActive(this);
-}
-
-void GameObject::AttachComponent(std::unique_ptr<Component> c) {
-  Component* raw = c.get();
-  raw->gameObject_ = this;
-  components_.push_back(std::move(c));
-  World::Get().OnComponentAttached(raw);
-}
-
-void Destroy(GameObject* object) {
-  if (object) World::Get().MarkDestroy(object);
-}
-void Destroy(Component* component) {
-  if (component) World::Get().MarkDestroy(component);
-}
-void DestroyImmediate(GameObject* object) {
-  if (object) World::Get().DestroyNow(object);
-}
-void DontDestroyOnLoad(GameObject* object) {
-  if (!object) return;
-  while (object->parent()) object = object->parent();
-  World::Get().MoveToSurvivors(object);
-}
-
-// ---------------------------------------------------------------- BuildScope
-
-BuildScope::BuildScope() { ++gBuildDepth; }
-BuildScope::~BuildScope() { --gBuildDepth; }
-bool BuildScope::Active() { return gBuildDepth > 0; }
-
-// ---------------------------------------------------------------- World
 
 World& World::Get() {
   static World* world = new World();  // outlives static destructors of other units
@@ -275,6 +55,11 @@ int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   return id;
 }
 
+Connection World::ConnectPhaseHook(FramePhase phase, std::function<void()> hook) {
+  const int id = AddPhaseHook(phase, std::move(hook));
+  return Connection(life_, [this, id] { RemovePhaseHook(id); });
+}
+
 void World::RemovePhaseHook(int id) {
   for (auto& h : hooks_)
     if (h.id == id) h.fn = nullptr;
@@ -284,20 +69,22 @@ void World::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
     auto fn = hooks_[i].fn;  // the hook may add hooks
-    Guarded("frame hook", "engine", fn);
+    Guarded("frame hook in engine", fn);
   }
   std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
 void World::CallSafe(Component* c, void (Component::*fn)(), const char* what) {
   // The name is only looked at when something throws: nothing is built per call.
-  try {
-    (c->*fn)();
-  } catch (const std::exception& e) {
-    Log::Exception("{} in {}: {}", what, c->gameObject_ ? c->gameObject_->name() : "?", e.what());
-  } catch (...) {
-    Log::Exception("{} in {}: unknown exception", what, c->gameObject_ ? c->gameObject_->name() : "?");
-  }
+  Guarded([c, what] { return fmt::format("{} in {}", what, c->gameObject_ ? c->gameObject_->name() : "?"); },
+          [&] { (c->*fn)(); });
+}
+
+// A duplicate that removes itself in its wake must not be enabled, started or stepped.
+bool World::Doomed(const GameObject* go) {
+  for (; go; go = go->parent())
+    if (go->IsDestroyMarked()) return true;
+  return false;
 }
 
 void World::Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index) {
@@ -513,116 +300,6 @@ void World::FlushDestroys() {
   Compact();
 }
 
-// ---------------------------------------------------------------- the frame
-
-void World::RunStarts() {
-  // Starts may enable more components: the queue grows while it is walked.
-  for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i].get();
-    if (!c || c->started_ || !c->registered_) continue;  // disabled ones wait for their enable
-    if (c->destroyMarked_ || Doomed(c->gameObject_)) continue;
-    c->started_ = true;
-    c->startPending_ = false;
-    CallSafe(c, &Component::Start, "Start");
-  }
-  std::erase_if(startQueue_, [](const Ref<Component>& r) {
-    Component* c = r.get();
-    return !c || c->started_;
-  });
-}
-
-void World::RunUpdates(int which) {
-  ++iterating_;
-  const size_t n = updates_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updates_[i];
-    if (!c || !c->started_ || c->destroyMarked_ || c->gameObject_->destroyMarked_) continue;
-    switch (which) {
-      case 0: CallSafe(c, &Component::FixedUpdate, "FixedUpdate"); break;
-      case 1: CallSafe(c, &Component::Update, "Update"); break;
-      default: CallSafe(c, &Component::LateUpdate, "LateUpdate"); break;
-    }
-  }
-  --iterating_;
-  if (iterating_ == 0) Compact();
-}
-
-void World::RunFixed() {
-  fixedAccumulator_ += Time::delta_;
-  // A zero time scale gives no fixed step at all.
-  while (fixedAccumulator_ >= Time::kFixedDelta - 1e-7) {
-    fixedAccumulator_ -= Time::kFixedDelta;
-    RunStarts();
-    RunUpdates(0);
-    RunHooks(FramePhase::FixedStep);
-  }
-}
-
-void World::RunFrame() {
-  double now = clock_->Now();
-  double unscaled = now - lastFrameReal_;
-  if (unscaled < 0) unscaled = 0;
-  lastFrameReal_ = now;
-  Time::unscaledDelta_ = static_cast<float>(unscaled);
-  float clamped = std::min(static_cast<float>(unscaled), Time::kMaxDelta);
-  // A paused app (in the background, or under a full-screen ad) runs no game time.
-  Time::delta_ = Application::isPaused() ? 0.0f : clamped * Time::timeScale_;
-  Time::time_ += Time::delta_;
-  Time::unscaledTime_ += Time::unscaledDelta_;
-  ++Time::frameCount_;
-
-  inFrame_ = true;
-  RunFixed();
-  RunHooks(FramePhase::Input);
-  RunStarts();
-  RunUpdates(1);
-  RunTasks();
-  RunHooks(FramePhase::Animation);
-  RunHooks(FramePhase::Tweens);
-  RunUpdates(2);
-  RunHooks(FramePhase::PreRender);
-  FlushDestroys();
-  // Scene loads asked for during the frame happen now, between frames.
-  for (size_t i = 0; i < pendingLoads_.size(); ++i) {
-    PendingLoad& p = pendingLoads_[i];
-    if (p.async && p.op && p.op->progress() < 0.9f - 1e-4f) {
-      p.op->SetProgress(std::min(0.9f, p.op->progress() + 0.3f));
-      continue;
-    }
-    auto load = p;
-    p.name.clear();
-    LoadSceneNow(load.name);
-    if (load.op) {
-      load.op->SetProgress(1.0f);
-      load.op->Finish(true);
-    }
-  }
-  std::erase_if(pendingLoads_, [](const PendingLoad& p) { return p.name.empty(); });
-  inFrame_ = false;
-  RunHooks(FramePhase::EndOfFrame);
-  // All of this frame's preference writes land together, or not at all.
-  PlayerPrefs::Commit();
-}
-
-void World::StepFrame(float dt) {
-  if (auto* mc = manualClock()) mc->Advance(dt);
-  RunFrame();
-}
-
-void World::StepFrames(int count, float dt) {
-  for (int i = 0; i < count; ++i) StepFrame(dt);
-}
-
-bool World::StepUntil(const std::function<bool()>& predicate, float maxSeconds, float dt) {
-  float t = 0;
-  while (!predicate()) {
-    if (t >= maxSeconds) return false;
-    StepFrame(dt);
-    t += dt;
-  }
-  return true;
-}
-
 void World::ForEachRoot(const std::function<bool(GameObject*)>& fn) const {
   for (auto* scene : {active_.get(), survivors_.get()})
     for (size_t i = 0; i < scene->roots_.size(); ++i)
@@ -647,157 +324,12 @@ GameObject* World::FindByName(const std::string& name) const {
 
 void World::BroadcastPause(bool paused) {
   for (auto* c : FindObjectsOfType<Component>())
-    Guarded("OnApplicationPause", c->name(), [&] { c->OnApplicationPause(paused); });
+    Guarded("OnApplicationPause in " + c->name(), [&] { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastQuit() {
   for (auto* c : FindObjectsOfType<Component>())
-    Guarded("OnApplicationQuit", c->name(), [&] { c->OnApplicationQuit(); });
-}
-
-// ---------------------------------------------------------------- scenes
-
-void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> cb) {
-  if (done_) {
-    cb(*this);
-    return;
-  }
-  callbacks_.push_back(std::move(cb));
-}
-
-void AsyncOperation::Finish(bool ok) {
-  if (done_) return;
-  done_ = true;
-  succeeded_ = ok;
-  auto cbs = std::move(callbacks_);
-  for (auto& cb : cbs) Guarded("async completion", "engine", [&] { cb(*this); });
-}
-
-void World::LoadSceneNow(const std::string& name) {
-  auto it = SceneRegistry().find(name);
-  if (it == SceneRegistry().end()) {
-    Log::Error("Scene '{}' couldn't be loaded because it has not been registered", name);
-    return;
-  }
-  while (!active_->roots_.empty()) DestroyNow(active_->roots_.back().get());
-  active_ = std::make_unique<Scene>(name);
-  std::vector<GameObject*> roots;
-  {
-    BuildScope scope;
-    Guarded("scene build", name, [&] { it->second(*active_); });
-  }
-  // Wake and enable the whole scene before any of it starts.
-  for (size_t i = 0; i < active_->roots_.size(); ++i) roots.push_back(active_->roots_[i].get());
-  for (auto* r : roots) {
-    Ref<GameObject> ref(r);
-    if (ref) FinishBuild(r);
-  }
-}
-
-void World::RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool async) {
-  if (!async && !inFrame_) {
-    LoadSceneNow(name);
-    return;
-  }
-  pendingLoads_.push_back({name, std::move(op), async});
-}
-
-void SceneManager::Register(const std::string& name, Builder builder) {
-  SceneRegistry()[name] = std::move(builder);
-}
-bool SceneManager::Exists(const std::string& name) { return SceneRegistry().count(name) > 0; }
-void SceneManager::ClearRegistry() { SceneRegistry().clear(); }
-
-void SceneManager::LoadScene(const std::string& name) { World::Get().RequestSceneLoad(name, nullptr, false); }
-
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  auto op = std::make_shared<AsyncOperation>();
-  if (!Exists(name)) {
-    Log::Error("Scene '{}' couldn't be loaded because it has not been registered", name);
-    op->Finish(false);
-    return op;
-  }
-  World::Get().RequestSceneLoad(name, op, true);
-  return op;
-}
-
-Scene* SceneManager::ActiveScene() { return World::Get().activeScene(); }
-
-// ---------------------------------------------------------------- templates
-
-void Templates::Register(const std::string& name, Builder builder) {
-  TemplateRegistry()[name] = std::move(builder);
-}
-bool Templates::Exists(const std::string& name) { return TemplateRegistry().count(name) > 0; }
-void Templates::ClearRegistry() { TemplateRegistry().clear(); }
-
-void World::FinishBuild(GameObject* root) {
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->building_ = false;
-    for (int i = 0; i < g->childCount(); ++i) stack.push_back(g->child(i));
-  }
-  RefreshActive(root);
-}
-
-static GameObject* BuildTemplate(const std::string& name, GameObject* parent, const Vec3* pos, float rot) {
-  auto it = TemplateRegistry().find(name);
-  if (it == TemplateRegistry().end()) {
-    Log::Error("Instantiate: no template named '{}'", name);
-    return nullptr;
-  }
-  GameObject* root = nullptr;
-  {
-    BuildScope scope;
-    root = GameObject::Create(name, parent);
-    if (pos) {
-      root->transform().setPosition(*pos);
-      root->transform().setRotation(rot);
-    }
-    Guarded("template build", name, [&] { it->second(*root); });
-  }
-  if (!BuildScope::Active()) World::Get().FinishBuild(root);
-  return root;
-}
-
-GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) {
-  return BuildTemplate(name, parent, nullptr, 0);
-}
-
-GameObject* Templates::Instantiate(const std::string& name, Vec3 position, float rotation, GameObject* parent) {
-  return BuildTemplate(name, parent, &position, rotation);
-}
-
-std::shared_ptr<Templates::InstantiateOperation> Templates::InstantiateAsync(
-    const std::string& address, GameObject* parent, std::function<void(GameObject*)> onDone) {
-  auto op = std::make_shared<InstantiateOperation>();
-  Ref<GameObject> parentRef(parent);
-  bool hadParent = parent != nullptr;
-  // Completes on the next frame's input phase, as an asset system's callback would.
-  auto hookId = std::make_shared<int>(0);
-  *hookId = World::Get().AddPhaseHook(FramePhase::Input, [=]() {
-    World::Get().RemovePhaseHook(*hookId);
-    if (!Exists(address)) {
-      Log::Error("InstantiateAsync: unknown address '{}'", address);
-      op->Finish(false);
-      if (onDone) onDone(nullptr);
-      return;
-    }
-    if (hadParent && !parentRef) {
-      Log::Warning("InstantiateAsync: parent of '{}' was destroyed before it completed", address);
-      op->Finish(false);
-      if (onDone) onDone(nullptr);
-      return;
-    }
-    GameObject* go = Instantiate(address, parentRef.get());
-    op->result_ = go;
-    op->SetProgress(1.0f);
-    op->Finish(go != nullptr);
-    if (onDone) onDone(go);
-  });
-  return op;
+    Guarded("OnApplicationQuit in " + c->name(), [&] { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

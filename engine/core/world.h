@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
@@ -43,24 +44,12 @@ class World {
   // Returns an id for RemovePhaseHook.
   int AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void RemovePhaseHook(int id);
+  // A hook for as long as the returned connection lives.
+  [[nodiscard]] Connection ConnectPhaseHook(FramePhase phase, std::function<void()> hook);
 
   Scene* activeScene() const { return active_.get(); }
   Scene* survivorScene() const { return survivors_.get(); }
 
-  // ---- used by the object model ----
-  void OnComponentAttached(Component* c);
-  void RefreshActive(GameObject* go);
-  void SetComponentEnabled(Component* c, bool on);
-  void MarkDestroy(GameObject* go);
-  void MarkDestroy(Component* c);
-  void DestroyNow(GameObject* go);
-  // Clears the build mark of a finished tree and wakes it.
-  void FinishBuild(GameObject* root);
-  void MoveToSurvivors(GameObject* root);
-  void Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index = -1);
-  std::unique_ptr<GameObject> Detach(GameObject* go);
-  void LoadSceneNow(const std::string& name);
-  void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool async);
   void BroadcastPause(bool paused);
   void BroadcastQuit();
 
@@ -91,10 +80,40 @@ class World {
   void ForEachRoot(const std::function<bool(GameObject*)>& fn) const;
 
  private:
+  // The object model drives the lists; nothing else reaches in.
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class BuildScope;
+  friend class Templates;
+  friend class SceneManager;
+  friend void Destroy(GameObject*);
+  friend void Destroy(Component*);
+  friend void DestroyImmediate(GameObject*);
+  friend void DontDestroyOnLoad(GameObject*);
+
+  // The three passes over the update list.
+  enum class UpdatePass { Fixed, Update, Late };
+
   World();
+  void OnComponentAttached(Component* c);
+  void RefreshActive(GameObject* go);
+  void SetComponentEnabled(Component* c, bool on);
+  void MarkDestroy(GameObject* go);
+  void MarkDestroy(Component* c);
+  void DestroyNow(GameObject* go);
+  // Clears the build mark of a finished tree and wakes it.
+  void FinishBuild(GameObject* root);
+  void MoveToSurvivors(GameObject* root);
+  void Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index = -1);
+  std::unique_ptr<GameObject> Detach(GameObject* go);
+  void LoadSceneNow(const std::string& name);
+  void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool async);
+  void RunPendingLoads();
+
   void RunFixed();
   void RunStarts();
-  void RunUpdates(int which);
+  void RunUpdates(UpdatePass pass);
   void RunTasks();
   void RunHooks(FramePhase phase);
   void FlushDestroys();
@@ -105,6 +124,8 @@ class World {
   void Deactivate(GameObject* go);
   void CallSafe(Component* c, void (Component::*fn)(), const char* what);
   void DisableAndDestroy(GameObject* go);
+  // An object on its way out (itself or an ancestor marked for destroy).
+  static bool Doomed(const GameObject* go);
 
   std::shared_ptr<Clock> clock_;
   std::unique_ptr<Scene> active_;
@@ -122,6 +143,7 @@ class World {
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> op;

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/core/guarded.h"
 
 namespace engine {
 
@@ -31,16 +32,6 @@ uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
   return (lo << 32) | hi;
 }
 
-template <typename F>
-void Guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception("{}: {}", what, e.what());
-  } catch (...) {
-    Log::Exception("{}: unknown exception", what);
-  }
-}
 
 // Calls the trigger handlers of every listener on the collider's object.
 void Deliver(Collider2D* self, Collider2D* other, bool enter) {

@@ -1,6 +1,8 @@
 #include "engine/resources/resources.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,11 +10,23 @@
 
 namespace engine {
 namespace {
+// $GAME_ASSETS_DIR, else `assets` beside the executable (a build tree links the
+// source tree's there), else the installed data folder named after the executable.
+std::string FindRoot() {
+  if (const char* env = std::getenv("GAME_ASSETS_DIR"); env && *env) return env;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / exe.filename() / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  }
+  return "assets";
+}
+
 std::string& RootRef() {
-  static std::string root = [] {
-    const char* env = std::getenv("GAME_ASSETS_DIR");
-    return std::string(env && *env ? env : GAME_ASSETS_DIR);
-  }();
+  static std::string root = FindRoot();
   return root;
 }
 

@@ -215,13 +215,13 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkScript script)
   // Handed over after the frame's updates and tasks, delivered while the rest of the
   // frame runs, and all in by the frame's end: what a notification posts to the main
   // thread runs in the next frame, every run alike.
-  hookId_ = World::Get().AddPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
-  flushHookId_ = World::Get().AddPhaseHook(FramePhase::EndOfFrame, [this] { WaitDelivered(); });
+  hook_ = World::Get().ConnectPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
+  flushHook_ = World::Get().ConnectPhaseHook(FramePhase::EndOfFrame, [this] { WaitDelivered(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
-  World::Get().RemovePhaseHook(hookId_);
-  World::Get().RemovePhaseHook(flushHookId_);
+  hook_.Disconnect();
+  flushHook_.Disconnect();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;

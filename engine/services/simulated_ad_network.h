@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/services/ad_mediation_client.h"
 
 namespace engine {
@@ -246,8 +247,8 @@ class SimulatedAdNetwork final : public AdMediationClient {
   std::map<std::string, ViewEntry> views_;
   std::vector<SimulatedShowRecord> shows_;
   std::map<std::string, std::vector<size_t>> showIndex_;  // Key -> indices in shows_ by serial - 1
-  int hookId_ = 0;
-  int flushHookId_ = 0;
+  Connection hook_;
+  Connection flushHook_;
   std::thread worker_;
 };
 

@@ -19,13 +19,13 @@ ServiceTimeline::ServiceTimeline() {
   now_ = Time::realtimeSinceStartup();
   worker_ = std::thread([this] { WorkerLoop(); });
   // After the frame's updates, so what the worker posts runs in the next frame.
-  hookId_ = World::Get().AddPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
-  endHookId_ = World::Get().AddPhaseHook(FramePhase::EndOfFrame, [this] { WaitForFrameJobs(); });
+  hook_ = World::Get().ConnectPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
+  endHook_ = World::Get().ConnectPhaseHook(FramePhase::EndOfFrame, [this] { WaitForFrameJobs(); });
 }
 
 ServiceTimeline::~ServiceTimeline() {
-  World::Get().RemovePhaseHook(hookId_);
-  World::Get().RemovePhaseHook(endHookId_);
+  hook_.Disconnect();
+  endHook_.Disconnect();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/services/analytics_clients.h"
 
 namespace engine {
@@ -59,8 +60,8 @@ class ServiceTimeline {
   bool stop_ = false;
   double now_ = 0;
   uint64_t seq_ = 0;
-  int hookId_ = 0;
-  int endHookId_ = 0;
+  Connection hook_;
+  Connection endHook_;
   std::thread worker_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/core/guarded.h"
 
 namespace engine {
 
@@ -67,15 +68,7 @@ bool TargetGone(const TweenData& d) { return d.token && !d.token->alive; }
 
 template <typename F>
 bool Guard(F&& f) {
-  try {
-    f();
-    return true;
-  } catch (const std::exception& e) {
-    Log::Exception("tween: {}", e.what());
-  } catch (...) {
-    Log::Exception("tween: unknown exception");
-  }
-  return false;
+  return Guarded("tween", std::forward<F>(f));
 }
 
 // The eased value at the end of the last pass (or of the first pass of an endless tween).

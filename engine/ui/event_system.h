@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui_event.h"
+#include "engine/core/guarded.h"
 
 namespace engine::ui {
 
@@ -165,13 +166,7 @@ class EventSystem {
   }
   template <typename F>
   static void Guard(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& ex) {
-      Log::Exception("pointer handler: {}", ex.what());
-    } catch (...) {
-      Log::Exception("pointer handler: unknown exception");
-    }
+    Guarded("pointer handler", std::forward<F>(f));
   }
 };
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/core/hex_color.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -14,25 +16,11 @@ TextMeasurer& Measurer() {
   return m;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<Color> ParseColour(std::string_view v) {
   if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
   if (!v.empty() && v[0] == '#') {
     v.remove_prefix(1);
-    if (v.size() != 6 && v.size() != 8) return std::nullopt;
-    float ch[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v.size(); i += 2) {
-      int hi = HexDigit(v[i]), lo = HexDigit(v[i + 1]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return Color{ch[0], ch[1], ch[2], ch[3]};
+    return ParseHexColor(v);
   }
   struct Named {
     const char* name;
@@ -66,12 +54,7 @@ Color Graphic::drawnColor() const {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
-int CodePointCount(const std::string& utf8) {
-  int n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
+int CodePointCount(const std::string& utf8) { return utf8::CodePointCount(utf8); }
 
 std::vector<TextRun> ParseRichText(const std::string& text, int baseSize, Color baseColor, bool rich) {
   std::vector<TextRun> runs;

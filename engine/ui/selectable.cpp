@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
@@ -14,14 +15,7 @@ Color Scale(Color c, float m) { return {std::min(1.0f, c.r * m), std::min(1.0f, 
 // Cut to at most `limit` code points.
 std::string Limit(const std::string& s, int limit) {
   if (limit <= 0) return s;
-  int n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (n == limit) return s.substr(0, i);
-      ++n;
-    }
-  }
-  return s;
+  return s.substr(0, utf8::OffsetOf(s, limit));
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/guarded.h"
 
 namespace engine::ui {
 
@@ -44,13 +45,7 @@ class UIEvent {
     for (size_t i = 0; i < n; ++i) {
       if (entries_[i].handle == 0) continue;
       std::shared_ptr<const Handler> h = entries_[i].handler;
-      try {
-        (*h)(args...);
-      } catch (const std::exception& ex) {
-        Log::Exception("UI event listener: {}", ex.what());
-      } catch (...) {
-        Log::Exception("UI event listener: unknown exception");
-      }
+      Guarded("UI event listener", [&] { (*h)(args...); });
     }
     --raising_;
     Sweep();

@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "engine/core/enum_names.h"
 
 // The game's shared enumerations. Their value names are parts of stored preference
 // keys and values, so they are spelled exactly as the stored data expects.
@@ -45,7 +45,7 @@ enum class EBossSkill : int32_t {
   StunAllWeapon = 0, DestroyRandomItem = 1, StunRandomItem = 2, BuffAttackDamage = 3, BuffAttackSpeed = 4
 };
 
-// Names of enum values as they are stored, and parsing back. The tables sit beside
+// Names of enum values as they are stored (EnumName, ParseEnum). The tables sit beside
 // the enums so that a new value cannot be added without its name.
 namespace enum_names {
 inline constexpr std::array<std::string_view, 20> kTileState = {
@@ -89,24 +89,16 @@ template <> struct Table<EBossType> { static constexpr const auto& names = kBoss
 template <> struct Table<EBossSkill> { static constexpr const auto& names = kBossSkill; };
 }  // namespace enum_names
 
-// The stored name of an enum value; "" for a value outside the enumeration.
-template <typename E>
-std::string EnumName(E value) {
-  const auto& names = enum_names::Table<E>::names;
-  auto i = static_cast<int64_t>(value);
-  if (i < 0 || i >= static_cast<int64_t>(names.size())) return {};
-  return std::string(names[static_cast<size_t>(i)]);
-}
-
-template <typename E>
-std::optional<E> ParseEnum(std::string_view text) {
-  const auto& names = enum_names::Table<E>::names;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == text) return static_cast<E>(i);
-  return std::nullopt;
-}
-
-template <typename E>
-constexpr int EnumCount() {
-  return static_cast<int>(enum_names::Table<E>::names.size());
-}
+static_assert(enum_names::Covers(enum_names::kTileState, GameEnum::TileState::Door));
+static_assert(enum_names::Covers(enum_names::kGameState, GameEnum::GameState::Lose));
+static_assert(enum_names::Covers(enum_names::kGameMode, GameEnum::GameMode::Challenge));
+static_assert(enum_names::Covers(enum_names::kTypePanel, GameEnum::TypePanel::SUPPORTNORMAL));
+static_assert(enum_names::Covers(enum_names::kBoostItem, EBoostItem::DoorShield));
+static_assert(enum_names::Covers(enum_names::kSkinType, ESkinType::ExtraGold));
+static_assert(enum_names::Covers(enum_names::kUpgradeType, EUpgradeType::extraAtmProduct));
+static_assert(enum_names::Covers(enum_names::kMission, EMission::UseGem));
+static_assert(enum_names::Covers(enum_names::kSpinReward, ESpinReward::Skin));
+static_assert(enum_names::Covers(enum_names::kResType, RES_type::SKIN));
+static_assert(enum_names::Covers(enum_names::kLevelType, Level_type::PKMode));
+static_assert(enum_names::Covers(enum_names::kBossType, EBossType::boss2));
+static_assert(enum_names::Covers(enum_names::kBossSkill, EBossSkill::BuffAttackSpeed));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
-#include "gameplay/match/GameController.h"
 
 namespace {
 std::string At(const std::vector<std::string>& v, int index) {
@@ -14,9 +13,9 @@ std::string At(const std::vector<std::string>& v, int index) {
 
 std::vector<std::pair<int, int>> LevelDataSO::LoadListBoss(int /*level*/) const {
   std::vector<std::pair<int, int>> counts;
-  GameController* gc = GameController::Instance();
-  if (!gc) return counts;
-  for (int id : gc->listIDBoss) {
+  const std::vector<int>* ids = bossListSource_ ? bossListSource_() : nullptr;
+  if (!ids) return counts;
+  for (int id : *ids) {
     auto it = std::find_if(counts.begin(), counts.end(), [id](const auto& p) { return p.first == id; });
     if (it == counts.end()) counts.emplace_back(id, 1);
     else ++it->second;

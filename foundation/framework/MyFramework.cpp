@@ -1,5 +1,7 @@
 #include "foundation/framework/MyFramework.h"
 
+#include "engine/core/hex_color.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -9,6 +11,7 @@
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/data/Utilities.h"
 #include "sdk/config/DataSdkManager.h"
+#include "sdk/config/Keys.h"
 
 namespace {
 
@@ -34,13 +37,6 @@ std::string EnvironmentRegion() {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -71,20 +67,18 @@ engine::Color MyFramework::HexToColor(const std::string& hex) {
   std::string h;
   for (char c : hex)
     if (c != '#') h.push_back(c);
-  bool ok = h.size() == 6;
-  for (size_t i = 0; ok && i < h.size(); ++i) ok = Hex(h[i]) >= 0;
-  if (!ok) {
+  std::optional<engine::Color> c = h.size() == 6 ? engine::ParseHexColor(h) : std::nullopt;
+  if (!c) {
     engine::Log::Error("Invalid hex color format: {}. Expected 6 characters.", hex);
     return {1, 1, 1, 1};
   }
-  auto byte = [&](size_t i) { return static_cast<float>(Hex(h[i]) * 16 + Hex(h[i + 1])) / 255.0f; };
-  return {byte(0), byte(2), byte(4), 1};
+  return *c;
 }
 
 bool MyFramework::IsAppFirstOpen() {
   if (DataSdkManager::Instance()) return DataSdkManager::IsFirstOpen();
   // Without the SDK's manager: the run before it stores its user id is the first.
-  return !engine::PlayerPrefs::HasKey("tv_user_id");
+  return !engine::PlayerPrefs::HasKey(Keys::Prefs::UserId);
 }
 
 void MyFramework::Awake() {

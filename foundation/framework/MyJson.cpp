@@ -1,5 +1,7 @@
 #include "foundation/framework/MyJson.h"
 
+#include "engine/core/utf8.h"
+
 #include <charconv>
 
 #include <fmt/format.h>
@@ -221,23 +223,7 @@ class Parser {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+void AppendUtf8(std::string& out, uint32_t cp) { engine::utf8::Append(out, cp); }
 
 std::optional<JsonValue> JsonDecoder::DecodeText(std::string_view text, std::string* error) {
   return Parser(text).Run(error);

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -15,8 +17,6 @@ class SkinSO;
 class SpinRewardSO;
 class UpgradeSO;
 class BoostItemSO;
-class BuildItemsPopup;
-class UpgradeItemsPopup;
 
 // Opens and closes popups by type: keeps their stack, puts the one shared dimming
 // backdrop just behind the top popup, caches or destroys closed popups, and tells the
@@ -38,9 +38,6 @@ class PopupManager : public engine::Component {
   engine::Transform* mTransparentTrans = nullptr;
   std::vector<engine::Ref<BasePopup>> popupStacks;
   std::vector<engine::Ref<BasePopup>> cachePopup;
-  // The in-match menus of the build popups, which wire themselves to the match.
-  BuildItemsPopup* buildItemsPopup = nullptr;
-  UpgradeItemsPopup* upgradeItemsPopup = nullptr;
   engine::Transform* waitingPopup = nullptr;
   DailyGiftSO* dailyGiftDataSO = nullptr;
   SkinSO* skinDataSO = nullptr;
@@ -114,6 +111,18 @@ class PopupManager : public engine::Component {
     return popup;
   }
 
+  // The one kept instance of a popup type that wires itself up when it wakes (the
+  // in-match menus); null until one has, or once it is gone.
+  template <typename T>
+  T* Resident() const {
+    auto it = residents_.find(std::type_index(typeid(T)));
+    return it == residents_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+  }
+  template <typename T>
+  void SetResident(T* popup) {
+    residents_[std::type_index(typeid(T))] = popup;
+  }
+
   // Closes every open popup, the top one first.
   void ForceHideAll();
   // Closes the top popup (with the callback); with none open, hides the backdrop and
@@ -153,6 +162,7 @@ class PopupManager : public engine::Component {
     return nullptr;
   }
 
+  std::unordered_map<std::type_index, engine::Ref<BasePopup>> residents_;
   static inline engine::Ref<PopupManager> mInstance;
 };
 

@@ -1,44 +1,6 @@
 #pragma once
-#include "engine/core/object.h"
-#include "engine/core/world.h"
+// The game's names for the engine's single-instance components.
+#include "engine/core/singleton.h"
 
-// The one component of type T in the current scene, found on first use. Not kept
-// across scene loads: a later instance that wakes takes the slot over.
-template <typename T>
-class Singleton : public engine::Component {
- public:
-  static T* Instance() {
-    if (!instance_) instance_ = engine::FindObjectOfType<T>();
-    return instance_.get();
-  }
-
-  void Awake() override { instance_ = GetComponent<T>(); }
-  void OnDestroy() override { instance_.reset(); }
-
- private:
-  static inline engine::Ref<T> instance_;
-};
-
-// A component that lives for the whole run: the first instance to wake stays across
-// scene loads, and every later duplicate destroys its own object.
-template <typename T>
-class MonoSingleton : public engine::Component {
- public:
-  static T* Instance() { return instance_.get(); }
-
-  void Awake() override {
-    if (T* current = instance_.get(); current && current->gameObject() != gameObject()) {
-      engine::Destroy(gameObject());
-      return;
-    }
-    instance_ = static_cast<T*>(this);
-    engine::DontDestroyOnLoad(gameObject());
-  }
-
- protected:
-  // True when this object is the instance that stayed (duplicates are being destroyed).
-  bool IsInstance() const { return instance_.get() == static_cast<const T*>(this); }
-
- private:
-  static inline engine::Ref<T> instance_;
-};
+using engine::MonoSingleton;
+using engine::Singleton;

@@ -3,17 +3,15 @@
 #include <exception>
 
 #include "engine/ui/graphic.h"
+#include "engine/core/guarded.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/framework/TextMutil.h"
 
 namespace {
+// A label that cannot be written is left as it is, quietly, as the text helpers promise.
 template <typename F>
 void Swallow(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  } catch (...) {
-  }
+  engine::Guarded("UIExtensions", std::forward<F>(f), [](const std::string&) {});
 }
 }  // namespace
 

@@ -13,11 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-SpawnPool* Fx() {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(PoolName::FxPool) : nullptr;
-}
-
 bool Live(const BossBase* b) { return b && b->gameObject()->activeInHierarchy() && !b->IsDead(); }
 
 float DistXY(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -74,7 +69,7 @@ void Tibber::FindBoss() {
 void Tibber::Update() {
   const float dt = engine::Time::deltaTime();
   if (timeWaitSkill > 0) timeWaitSkill -= dt;
-  if (bossTarget && !Live(bossTarget)) FindBoss();
+  if (bossTarget && !Live(bossTarget.get())) FindBoss();
   if (bossTarget) {
     Vec3 target = bossTarget->transform().position();
     if (anim && anim->skeletonAnimation) {
@@ -99,7 +94,7 @@ void Tibber::Update() {
   }
   timeAlive -= dt;
   if (timeAlive < 0) {
-    SpawnPool* fx = Fx();
+    SpawnPool* fx = PoolOf(PoolName::FxPool);
     if (fx && fx->IsSpawned(&transform())) fx->Despawn(&transform());
     else gameObject()->SetActive(false);
   }
@@ -108,14 +103,14 @@ void Tibber::Update() {
 void Tibber::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
   if (e.name != "hit") return;
   AudioManager::Play("ArrowAtk");
-  if (Live(bossTarget) && listBoss) {
+  if (Live(bossTarget.get()) && listBoss) {
     const Vec3 at = bossTarget->transform().position();
     std::vector<BossBase*> bosses = *listBoss;  // a kill changes the match's list
     for (BossBase* b : bosses) {
       if (!Live(b) || Vec3::Distance(b->transform().position(), at) > kStrikeRadius) continue;
       Vec3 top = b->transform().position() + Vec3{0, 3, 0};
       b->TakeDamage(static_cast<int>(b->bossStat.maxHealth / 10));
-      if (SpawnPool* fx = Fx()) fx->Spawn("FX_BossBlood", top, 0);
+      if (SpawnPool* fx = PoolOf(PoolName::FxPool)) fx->Spawn("FX_BossBlood", top, 0);
     }
   }
   FindBoss();

@@ -18,7 +18,7 @@ class Tibber : public engine::Component {
 
   AnimationHandle* anim = nullptr;
   engine::NavMeshAgent* agent = nullptr;
-  BossBase* bossTarget = nullptr;
+  engine::Ref<BossBase> bossTarget;
   std::vector<BossBase*>* listBoss = nullptr;
   float timeAlive = 10;
   float timeWaitSkill = 0;

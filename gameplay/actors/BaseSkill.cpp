@@ -19,11 +19,6 @@ using engine::Vec3;
 
 namespace {
 
-SpawnPool* Fx() {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(PoolName::FxPool) : nullptr;
-}
-
 bool Live(const BossBase* b) { return b && b->gameObject()->activeInHierarchy() && !b->IsDead(); }
 
 }  // namespace
@@ -38,7 +33,7 @@ void BaseSkill::Awake() {
 }
 
 bool BaseSkill::KnowFx(const std::string& name) {
-  SpawnPool* fx = Fx();
+  SpawnPool* fx = PoolOf(PoolName::FxPool);
   if (!fx || name.empty()) return false;
   if (fx->prefabs.ContainsKey(name)) return true;
   if (!engine::Templates::Exists(name)) {
@@ -50,7 +45,7 @@ bool BaseSkill::KnowFx(const std::string& name) {
 }
 
 engine::Transform* BaseSkill::SpawnFx(const std::string& name, Vec3 at) {
-  return KnowFx(name) ? Fx()->Spawn(name, at, 0) : nullptr;
+  return KnowFx(name) ? PoolOf(PoolName::FxPool)->Spawn(name, at, 0) : nullptr;
 }
 
 void BaseSkill::OnEnable() {

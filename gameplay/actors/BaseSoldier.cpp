@@ -18,11 +18,6 @@ using State = GameEnum::SoldierState;
 
 namespace {
 
-SpawnPool* Pool(PoolName name) {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(name) : nullptr;
-}
-
 float DistXY(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool Active(const BossBase* b) { return b && b->gameObject()->activeInHierarchy(); }
@@ -45,7 +40,7 @@ void BaseSoldier::Initialized(ArmyBase* base, int id) {
   door_ = base ? base->door : nullptr;
   if (door_) {
     engine::Ref<BaseSoldier> self(this);
-    breakLink_ = door_->Break.Subscribe([self] {
+    breakLink_ = door_->Break.Connect([self] {
       if (self) self->Die();
     });
   }
@@ -145,7 +140,7 @@ void BaseSoldier::Update() {
       if (m_IsAtk) CheckAtk(dt);
       break;
     case State::Attack:
-      if (!Active(bossTarget)) {
+      if (!Active(bossTarget.get())) {
         SetState(State::Idle);
         break;
       }
@@ -190,12 +185,12 @@ void BaseSoldier::CheckAtk(float dt) {
 }
 
 void BaseSoldier::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
-  if (e.name != "Hit" || soldierState == State::Die || !Active(bossTarget)) return;
+  if (e.name != "Hit" || soldierState == State::Die || !Active(bossTarget.get())) return;
   AudioManager::Play("Sword_Flesh");
-  BossBase* target = bossTarget;
+  BossBase* target = bossTarget.get();
   target->TakeDamage(damage);
   target->soldier = this;
-  if (SpawnPool* fx = Pool(PoolName::FxPool))
+  if (SpawnPool* fx = PoolOf(PoolName::FxPool))
     fx->Spawn("FX_BossBlood", target->transform().position() + Vec3{0, 3, 0}, 0);
 }
 
@@ -211,8 +206,7 @@ void BaseSoldier::BossAtk() {
 }
 
 void BaseSoldier::Unlink() {
-  if (door_ && breakLink_) door_->Break.Unsubscribe(breakLink_);
-  breakLink_ = 0;
+  breakLink_.Disconnect();
   door_.reset();
   if (anim && eventHandle_) anim->RemoveEventHandler(eventHandle_);
   eventHandle_ = 0;
@@ -230,7 +224,7 @@ void BaseSoldier::Die() {
   const int life = life_;
   Later(1, [self, life] {
     if (!self || self->life_ != life) return;
-    SpawnPool* items = Pool(PoolName::ItemsPool);
+    SpawnPool* items = PoolOf(PoolName::ItemsPool);
     if (items && items->IsSpawned(&self->transform())) items->Despawn(&self->transform());
   });
 }

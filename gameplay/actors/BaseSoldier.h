@@ -28,7 +28,7 @@ class BaseSoldier : public engine::Component {
   AnimationHandle* anim = nullptr;
   engine::NavMeshAgent* agent = nullptr;
   engine::Transform* healthBar = nullptr;
-  BossBase* bossTarget = nullptr;
+  engine::Ref<BossBase> bossTarget;
   std::vector<BossBase*>* listBoss = nullptr;
   int damage = 0;
   engine::Vec3 posMove{};
@@ -55,7 +55,7 @@ class BaseSoldier : public engine::Component {
   void Unlink();
   AnimationHandle::EventHandle eventHandle_ = 0;
   engine::Ref<Door> door_;
-  engine::Event<>::Handle breakLink_ = 0;
+  engine::Connection breakLink_;
   // Bumped at every set-up, so that a delayed call of an earlier life does nothing.
   int life_ = 0;
 };

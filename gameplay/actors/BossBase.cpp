@@ -13,6 +13,7 @@
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/actors/BaseCharacter.h"
 #include "gameplay/actors/BaseSoldier.h"
+#include "gameplay/actors/BossDetail.h"
 #include "gameplay/actors/CameraController.h"
 #include "gameplay/actors/MyTween.h"
 #include "gameplay/actors/PlayerMovement.h"
@@ -22,69 +23,16 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchRecords.h"
-#include "screens/hud/BoosterBtn.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/actors/BoosterEvents.h"
+#include "gameplay/match/MatchHud.h"
 #include "meta/missions/MissionController.h"
 
 using GameMode = GameEnum::GameMode;
 using GameState = GameEnum::GameState;
-
-namespace {
-
-struct AIRow {
-  float attackDuration, percentBackHeal;
-  int numTargetPlayer;
-  float speedEasy, speedHard, timeEasy, timeHard;
-};
-constexpr AIRow kAI[ValueAIBoss::kLevels] = {
-    {15, 0.30f, 2, 1.0f, 1.0f, 60, 60},   {10, 0.30f, 4, 1.0f, 1.0f, 60, 60},
-    {15, 0.35f, 3, 1.0f, 1.1f, 90, 60},   {15, 0.35f, 2, 1.0f, 1.3f, 90, 60},
-    {16, 0.40f, 2, 1.2f, 1.4f, 90, 60},   {16, 0.40f, 2, 1.5f, 1.5f, 360, 120},
-    {16, 0.40f, 2, 2.0f, 2.0f, 60, 60},
-};
-
-GameController* GC() { return GameController::Instance(); }
-
-bool InGame() {
-  auto* gc = GC();
-  return gc && gc->gameState == GameState::InGame;
-}
-
-SpawnPool* Pool(PoolName name) {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(name) : nullptr;
-}
-
-engine::Transform* SpawnFx(const std::string& name, engine::Vec3 at) {
-  auto* fx = Pool(PoolName::FxPool);
-  return fx ? fx->Spawn(name, at, 0) : nullptr;
-}
-
-bool HasRoom(const BaseCharacter* c) { return c && c->homeCtr; }
-
-}  // namespace
-
-// ---------------------------------------------------------------- AI tables
-
-void ValueAIBoss::SetValue(int level) {
-  if (level < 0 || level >= kLevels) return;
-  const AIRow& r = kAI[level];
-  attackDuration = r.attackDuration;
-  percentBackHeal = r.percentBackHeal;
-  numTargetPlayer = r.numTargetPlayer;
-  speedAtk = r.speedEasy;
-  timeUpLevelAI = r.timeEasy;
-}
-
-void ValueAIBoss::SetValueHard(int level) {
-  if (level < 0 || level >= kLevels) return;
-  const AIRow& r = kAI[level];
-  attackDuration = r.attackDuration;
-  percentBackHeal = r.percentBackHeal;
-  numTargetPlayer = r.numTargetPlayer;
-  speedAtk = r.speedHard;
-  timeUpLevelAI = r.timeHard;
-}
+using boss_detail::GC;
+using boss_detail::HasRoom;
+using boss_detail::InGame;
+using boss_detail::SpawnFx;
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -114,19 +62,18 @@ void BossBase::Awake() {
 void BossBase::OnEnable() {
   BaseUpdate::OnEnable();
   engine::Ref<BossBase> self(this);
-  stunLink_ = StunBtn::StunBoss.Subscribe([self] {
+  stunLink_ = BoosterEvents::stunBosses.Connect([self] {
     if (self) self->StunState();
   });
-  burnLink_ = BurnBtn::BurnBoss.Subscribe([self] {
+  burnLink_ = BoosterEvents::burnBosses.Connect([self] {
     if (self) self->Burned();
   });
 }
 
 void BossBase::OnDisable() {
   BaseUpdate::OnDisable();
-  StunBtn::StunBoss.Unsubscribe(stunLink_);
-  BurnBtn::BurnBoss.Unsubscribe(burnLink_);
-  stunLink_ = burnLink_ = 0;
+  stunLink_.Disconnect();
+  burnLink_.Disconnect();
   if (animator) animator->RemoveEventHandler(eventHandle_);
   target = nullptr;
 }
@@ -245,7 +192,7 @@ void BossBase::LevelUp() {
     std::string text = MutilLanguage::getStringWithKey("BossNoti");
     const std::string key = "level_value";
     if (auto p = text.find(key); p != std::string::npos) text.replace(p, key.size(), std::to_string(bossStat.currentLevel));
-    NotiBossAction::SetNoti(text);
+    MatchHud::Get().SetBossNoti(text);
     AudioManager::Play("enemy_level_up");
   }
   gc->maxLevelBoss = std::max(gc->maxLevelBoss, bossStat.currentLevel);
@@ -281,237 +228,6 @@ void BossBase::Move(engine::Transform* to) {
   attackDurationLeft = 0;
 }
 
-// ---------------------------------------------------------------- states
-
-void BossBase::HandleState(EBossState state) {
-  // Death is final: nothing leaves it but the trip back to the pool.
-  if (bossState == EBossState::Die && state != EBossState::Die) return;
-  bossState = state;
-  if (InGame() && isBoss) AudioManager::Play("enemy_appear");
-  switch (state) {
-    case EBossState::Idle: Play(idle, false); break;
-    case EBossState::Stunned:
-      Play(stunned, true);
-      Stunned();
-      break;
-    case EBossState::Attacking:
-      if (animator) animator->ResetAnimator();
-      Play(attack, true);
-      break;
-    case EBossState::ChaseTarget:
-      Play(run, true);
-      ChaseTarget();
-      break;
-    case EBossState::BackToHeal:
-      Play(runForHeal, true);
-      BackToHeal();
-      break;
-    case EBossState::Healing:
-      Play(idle, true);
-      Heal();
-      break;
-    case EBossState::Die: Die(); break;
-  }
-}
-
-void BossBase::UpdateAction() {
-  const float dt = engine::Time::deltaTime();
-  CheckOnTile();
-  if (bossState == EBossState::Attacking) CheckCastSkill(dt);
-  auto* gc = GC();
-  bool skip = false;
-  if (isCheckPlayer && bossState != EBossState::Stunned && bossState != EBossState::Die && gc) {
-    BaseCharacter* player = gc->listChar.empty() ? nullptr : gc->listChar.back();
-    target = player;
-    skip = true;
-    if (!player) {
-      isCheckPlayer = false;
-      HandleState(EBossState::ChaseTarget);
-    } else if (!player->homeCtr) {
-      if (agent && agent->pathStatus() == engine::NavMeshPathStatus::PathComplete) {
-        Move(&player->transform());
-        CheckFinishMoving();
-        isChaseBed = true;
-      } else {
-        isChaseBed = false;
-        isCheckPlayer = false;
-        HandleState(EBossState::ChaseTarget);
-      }
-    } else {
-      isCheckPlayer = false;
-      if (!isOnTile) {
-        isChaseBed = false;
-        HandleState(EBossState::ChaseTarget);
-      }
-    }
-  }
-  if (!skip) {
-    CheckFinishMoving();
-    if (bossState == EBossState::Attacking) CheckAttackTime(dt);
-  }
-  CheckUpLevelAI();
-}
-
-void BossBase::CheckOnTile() {
-  if (agent) {
-    float vx = agent->velocity().x;
-    if (vx > 0) faceLeft = false;
-    else if (vx < 0) faceLeft = true;
-  }
-  if (healthBar && healthBar->parent()) healthBar->parent()->setRotation(0);
-  isOnTile = false;
-  if (isAttackItem) return;
-  static const int kTileLayer = engine::LayerMask::NameToLayer("Tile");
-  if (kTileLayer < 0) return;
-  static std::vector<engine::Collider2D*> hits;
-  engine::Physics2D::OverlapCircle(transform().position().xy(), 0.5f, hits, 1 << kTileLayer);
-  if (hits.empty()) return;
-  isOnTile = true;
-  auto* gc = GC();
-  if (!gc || randomTarget < 0 || randomTarget >= static_cast<int>(gc->listChar.size()) || !HasRoom(target)) return;
-  Tile* t = target->homeCtr->GetItemNearBoss(transform().position());
-  if (!t) return;
-  tileItemAtk = t;
-  StopMove(true);
-  isAttackItem = true;
-  if (animator) animator->ResetAnimator();
-  Play(attack, false);
-}
-
-void BossBase::CheckCastSkill(float dt) {
-  currentCastSkillTime -= dt;
-  if (currentCastSkillTime > 0 || bossSkills.empty()) return;
-  currentCastSkillTime = static_cast<float>(castSkillTime);
-  AudioManager::Play("enemy_voice_skill");
-  EBossSkill skill = bossSkills[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bossSkills.size())))];
-  HomeCtr* room = HasRoom(target) ? target->homeCtr : nullptr;
-  switch (skill) {
-    case EBossSkill::StunAllWeapon:
-      if (room) room->StunAllGun(nameFxStun);
-      break;
-    case EBossSkill::DestroyRandomItem:
-      if (room && engine::Random::Range(0, 3) != 0) room->DestroyRandomItem();
-      break;
-    case EBossSkill::BuffAttackSpeed: StartCoroutine(BuffSpeedRoutine()); break;
-    case EBossSkill::StunRandomItem:
-    case EBossSkill::BuffAttackDamage: break;
-  }
-}
-
-engine::Task BossBase::BuffSpeedRoutine() {
-  if (animator) animator->SetTimeScale(valueAIBoss.speedAtk + 0.8f);
-  co_await engine::WaitSeconds(6);
-  if (animator) animator->SetTimeScale(valueAIBoss.speedAtk);
-}
-
-void BossBase::CheckFinishMoving() {
-  if (bossState != EBossState::ChaseTarget && bossState != EBossState::BackToHeal) return;
-  if (!target) {
-    HandleState(EBossState::ChaseTarget);
-    if (!target) return;
-  }
-  if (!agent) return;
-  const bool arrived = !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance() &&
-                       (!agent->hasPath() || agent->velocity().Length() == 0.0f);
-  if (!arrived) return;
-  if (bossState == EBossState::BackToHeal) {
-    HandleState(EBossState::Healing);
-    return;
-  }
-  soldier = nullptr;
-  attackDurationLeft = valueAIBoss.attackDuration;
-  if (HasRoom(target) && target->homeCtr->CheckNoItem() && records::GetLevel(Level_type::Normal) >= 3)
-    attackDurationLeft = 50;
-  HandleState(EBossState::Attacking);
-  if (target && SetTarget.HasSubscribers()) SetTarget.Raise(target->id);
-}
-
-void BossBase::CheckAttackTime(float dt) {
-  attackDurationLeft -= dt;
-  if (attackDurationLeft > 0) return;
-  attackDurationLeft = valueAIBoss.attackDuration;
-  isChaseBed = false;
-  if (HasRoom(target) && !target->homeCtr->listTrap.empty()) {
-    target->homeCtr->ActionTrap(this);
-    if (auto* gc = GC()) {
-      engine::Ref<BossBase> self(this);
-      const int life = life_;
-      gc->DelayCallBack(0.2f, [self, life] {
-        if (self && self->life_ == life) self->StunState();
-      });
-    }
-  }
-  HandleState(EBossState::ChaseTarget);
-}
-
-void BossBase::ChaseTarget() {
-  auto* gc = GC();
-  if (!gc || gc->listChar.empty()) {
-    HandleState(EBossState::Idle);
-    return;
-  }
-  if (target) {
-    if (CancelTarget.HasSubscribers()) CancelTarget.Raise(target->id);
-    if (records::GetInt("check_tut_repair") == 0 || records::GetInt("check_tut_shield") == 0)
-      gc->DelayCallBack(3, [] { UIInGame::TutBooster(0); });
-  }
-  const int n = static_cast<int>(gc->listChar.size());
-  if (numOldRand != 0) {
-    if (countTargetPlayer <= 0) {
-      countTargetPlayer = std::min(n, valueAIBoss.numTargetPlayer);
-      numOldRand = 0;
-    }
-    countTargetPlayer -= 1;
-  }
-  int index;
-  if (numOldRand != 0) {
-    index = engine::Random::Range(0, std::max(1, n - 1));
-  } else {
-    index = n - 1;
-    numOldRand = 1;
-  }
-  randomTarget = index;
-  target = gc->listChar[static_cast<size_t>(index)];
-  if (target && target->homeCtr && target->homeCtr->homeBorder) {
-    int b = target->homeCtr->GetIDCharBorder();
-    if (b >= 0 && b < n) target = gc->listChar[static_cast<size_t>(b)];
-  }
-  if (!target) return;
-  if (target->CheckDoor()) Move(target->homeCtr->posDoorTf ? target->homeCtr->posDoorTf : &target->homeCtr->tileDoor->transform());
-  else if (index != n - 1) Move(&target->transform());
-  else isCheckPlayer = true;
-}
-
-void BossBase::BackToHeal() {
-  if (target && CancelTarget.HasSubscribers()) CancelTarget.Raise(target->id);
-  isChaseBed = false;
-  auto* gc = GC();
-  if (!gc || gc->pointHealBoss.empty()) {
-    // Maps are checked for heal points when loaded; without one the boss fights on.
-    bossState = EBossState::ChaseTarget;
-    ChaseTarget();
-    return;
-  }
-  randomTarget = engine::Random::Range(0, static_cast<int>(gc->pointHealBoss.size()));
-  Move(gc->pointHealBoss[static_cast<size_t>(randomTarget)]);
-}
-
-void BossBase::Heal() {
-  while (currentHealth < bossStat.maxHealth) currentHealth += bossStat.maxHealth / 5;
-  currentHealth = bossStat.maxHealth;
-  UpdateBar();
-  if (bossState == EBossState::Stunned || bossState == EBossState::Die) return;
-  isAttackItem = false;
-  if (target && target->CheckDoor()) {
-    HandleState(EBossState::ChaseTarget);
-    return;
-  }
-  bossState = EBossState::ChaseTarget;
-  if (InGame()) AudioManager::Play("enemy_appear");
-  Play(run, true);
-  if (target) Move(&target->transform());
-}
-
 // ---------------------------------------------------------------- hits
 
 void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e) {
@@ -519,8 +235,8 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
   auto* gc = GC();
   if (isAttackItem) {
     if (InGame()) AudioManager::Play(nameAudioAtk);
-    if (tileItemAtk && tileItemAtk->GetHoldItem() && HasRoom(target))
-      target->homeCtr->RemoveItem(tileItemAtk, HomeCtr::RemoveReason::Destroyed);
+    if (tileItemAtk && tileItemAtk->GetHoldItem() && HasRoom(target.get()))
+      target->homeCtr->RemoveItem(tileItemAtk.get(), HomeCtr::RemoveReason::Destroyed);
     tileItemAtk = nullptr;
     if (gc) {
       engine::Ref<BossBase> self(this);
@@ -556,7 +272,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
         if (door && !door->isMaxLevel && door->level <= 5) {
           gc->timeShowTut = 15;
           gc->ShowTut(1);
-          UpgradeItemsPopup::ShowHintHand();
+          MatchHud::Get().ShowUpgradeHintHand();
         }
       }
       return;
@@ -575,7 +291,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
 
 void BossBase::StrikeCharacter() {
   auto* gc = GC();
-  BaseCharacter* victim = target;
+  BaseCharacter* victim = target.get();
   if (InGame()) AudioManager::Play(nameAudioAtk);
   hitCount += 5;
   if (SetImgDead.HasSubscribers()) SetImgDead.Raise(victim->id);
@@ -679,7 +395,7 @@ void BossBase::Stunned() {
     self->isAttackItem = false;
     self->bossState = EBossState::ChaseTarget;
     self->Play(self->run, true);
-    BaseCharacter* t = self->target;
+    BaseCharacter* t = self->target.get();
     if (!t) return;
     if (t->CheckDoor() && t->homeCtr->posDoorTf) self->MoveTo(t->homeCtr->posDoorTf->position());
     else self->MoveTo(t->transform().position());
@@ -711,7 +427,7 @@ engine::Task BossBase::BurnRoutine() {
     UpdateBar();
   }
   if (flameRef)
-    if (auto* fx = Pool(PoolName::FxPool)) fx->Despawn(&flameRef->transform());
+    if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&flameRef->transform());
 }
 
 // ---------------------------------------------------------------- death
@@ -739,7 +455,7 @@ engine::Task BossBase::DieRoutine() {
   SpawnFx("Death_Fx", transform().position());
   if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(false);
   co_await Dissolve(1);
-  if (auto* enemies = Pool(PoolName::EnemiesPool)) enemies->Despawn(&transform());
+  if (auto* enemies = PoolOf(PoolName::EnemiesPool)) enemies->Despawn(&transform());
   if (auto* g = GC()) g->GenBossAfter();
 }
 
@@ -772,7 +488,7 @@ engine::Task BossBase::DieStateRoutine() {
   SpawnFx("Death_Fx", transform().position());
   if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(false);
   co_await Dissolve(0.5f);
-  if (auto* enemies = Pool(PoolName::EnemiesPool)) enemies->Despawn(&transform());
+  if (auto* enemies = PoolOf(PoolName::EnemiesPool)) enemies->Despawn(&transform());
 }
 
 void BossBase::StopBoss() {

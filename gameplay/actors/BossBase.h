@@ -59,7 +59,7 @@ class BossBase : public BaseUpdate {
   engine::SpriteRenderer* mesh = nullptr;
   engine::Transform* healthBar = nullptr;
   engine::TextMesh* levelText = nullptr;
-  BaseCharacter* target = nullptr;
+  engine::Ref<BaseCharacter> target;
   AnimationHandle* animator = nullptr;
   engine::NavMeshAgent* agent = nullptr;
   float agentSpeed = 3.5f;
@@ -73,7 +73,7 @@ class BossBase : public BaseUpdate {
   int randomTarget = -1;
   bool isChaseBed = false;
   bool isAttackItem = false;
-  Tile* tileItemAtk = nullptr;
+  engine::Ref<Tile> tileItemAtk;
   EBossState bossState = EBossState::Idle;
   bool isOnTile = false;
   int numOldRand = 0;
@@ -88,7 +88,7 @@ class BossBase : public BaseUpdate {
   bool flashRed = false;
   bool faceLeft = false;
   // The guard that last struck this boss; each door hit costs it a life.
-  BaseSoldier* soldier = nullptr;
+  engine::Ref<BaseSoldier> soldier;
 
   void Awake() override;
   void UpdateAction() override;
@@ -140,7 +140,7 @@ class BossBase : public BaseUpdate {
   engine::Task Dissolve(float rate);
 
   AnimationHandle::EventHandle eventHandle_ = 0;
-  engine::Event<>::Handle stunLink_ = 0, burnLink_ = 0;
+  engine::Connection stunLink_, burnLink_;
   std::shared_ptr<engine::TaskState> flash_;
   // Bumped at every spawn, so that delayed calls of an earlier life do nothing.
   int life_ = 0;

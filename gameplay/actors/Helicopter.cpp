@@ -10,15 +10,6 @@
 #include "gameplay/actors/MyTween.h"
 #include "gameplay/match/GameController.h"
 
-namespace {
-
-SpawnPool* FxPool() {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(PoolName::FxPool) : nullptr;
-}
-
-}  // namespace
-
 void Helicopter::Action(engine::Vec3 posBoss) {
   AudioManager::Play("Helicopter");
   StartCoroutine(Fly(posBoss));
@@ -43,7 +34,7 @@ engine::Task Helicopter::Salvo(engine::Vec3 posBoss) {
   co_await engine::WaitSeconds(kSalvoDelay);
   for (int i = 0; i < kRockets; ++i) {
     if (i > 0) co_await engine::WaitSeconds(kRocketGap);
-    SpawnPool* fx = FxPool();
+    SpawnPool* fx = PoolOf(PoolName::FxPool);
     if (!fx) continue;
     engine::Transform* rocket = fx->Spawn("RocketFinish", posBoss + engine::Vec3{10, 10, 0}, 0);
     if (!rocket) continue;
@@ -60,6 +51,6 @@ engine::Task Helicopter::Salvo(engine::Vec3 posBoss) {
 
 void Helicopter::TakeDamage(engine::Vec3 posTarget) {
   AudioManager::Play("Explosion");
-  if (SpawnPool* fx = FxPool()) fx->Spawn("Boom_skill2", posTarget, 0);
+  if (SpawnPool* fx = PoolOf(PoolName::FxPool)) fx->Spawn("Boom_skill2", posTarget, 0);
   if (auto* gc = GameController::Instance(); gc && gc->cameraCtr) gc->cameraCtr->CameraShake();
 }

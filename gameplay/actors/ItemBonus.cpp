@@ -14,7 +14,7 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/TileCtr.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/match/MatchHud.h"
 
 namespace {
 
@@ -45,8 +45,7 @@ void ItemBonus::OnEnable() {
 }
 
 void ItemBonus::Leave() {
-  if (auto* pm = PoolManager::Instance())
-    if (auto* items = pm->pool(PoolName::ItemsPool)) items->Despawn(&transform());
+  if (auto* items = PoolOf(PoolName::ItemsPool)) items->Despawn(&transform());
   if (auto* gc = GameController::Instance(); gc && gc->itemBonusTf.get() == gameObject()) gc->itemBonusTf.reset();
 }
 
@@ -94,6 +93,6 @@ void ItemBonus::UpdateAction() {
   if (!counted || !HitUnder(engine::Input::mousePosition())) return;
   AudioManager::Play("ui_player_pop_in");
   if (handTut) handTut->SetActive(false);
-  ReceivePopup::Show();
+  MatchHud::Get().ShowReceivePopup();
   Leave();
 }

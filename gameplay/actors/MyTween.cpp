@@ -18,11 +18,6 @@ namespace {
 
 float Dt() { return engine::Time::deltaTime(); }
 
-SpawnPool* Fx() {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(PoolName::FxPool) : nullptr;
-}
-
 float Heading(Vec3 d) { return std::atan2(d.y, d.x) * engine::kRad2Deg; }
 
 // Turns a heading toward another by a share of the smaller angle between them.
@@ -61,7 +56,7 @@ void PlayStart(const std::string& nameSound) {
 // The arrival effect, then the projectile back to its pool.
 void Finish(GameObject* go) {
   if (!go) return;
-  SpawnPool* fx = Fx();
+  SpawnPool* fx = PoolOf(PoolName::FxPool);
   if (!fx) return;
   fx->Spawn("FX_BossBlood", go->transform().position(), 0);
   if (fx->IsSpawned(&go->transform())) fx->Despawn(&go->transform());
@@ -243,7 +238,7 @@ engine::Task Burst(std::string nameBullet, Ref<GameObject> player, Chased target
   for (int k = 0; k < 8; ++k) {
     if (k > 0) co_await engine::WaitSeconds(0.1f);
     if (!player) co_return;
-    SpawnPool* fx = Fx();
+    SpawnPool* fx = PoolOf(PoolName::FxPool);
     if (!fx) co_return;
     float side = MyTween::FacesRight(player->transform()) ? 1.0f : -1.0f;
     Transform* b = fx->Spawn(nameBullet, player->transform().position() + Vec3{side * 1.1f, 0.45f, 0}, 0);

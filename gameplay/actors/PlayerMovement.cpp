@@ -16,7 +16,7 @@
 #include "gameplay/building/HomeCtr.h"
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/actors/SpecialSkill.h"
 
 void PlayerMovement::Awake() {
   BaseCharacter::Awake();

@@ -16,18 +16,13 @@ using engine::Vec3;
 
 namespace {
 
-SpawnPool* Fx() {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(PoolName::FxPool) : nullptr;
-}
-
 void Shake() {
   auto* gc = GameController::Instance();
   if (gc && gc->cameraCtr) gc->cameraCtr->CameraShake();
 }
 
 void Effect(const char* name, Vec3 at) {
-  if (SpawnPool* fx = Fx()) fx->Spawn(name, at, 0);
+  if (SpawnPool* fx = PoolOf(PoolName::FxPool)) fx->Spawn(name, at, 0);
 }
 
 

@@ -27,14 +27,14 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 void BaseItem::Awake() {
   engine::Ref<BaseItem> self(this);
-  enableSub_ = GameController::CheckEnableBtn.Subscribe([self](int coin, int energyTotal) {
+  enableSub_ = GameController::CheckEnableBtn.Connect([self](int coin, int energyTotal) {
     if (self) self->CheckEnableUpgrade(coin, energyTotal);
   });
 }
 
 void BaseItem::OnDestroy() {
-  GameController::CheckEnableBtn.Unsubscribe(enableSub_);
-  if (linkedRoom && roomLink) linkedRoom->ReturnSubRequire.Unsubscribe(roomLink);
+  enableSub_.Disconnect();
+  roomLink.Disconnect();
 }
 
 int BaseItem::MaxLevel() const {
@@ -49,7 +49,7 @@ void BaseItem::Init() {
   price = GetPriceLv(1);
   energy = GetEnergyLv(1);
   m_EnableUpgrade.reset();  // a marker of an earlier life went back with the pools
-  doorLink = 0;
+  doorLink.Disconnect();
   CheckSubRequire.Clear();
   isMaxLevel = 1 >= MaxLevel();
   itemState = GameEnum::ItemState::Active;
@@ -120,8 +120,7 @@ void BaseItem::OnDeactive() {
 }
 
 void BaseItem::OnBreak() {
-  if (auto* pm = PoolManager::Instance())
-    if (auto* items = pm->pool(PoolName::ItemsPool)) items->Despawn(&transform());
+  if (auto* items = PoolOf(PoolName::ItemsPool)) items->Despawn(&transform());
   RemoveUpgradeMarker();
 }
 
@@ -149,8 +148,7 @@ void BaseItem::RemoveUpgradeMarker() {
   }
   engine::GameObject* marker = m_EnableUpgrade.get();
   if (auto* gc = GameController::Instance()) std::erase(gc->listEnableUpgrade, &marker->transform());
-  if (auto* pm = PoolManager::Instance())
-    if (auto* fx = pm->pool(PoolName::FxPool)) fx->Despawn(&marker->transform());
+  if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&marker->transform());
   m_EnableUpgrade.reset();
 }
 
@@ -161,8 +159,7 @@ void BaseItem::CheckEnableUpgrade(int totalCoin, int totalEnergy) {
     return;
   }
   if (m_EnableUpgrade) return;
-  auto* pm = PoolManager::Instance();
-  auto* fx = pm ? pm->pool(PoolName::FxPool) : nullptr;
+  auto* fx = PoolOf(PoolName::FxPool);
   engine::Transform* marker = fx ? fx->Spawn(GetUpgradeFx(), transform().position(), 0) : nullptr;
   if (!marker) return;
   m_EnableUpgrade = PooledRef(marker);

@@ -60,14 +60,14 @@ class BaseItem : public BaseUpdate {
   int MaxLevel() const;
 
   // The room's broadcast this item listens to, dropped when it leaves the room.
-  uint64_t roomLink = 0;
+  engine::Connection roomLink;
   engine::Ref<class HomeCtr> linkedRoom;
   // The item's own wiring to its room's door (a cross's stun).
-  uint64_t doorLink = 0;
+  engine::Connection doorLink;
 
  protected:
   void RemoveUpgradeMarker();
 
  private:
-  uint64_t enableSub_ = 0;
+  engine::Connection enableSub_;
 };

@@ -19,11 +19,6 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
   for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
 }
 
-SpawnPool* Fx() {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(PoolName::FxPool) : nullptr;
-}
-
 // A boss still counts as the target it was while this spawn of it is live and shown.
 bool StillThere(const PooledRef& ref) {
   engine::GameObject* go = ref.get();
@@ -183,7 +178,7 @@ void Cannon::UpdateAction() {
 }
 
 void Cannon::Fire(BossBase* target) {
-  SpawnPool* fx = Fx();
+  SpawnPool* fx = PoolOf(PoolName::FxPool);
   if (!fx) return;
   if (isActiveMoney) {
     int amount = level;
@@ -213,7 +208,7 @@ void Cannon::TakeDamageBoss() {
 void Cannon::X2GunSpeed() {
   if (!isMyHouse || !gameObject()->activeInHierarchy()) return;
   m_TimeShotConst = 0.5f;
-  if (SpawnPool* fx = Fx()) fx->Spawn("X2SpeedGun", transform().position(), 0);
+  if (SpawnPool* fx = PoolOf(PoolName::FxPool)) fx->Spawn("X2SpeedGun", transform().position(), 0);
   auto* gc = GameController::Instance();
   if (!gc) return;
   engine::Ref<Cannon> self(this);
@@ -225,7 +220,7 @@ void Cannon::X2GunSpeed() {
 }
 
 void Cannon::OnStun(const std::string& nameFx) {
-  if (SpawnPool* fx = Fx())
+  if (SpawnPool* fx = PoolOf(PoolName::FxPool))
     if (engine::Transform* t = fx->Spawn(nameFx, transform().position(), 0)) t->setLocalScale({2, 2, 2});
   itemState = GameEnum::ItemState::Deactive;
   if (stun_) engine::Tasks::Stop(stun_);

@@ -11,18 +11,13 @@
 #include "gameplay/actors/MyTween.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/match/MatchHud.h"
 
 using TileState = GameEnum::TileState;
 
 namespace {
 
 constexpr int kDoorHp[8] = {841, 1681, 3361, 4201, 5251, 6721, 13441, 26881};
-
-SpawnPool* Fx() {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(PoolName::FxPool) : nullptr;
-}
 
 bool InGame() {
   auto* gc = GameController::Instance();
@@ -123,7 +118,7 @@ int Door::BossAtk(BossBase* boss, int damage) {
     StunBoss.Raise(boss);
     timeActiveTrapAgain = 35;
   }
-  auto* fx = Fx();
+  auto* fx = PoolOf(PoolName::FxPool);
   // 3. a shield takes the hit
   if (IsShielded()) {
     if (inGame && timePlayAtk == 1) AudioManager::Play("hit_on_metal");
@@ -145,9 +140,9 @@ int Door::BossAtk(BossBase* boss, int damage) {
   if (isMyHouse) {
     if (records::GetInt("check_tut_repair") == 1) {
       if (records::GetInt("check_tut_shield") == 0 && health_ < 0.3f && records::GetLevel(Level_type::Normal) > 1)
-        UIInGame::TutBooster(2);
+        MatchHud::Get().TutBooster(2);
     } else if (health_ < 0.6f) {
-      UIInGame::TutBooster(1);
+      MatchHud::Get().TutBooster(1);
     }
   }
   // 7. emptied: the player's door, or a rival's door in PK, holds three emptyings;
@@ -158,8 +153,8 @@ int Door::BossAtk(BossBase* boss, int damage) {
       countBrokenDoor += 1;
       if (isMyHouse) {
         if (gc) gc->SetNullItemBonus();
-        PopupStack::HideCurrent();
-        RepairDoorPopup::Show();
+        MatchHud::Get().HideCurrentPopup();
+        MatchHud::Get().ShowRepairDoorPopup();
         if (gc) gc->SetNullCurrSelect();
       } else {
         Upgrade();
@@ -177,13 +172,13 @@ int Door::BossAtk(BossBase* boss, int damage) {
 
 void Door::RemoveFx(PooledRef& ref) {
   if (engine::GameObject* go = ref.get())
-    if (auto* fx = Fx()) fx->Despawn(&go->transform());
+    if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&go->transform());
   ref.reset();
 }
 
 void Door::OnRepair() {
   if (IsRepairing() || !isActiveAndEnabled()) return;
-  if (auto* fx = Fx()) RepairFx = PooledRef(fx->Spawn("RepairDoor", transform().position(), 0));
+  if (auto* fx = PoolOf(PoolName::FxPool)) RepairFx = PooledRef(fx->Spawn("RepairDoor", transform().position(), 0));
   if (!RepairFx) return;
   StartCoroutine(RepairRoutine());
 }
@@ -214,7 +209,7 @@ engine::Task Door::RepairRoutine() {
 
 void Door::OnShield(float timeShield) {
   if (IsShielded() || !isActiveAndEnabled()) return;
-  if (auto* fx = Fx()) ShieldFx = PooledRef(fx->Spawn("ShieldDoor", transform().position(), 0));
+  if (auto* fx = PoolOf(PoolName::FxPool)) ShieldFx = PooledRef(fx->Spawn("ShieldDoor", transform().position(), 0));
   if (!ShieldFx) return;
   StartCoroutine(ShieldRoutine(timeShield));
 }
@@ -287,8 +282,7 @@ void Door::SetValueBonus() {
 
 void Door::OnDeactive() {
   BaseItem::OnDeactive();
-  if (auto* pm = PoolManager::Instance())
-    if (auto* items = pm->pool(PoolName::ItemsPool)) items->Despawn(&transform());
+  if (auto* items = PoolOf(PoolName::ItemsPool)) items->Despawn(&transform());
 }
 
 void Door::OnBreak() {

@@ -10,7 +10,7 @@
 #include "gameplay/building/Items.h"
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/match/MatchHud.h"
 
 using TileState = GameEnum::TileState;
 
@@ -82,7 +82,7 @@ void HomeCtr::LinkItem(BaseItem* item) {
   item->CheckSubRequire.Subscribe([room](TileState t, int lv) {
     if (room) room->SetSubRequire(t, lv);
   });
-  item->roomLink = ReturnSubRequire.Subscribe([it](TileState t, int lv) {
+  item->roomLink = ReturnSubRequire.Connect([it](TileState t, int lv) {
     if (it) it->SetSubRequire(t, lv);
   });
   item->linkedRoom = this;
@@ -90,8 +90,7 @@ void HomeCtr::LinkItem(BaseItem* item) {
 
 void HomeCtr::UnlinkItem(BaseItem* item) {
   if (!item) return;
-  if (HomeCtr* old = item->linkedRoom.get(); old && item->roomLink) old->ReturnSubRequire.Unsubscribe(item->roomLink);
-  item->roomLink = 0;
+  item->roomLink.Disconnect();
   item->linkedRoom.reset();
   item->CheckSubRequire.Clear();
 }
@@ -183,8 +182,7 @@ void HomeCtr::CheckAddEvent(BaseItem* item) {
       if (auto* c = dynamic_cast<Cross*>(item); c && door) {
         door->isCross = true;
         engine::Ref<Cross> cr(c);
-        if (c->doorLink) door->StunBoss.Unsubscribe(c->doorLink);
-        c->doorLink = door->StunBoss.Subscribe([cr](BossBase* b) {
+        c->doorLink = door->StunBoss.Connect([cr](BossBase* b) {
           if (cr) cr->StunBoss(b);
         });
       }
@@ -222,8 +220,7 @@ void HomeCtr::CheckCancelEvent(BaseItem* item) {
       if (auto* rs = dynamic_cast<RepairStation*>(item); rs && door) rs->HealDoor.Clear();
       break;
     case TileState::Cross:
-      if (door && item->doorLink) door->StunBoss.Unsubscribe(item->doorLink);
-      item->doorLink = 0;
+      item->doorLink.Disconnect();
       break;
     case TileState::Siren:
       if (door) {
@@ -317,9 +314,8 @@ void HomeCtr::DestroyRandomItem() {
   Tile* tile = listTileHoldItem[static_cast<size_t>(index)];
   BaseItem* item = tile->GetHoldItem();
   if (!item) return;
-  if (auto* pm = PoolManager::Instance())
-    if (auto* fx = pm->pool(PoolName::FxPool)) fx->Spawn("lost_fx", tile->transform().position(), 0);
-  if (item->isMyHouse) UpgradeItemsPopup::HideIfShown();
+  if (auto* fx = PoolOf(PoolName::FxPool)) fx->Spawn("lost_fx", tile->transform().position(), 0);
+  if (item->isMyHouse) MatchHud::Get().HideUpgradeMenuIfShown();
   RemoveItem(tile, RemoveReason::Destroyed);
 }
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-SpawnPool* PoolOf(PoolName name) {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(name) : nullptr;
-}
-
 void SetShown(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }

@@ -7,15 +7,7 @@
 #include "gameplay/building/Door.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchRecords.h"
-#include "screens/hud/BuildItemsPopup.h"
-#include "screens/hud/UpgradeItemsPopup.h"
-
-namespace {
-SpawnPool* Pool(PoolName name) {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(name) : nullptr;
-}
-}  // namespace
+#include "gameplay/match/MatchHud.h"
 
 void Tile::Initialize() {
   if (isBed) {
@@ -30,7 +22,7 @@ void Tile::Initialize() {
 
 BaseItem* Tile::BuildItem(GameEnum::TileState nameItem, bool isMine) {
   if (m_HoldedItem) return nullptr;
-  auto* items = Pool(PoolName::ItemsPool);
+  auto* items = PoolOf(PoolName::ItemsPool);
   engine::Transform* t = items ? items->Spawn(EnumName(nameItem), transform().position(), 0) : nullptr;
   BaseItem* item = t ? t->gameObject()->GetComponent<BaseItem>() : nullptr;
   if (!item) {
@@ -54,12 +46,12 @@ void Tile::SetIsMyHouse(bool isMine) {
 
 void Tile::ShowEnableBuild() {
   if (m_HoldedItem || buildEnable) return;
-  if (auto* fx = Pool(PoolName::FxPool)) buildEnable = PooledRef(fx->Spawn("BuildEnable", transform().position(), 0));
+  if (auto* fx = PoolOf(PoolName::FxPool)) buildEnable = PooledRef(fx->Spawn("BuildEnable", transform().position(), 0));
 }
 
 void Tile::HideBuildMarker() {
   if (engine::GameObject* m = buildEnable.get())
-    if (auto* fx = Pool(PoolName::FxPool)) fx->Despawn(&m->transform());
+    if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&m->transform());
   buildEnable.reset();
 }
 
@@ -83,15 +75,9 @@ void Tile::ShowOption() {
   AudioManager::Play("ClickSound");
   BaseItem* item = GetHoldItem();
   if (!item && !isDoor) {
-    if (BuildItemsPopup* popup = BuildItemsPopup::Get()) {
-      popup->FillData();
-      PopupManager::Instance()->showPopup<BuildItemsPopup>();
-    }
+    MatchHud::Get().OpenBuildMenu();
   } else if (item && item->isMyHouse) {
-    if (UpgradeItemsPopup* popup = UpgradeItemsPopup::Get()) {
-      PopupManager::Instance()->showPopup<UpgradeItemsPopup>();
-      popup->ShowInfo(item);
-    }
+    MatchHud::Get().OpenUpgradeMenu(item);
   } else if (gc) {
     gc->SetNullCurrSelect();
   }

@@ -24,13 +24,15 @@ class Tile : public engine::Component {
   void OnBreak();
   void ShowOption();
   void UpgradeItem();
-  // Sells the item: a quarter of its next upgrade's gold and energy, paid in gold.
-  void RemoveItem();
 
   bool CheckIsBed() const { return isBed; }
   bool CheckIsDoor() const { return isDoor; }
   BaseItem* GetHoldItem() const { return m_HoldedItem.get(); }
 
  private:
+  // Only the room takes items off its tiles, so that its lists stay right.
+  friend class HomeCtr;
+  // Sells the item: a quarter of its next upgrade's gold and energy, paid in gold.
+  void RemoveItem();
   void HideBuildMarker();
 };

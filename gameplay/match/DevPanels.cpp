@@ -8,7 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/AddressableCtrl.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/match/MatchHud.h"
 
 void TestLevel::Awake() {
   engine::Component::Awake();
@@ -43,7 +43,7 @@ void TestLevel::UnLoad() {
   currMap.reset();
 }
 
-void TestLevel::TestFx() { UIInGame::PlaySunFx(); }
+void TestLevel::TestFx() { MatchHud::Get().PlaySunFx(); }
 
 void TestLevel::Test2Fx() {
   if (!testFx) return;

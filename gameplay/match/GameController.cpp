@@ -27,8 +27,8 @@
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/MatchServices.h"
 #include "gameplay/match/TimeCtr.h"
-#include "screens/hud/CountDownGenBoss.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/actors/SpecialSkill.h"
+#include "gameplay/match/MatchHud.h"
 #include "meta/missions/MissionController.h"
 
 using engine::GameObject;
@@ -43,13 +43,21 @@ namespace {
 // index made from either never goes negative.
 int PosMod(int a, int n) { return n <= 0 ? 0 : ((a % n) + n) % n; }
 
-SpawnPool* Pool(PoolName name) {
-  auto* pm = PoolManager::Instance();
-  return pm ? pm->pool(name) : nullptr;
-}
-
 const std::string kSkillFolder = "Assets/_Games/Prefabs/SpecialSkills/";
 const std::string kTemplateExtension = ".prefab";
+
+// The match objects and the level tables below read the current match through these.
+const bool kSourcesSet = [] {
+  BaseUpdate::SetListSource([]() -> std::vector<BaseUpdate*>* {
+    auto* gc = GameController::Instance();
+    return gc ? &gc->listUpdate : nullptr;
+  });
+  LevelDataSO::SetBossListSource([]() -> const std::vector<int>* {
+    auto* gc = GameController::Instance();
+    return gc ? &gc->listIDBoss : nullptr;
+  });
+  return true;
+}();
 
 }  // namespace
 
@@ -77,7 +85,7 @@ void GameController::Start() {
   reset4TutLv1();
   engine::Time::setTargetFrameRate(60);
   dataCharacter->Initialize();
-  MainScreen::Show();
+  MatchHud::Get().ShowMainScreen();
   if (records::UpgradeButtonState(6) && !dataItem->itemsStat.empty()) dataItem->itemsStat[0].numMax = 6;
   BackToMenu(false);
 }
@@ -98,16 +106,16 @@ void GameController::Update() {
   ShowTut();
 }
 
-void GameController::FixedUpdate() { MainScreen::CheckEnergyInfo(); }
+void GameController::FixedUpdate() { MatchHud::Get().CheckEnergyInfo(); }
 
 // ---------------------------------------------------------------- loading
 
 void GameController::LoadFailed(const std::string& what) {
   engine::Log::Error("GameController: the match could not load its {}; back to the menu", what);
-  PopupNoti::ShowNoti("The level could not be loaded. Please try again.");
+  MatchHud::Get().ShowNoti("The level could not be loaded. Please try again.");
   lastLoadOk_ = false;
   BackToMenu(false);
-  MainScreen::Show();
+  MatchHud::Get().ShowMainScreen();
 }
 
 engine::Task GameController::LoadGame() {
@@ -120,7 +128,7 @@ engine::Task GameController::LoadGame() {
   listBoss.clear();
   gameState = GameState::InGame;
   if (auto* am = AudioManager::Instance()) am->PlayMusic("AztecEmpire", 1, true);
-  UpgradeItemsPopup::countUpgradeByAds = 0;
+  MatchHud::Get().ResetUpgradesByAds();
 
   int index = 0;
   if (gameMode == GameMode::PKMode) {
@@ -158,7 +166,7 @@ engine::Task GameController::LoadGame() {
   listHomeBot = listHome;
   mapCtr->Initialize();
   numBoss = totalEnemies = static_cast<int>(listIDBoss.size());
-  UIInGame::UpdateEnemies(totalEnemies, true);
+  MatchHud::Get().UpdateEnemies(totalEnemies, true);
   if (trySkin != -1) {
     currSkin = trySkin;
     trySkin = -1;
@@ -221,7 +229,7 @@ void GameController::StartBotsAndCountdown() {
     c->SetTarget(listHomeBot[static_cast<size_t>(k)]);
     listHomeBot.erase(listHomeBot.begin() + k);
   }
-  if (auto* cd = engine::FindObjectOfType<CountDownGenBoss>()) cd->StartTime();
+  MatchHud::Get().StartBossCountdown();
   if (playerMovement && playerMovement->joystick && playerMovement->isMove) playerMovement->joystick->Show();
   if (records::GetInt("is_first_game", 1) == 1) {
     if (mapCtr) mapCtr->ShowTut(true);
@@ -232,7 +240,7 @@ void GameController::StartBotsAndCountdown() {
 // ---------------------------------------------------------------- bosses
 
 BossBase* SpawnBossAt(GameController& gc, int bossId) {
-  auto* enemies = Pool(PoolName::EnemiesPool);
+  auto* enemies = PoolOf(PoolName::EnemiesPool);
   if (!enemies) return nullptr;
   Vec3 at{};
   if (gc.mapCtr && !gc.mapCtr->pointSpawnBoss.empty()) {
@@ -286,7 +294,7 @@ void GameController::GenBossAfter() {
 bool GameController::CheckEndBoss(BossBase* boss) {
   std::erase(listBoss, boss);
   numBoss -= 1;
-  UIInGame::UpdateEnemies(totalEnemies - numBoss, false);
+  MatchHud::Get().UpdateEnemies(totalEnemies - numBoss, false);
   if (numBoss <= 0 && cameraCtr && boss) {
     cameraCtr->isFollowpPayer = false;
     cameraCtr->SetTarget(boss->transform().position());
@@ -308,7 +316,7 @@ engine::Task GameController::EndAllBossSequence() {
     if (b) b->DieState();
   if (!listBoss.empty()) {
     Vec3 p = listBoss.front()->transform().position();
-    if (auto* items = Pool(PoolName::ItemsPool))
+    if (auto* items = PoolOf(PoolName::ItemsPool))
       if (engine::Transform* h = items->Spawn("Helicopter", p + Vec3{10, 2, 0}, 0))
         if (auto* heli = h->gameObject()->GetComponent<Helicopter>()) heli->Action(p);
   }
@@ -318,9 +326,10 @@ engine::Task GameController::EndAllBossSequence() {
 
 void GameController::CheckEnd(bool isWin, float timeDelay) {
   if (gameState != GameState::InGame) return;
+  OnMatchEnded.Raise(isWin);
   TrackingLevelEnd(isWin ? 0 : 1);
   if (auto* am = AudioManager::Instance()) am->Stop();
-  PopupStack::HideCurrent();
+  MatchHud::Get().HideCurrentPopup();
   SetNullItemBonus();
   if (MissionController* missions = MissionController::Instance()) missions->Save();
   // The clock and the waves end with the match.
@@ -350,11 +359,12 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
     co_await engine::WaitSeconds(2);
     MatchAds::ShowInterstitial("level_lose", [this] {
       AudioManager::Play("sound_lose");
-      LoseScreen::Show();
+      MatchHud::Get().ShowLose();
       if (handTut) handTut->SetActive(false);
-      UpgradeItemsPopup::ShowTutHand();
-      BuildItemsPopup::ShowTutHand();
+      MatchHud::Get().ShowUpgradeTutHand();
+      MatchHud::Get().ShowBuildTutHand();
       reset4TutLv1();
+      OnResultShown.Raise(false);
     });
     promo();
     co_return;
@@ -376,8 +386,9 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
   co_await engine::WaitSeconds(timeDelay);
   MatchAds::ShowInterstitial("level_win", [] {
     AudioManager::Play("sound_win");
-    WinScreen::Show();
+    MatchHud::Get().ShowWin();
     records::SetInt("the_first_lose", 0);
+    OnResultShown.Raise(true);
   });
   promo();
 }
@@ -406,8 +417,8 @@ void GameController::CloseDoor(int id, bool isPlayer) {
   home->SetTilePlayerHouse(true);
   home->ShowEnableBuild();
   if (cameraCtr) cameraCtr->ChangeCamDrag();
-  UIInGame::ShowDefaultItem();
-  if (auto* items = Pool(PoolName::ItemsPool)) {
+  MatchHud::Get().ShowDefaultItem();
+  if (auto* items = PoolOf(PoolName::ItemsPool)) {
     Vec3 cam = cameraCtr ? cameraCtr->transform().position() : Vec3{};
     if (engine::Transform* box = items->Spawn("BoxReward", cam + Vec3{1.5f, 7.2f, 0}, 0)) itemBonusTf = box->gameObject();
   }
@@ -468,7 +479,7 @@ void GameController::DespawnAll() {
   if (auto* pm = PoolManager::Instance()) pm->DespawnAll();
   listEnableUpgrade.clear();
   // Bosses are not reused from one match to the next.
-  if (auto* enemies = Pool(PoolName::EnemiesPool)) {
+  if (auto* enemies = PoolOf(PoolName::EnemiesPool)) {
     enemies->destroypool();
     enemies->Initialize();
   }
@@ -506,7 +517,7 @@ void GameController::CheckEnableBtnBuy() {
 HomeCtr* GameController::MyHome() const { return idMyHome >= 0 ? GetHomeCtr(idMyHome) : nullptr; }
 
 void GameController::BuildItem(TileState nameItem, int gold, int energy) {
-  Tile* tile = currentTileSelect;
+  Tile* tile = currentTileSelect.get();
   HomeCtr* home = MyHome();
   if (!tile || tile->GetHoldItem() || !home) return;
   AudioManager::Play("ui_player_pop_in");
@@ -544,14 +555,14 @@ void GameController::BuildRandomGun() {
 }
 
 void GameController::UpgradeCurrentSelect(int coin, int energy) {
-  Tile* tile = currentTileSelect;
+  Tile* tile = currentTileSelect.get();
   if (!tile) return;
   BaseItem* item = tile->GetHoldItem();
   // At the maximum, or while gated, an upgrade changes nothing and costs nothing.
   if (!item || item->isMaxLevel || !item->GetSubRequire()) return;
   AddCoin(coin);
   AddDiamond(energy);
-  if (auto* fx = Pool(PoolName::FxPool)) fx->Spawn("FX_upgradee", tile->transform().position(), 0);
+  if (auto* fx = PoolOf(PoolName::FxPool)) fx->Spawn("FX_upgradee", tile->transform().position(), 0);
   AudioManager::Play("Upgrade");
   tile->UpgradeItem();
   if (gameMode == GameMode::Survivor && records::GetLevel(Level_type::Normal) <= 2) {
@@ -562,7 +573,7 @@ void GameController::UpgradeCurrentSelect(int coin, int energy) {
 }
 
 void GameController::RemoveCurrentSelect() {
-  Tile* tile = currentTileSelect;
+  Tile* tile = currentTileSelect.get();
   HomeCtr* home = MyHome();
   if (!tile || !home) return;
   BaseItem* item = tile->GetHoldItem();
@@ -596,7 +607,7 @@ void GameController::ResetCountMyDoorBroken() {
 
 void GameController::SetNullItemBonus() {
   if (GameObject* box = itemBonusTf.get())
-    if (auto* items = Pool(PoolName::ItemsPool)) items->Despawn(&box->transform());
+    if (auto* items = PoolOf(PoolName::ItemsPool)) items->Despawn(&box->transform());
   itemBonusTf.reset();
 }
 
@@ -694,14 +705,14 @@ void GameController::ShowTut() {
   auto marked = [](const BaseItem* item) { return item && item->level <= 5 && item->CheckIsUpgrade(); };
   if (countShowTut == 0 && marked(home->bed)) {
     ShowTut(2);
-    UpgradeItemsPopup::ShowHintHand();
+    MatchHud::Get().ShowUpgradeHintHand();
   } else if (countShowTut == 1 && countShowTutDoor <= 3 && marked(home->door.get())) {
     ShowTut(1);
     countShowTutDoor += 1;
-    UpgradeItemsPopup::ShowHintHand();
+    MatchHud::Get().ShowUpgradeHintHand();
   } else if (countShowTut == 2 && coinTotal >= 10 && dataItem && dataItem->GetNumBuild(TileState::Gun) <= 3) {
     ShowTut(6);
-    BuildItemsPopup::ShowHintHand({-325, -315});
+    MatchHud::Get().ShowBuildHintHand({-325, -315});
   }
   countShowTut = countShowTut + 1 >= 3 ? 0 : countShowTut + 1;
 }
@@ -714,7 +725,7 @@ void GameController::ShowBonusReward() {
   countItemBonus += 1;
   if (countItemBonus > 3) return;
   isFirstItemBonus = false;
-  if (auto* items = Pool(PoolName::ItemsPool)) {
+  if (auto* items = PoolOf(PoolName::ItemsPool)) {
     Vec3 cam = cameraCtr ? cameraCtr->transform().position() : Vec3{};
     if (engine::Transform* box = items->Spawn("BoxReward", cam + Vec3{1.5f, 7.2f, 0}, 0)) itemBonusTf = box->gameObject();
   }

@@ -36,12 +36,17 @@ class GameController : public Singleton<GameController> {
   static inline engine::Event<int> OnAddCoin;
   static inline engine::Event<int> OnAddDiamond;
   static inline engine::Event<int, int> CheckEnableBtn;
+  // The match is decided (raised by CheckEnd, with whether the player won).
+  static inline engine::Event<bool> OnMatchEnded;
+  // The ending has run its course and its result screen is up: what the ending stores
+  // is written by then.
+  static inline engine::Event<bool> OnResultShown;
 
   GameEnum::GameState gameState = GameEnum::GameState::Menu;
   GameEnum::GameMode gameMode = GameEnum::GameMode::Survivor;
   CameraController* cameraCtr = nullptr;
   PlayerMovement* playerMovement = nullptr;
-  Tile* currentTileSelect = nullptr;
+  engine::Ref<Tile> currentTileSelect;
   bool isShowPopup = false;
   bool isWorking = false;
   std::vector<std::string> listMapAsset;

@@ -37,9 +37,8 @@
 #include "gameplay/match/MapController.h"
 #include "gameplay/match/TileCtr.h"
 #include "gameplay/match/TimeCtr.h"
-#include "screens/hud/CountDownGenBoss.h"
+#include "gameplay/match/MatchHud.h"
 #include "meta/missions/MissionController.h"
-#include "screens/hud/ShowAdsIngame.h"
 
 using engine::DataReader;
 using engine::GameObject;
@@ -479,8 +478,7 @@ void RegisterMainScene() {
 
     GameObject* ui = GameObject::Create("UIInGame");
     ui->AddComponent<TimeCtr>();
-    ui->AddComponent<CountDownGenBoss>();
-    ui->AddComponent<ShowAdsIngame>()->setEnabled(false);
+    MatchHud::Get().AddInGameParts(*ui);
     GameObject::Create("MissionController")->AddComponent<MissionController>();
 
     GameObject* hand = GameObject::Create("HandTut");

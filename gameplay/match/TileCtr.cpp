@@ -9,7 +9,7 @@
 #include "gameplay/actors/CameraController.h"
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
-#include "screens/hud/MatchScreens.h"
+#include "gameplay/match/MatchHud.h"
 
 namespace tile_taps {
 
@@ -69,7 +69,7 @@ void GameController::TileCtr() {
   if (!isWorking) {
     // Out of bed nothing can be built: the hint says so, and the slot is let go so
     // the next tap is not swallowed by a stale selection.
-    UIInGame::ShowNotiTxt();
+    MatchHud::Get().ShowNotiTxt();
     SetNullCurrSelect();
   } else if (timeRequireShowPopup < tile_taps::kTapSeconds) {
     currentTileSelect->ShowOption();

@@ -152,7 +152,7 @@ void BuildTab::ActiveObjOn(bool active) { SetShown(objOn, active); }
 BuildItemsPopup* BuildItemsPopup::Get() {
   RegisterBuildTemplate();
   PopupManager* pm = match_popups::Manager();
-  return match_popups::Instance(pm, &PopupManager::buildItemsPopup);
+  return match_popups::Instance<BuildItemsPopup>(pm);
 }
 
 void BuildItemsPopup::ShowTutHand() {
@@ -177,14 +177,13 @@ void BuildItemsPopup::Awake() {
     buildTabs[j]->ActiveObjOn(j == 0);
   }
   isShowTutOther = false;
-  if (PopupManager* pm = PopupManager::Existing(); pm && !pm->buildItemsPopup) pm->buildItemsPopup = this;
+  if (PopupManager* pm = PopupManager::Existing(); pm && !pm->Resident<BuildItemsPopup>()) pm->SetResident(this);
   AddEvent();
 }
 
 void BuildItemsPopup::OnDestroy() {
-  for (uint64_t h : enableSubs_) GameController::CheckEnableBtn.Unsubscribe(h);
   enableSubs_.clear();
-  if (PopupManager* pm = PopupManager::Existing(); pm && pm->buildItemsPopup == this) pm->buildItemsPopup = nullptr;
+  if (PopupManager* pm = PopupManager::Existing(); pm && pm->Resident<BuildItemsPopup>() == this) pm->SetResident<BuildItemsPopup>(nullptr);
 }
 
 void BuildItemsPopup::AddEvent() {
@@ -193,7 +192,7 @@ void BuildItemsPopup::AddEvent() {
   for (UIItemBuild* card : m_UIItemsBuild) {
     if (!card) continue;
     Ref<UIItemBuild> ref(card);
-    enableSubs_.push_back(GameController::CheckEnableBtn.Subscribe([ref](int coin, int energy) {
+    enableSubs_.push_back(GameController::CheckEnableBtn.Connect([ref](int coin, int energy) {
       if (UIItemBuild* c = ref.get()) c->CheckEnableBtn(coin, energy);
     }));
   }
@@ -266,7 +265,7 @@ void BuildItemsPopup::onHidePopup() {
 
 void BuyItemsCtrl::Awake() {
   Ref<BuyItemsCtrl> ref(this);
-  enableSub_ = GameController::CheckEnableBtn.Subscribe([ref](int coin, int energyTotal) {
+  enableSub_ = GameController::CheckEnableBtn.Connect([ref](int coin, int energyTotal) {
     if (BuyItemsCtrl* c = ref.get()) c->CheckEnableBtn(coin, energyTotal);
   });
   m_BuildBtn = GetComponent<Button>();
@@ -276,7 +275,7 @@ void BuyItemsCtrl::Awake() {
   }
 }
 
-void BuyItemsCtrl::OnDestroy() { GameController::CheckEnableBtn.Unsubscribe(enableSub_); }
+void BuyItemsCtrl::OnDestroy() { enableSub_.Disconnect(); }
 
 void BuyItemsCtrl::CheckEnableBtn(int totalCoin, int totalEnergy) {
   if (m_BuildBtn) m_BuildBtn->setInteractable(totalCoin >= gold && totalEnergy >= energy);

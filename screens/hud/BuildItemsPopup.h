@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/event.h"
 #include "engine/ui/ui_event.h"
 #include "foundation/data/DataItemSO.h"
 #include "foundation/data/GameEnum.h"
@@ -97,7 +98,7 @@ class BuildItemsPopup : public BasePopup {
 
  private:
   void ShowHand(bool show, engine::Vec2 anchoredPos);
-  std::vector<uint64_t> enableSubs_;
+  std::vector<engine::Connection> enableSubs_;
 };
 
 // A button enabled by cost alone; its click does nothing. Placed by the editor.
@@ -114,7 +115,7 @@ class BuyItemsCtrl : public engine::Component {
   void ClickBtn() {}
 
  private:
-  uint64_t enableSub_ = 0;
+  engine::Connection enableSub_;
 };
 
 // A marker component of the build menu's layout; it has no behaviour.

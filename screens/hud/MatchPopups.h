@@ -35,15 +35,15 @@ void RegisterTemplate(engine::Templates::Builder builder) {
   }
 }
 
-// The manager's instance in `slot`; without one, an instance is made from the template
-// and parked closed in the manager's cache, as a closed popup is.
+// The manager's resident instance of T; without one, an instance is made from the
+// template and parked closed in the manager's cache, as a closed popup is.
 template <typename T>
-T* Instance(PopupManager* pm, T* PopupManager::*slot) {
+T* Instance(PopupManager* pm) {
   if (!pm) return nullptr;
-  if (T* p = pm->*slot) return p;
+  if (T* p = pm->Resident<T>()) return p;
   T* p = pm->CheckInstancePopupPrebab<T>();
   if (!p) return nullptr;
-  pm->*slot = p;
+  pm->SetResident(p);
   if (!p->isShowed) {
     p->gameObject()->SetActive(false);
     if (std::none_of(pm->cachePopup.begin(), pm->cachePopup.end(),

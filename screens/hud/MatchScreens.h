@@ -1,7 +1,8 @@
 #pragma once
-// The screens and popups the match talks to, in their smallest form: each records
-// what it was asked to do, so a headless match runs and its tests can look. The UI
-// work replaces each with the real screen or popup of the same name.
+// The screens and popups the match talks to (through its MatchHud), in their smallest
+// form: each records what it was asked to do, so that tests can look; nothing in the
+// game reads these records. The UI work replaces each with the real screen or popup
+// of the same name.
 #include <string>
 
 #include "engine/core/object.h"
@@ -106,4 +107,6 @@ class PopupNoti {
 namespace match_screens {
 // Back to a fresh state (tests).
 void Reset();
+// Makes these screens the match's HUD (at start-up, before a match loads).
+void InstallHud();
 }  // namespace match_screens

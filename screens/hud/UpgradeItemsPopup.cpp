@@ -92,7 +92,7 @@ DataItemSO* Items() {
 UpgradeItemsPopup* UpgradeItemsPopup::Get() {
   RegisterUpgradeTemplate();
   PopupManager* pm = match_popups::Manager();
-  return match_popups::Instance(pm, &PopupManager::upgradeItemsPopup);
+  return match_popups::Instance<UpgradeItemsPopup>(pm);
 }
 
 void UpgradeItemsPopup::ShowTutHand() {
@@ -110,7 +110,7 @@ void UpgradeItemsPopup::HideIfShown() {
   // Only an open menu: a closed one would still release the selection and the tap
   // block, which the build menu may be holding.
   PopupManager* pm = PopupManager::Existing();
-  UpgradeItemsPopup* p = pm ? pm->upgradeItemsPopup : nullptr;
+  UpgradeItemsPopup* p = pm ? pm->Resident<UpgradeItemsPopup>() : nullptr;
   if (p && p->isShowed) pm->hidePopup<UpgradeItemsPopup>();
 }
 
@@ -122,19 +122,18 @@ void UpgradeItemsPopup::Awake() {
   if (m_CloseBtn) m_CloseBtn->onClick.AddListener([this] { Hide(nullptr, false); });
   if (m_CloseBtn2) m_CloseBtn2->onClick.AddListener([this] { Hide(nullptr, false); });
   isShowTutOther = false;
-  if (PopupManager* pm = PopupManager::Existing(); pm && !pm->upgradeItemsPopup) pm->upgradeItemsPopup = this;
-  if (!enableSub_) {
+  if (PopupManager* pm = PopupManager::Existing(); pm && !pm->Resident<UpgradeItemsPopup>()) pm->SetResident(this);
+  if (!enableSub_.connected()) {
     Ref<UpgradeItemsPopup> ref(this);
-    enableSub_ = GameController::CheckEnableBtn.Subscribe([ref](int coin, int energy) {
+    enableSub_ = GameController::CheckEnableBtn.Connect([ref](int coin, int energy) {
       if (UpgradeItemsPopup* p = ref.get()) p->CheckEnableBtn(coin, energy);
     });
   }
 }
 
 void UpgradeItemsPopup::OnDestroy() {
-  GameController::CheckEnableBtn.Unsubscribe(enableSub_);
-  enableSub_ = 0;
-  if (PopupManager* pm = PopupManager::Existing(); pm && pm->upgradeItemsPopup == this) pm->upgradeItemsPopup = nullptr;
+  enableSub_.Disconnect();
+  if (PopupManager* pm = PopupManager::Existing(); pm && pm->Resident<UpgradeItemsPopup>() == this) pm->SetResident<UpgradeItemsPopup>(nullptr);
 }
 
 void UpgradeItemsPopup::FillFirstPanel(BaseItem* item) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "foundation/framework/BasePopup.h"
 
@@ -78,5 +79,5 @@ class UpgradeItemsPopup : public BasePopup {
   void FillFirstPanel(BaseItem* item);
   void ShowCostRows();
   void ShowSalePanel(BaseItem* item);
-  uint64_t enableSub_ = 0;
+  engine::Connection enableSub_;
 };

@@ -18,6 +18,8 @@
 #include "sdk/analytics/TavrikLogger.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/SdkUtils.h"
+#include "engine/core/guarded.h"
+#include "sdk/ads/AdClock.h"
 
 struct AbstractNetworkManager::OpenAdFormat {
   using Unit = AbstractOpenAd;
@@ -103,8 +105,8 @@ struct AbstractNetworkManager::RewardedFormat {
 };
 
 namespace ads_detail {
-constexpr float kUnset = DataSdkManager::MinRealtimeFromStart;
-inline float Now() { return engine::Time::realtimeSinceStartup(); }
+using ad_clock::kUnset;
+using ad_clock::Now;
 inline float Duration(float requestTime, int64_t timeAdNetworkLoad) {
   float elapsed = requestTime == kUnset ? 0 : Now() - requestTime;
   return elapsed > 0 ? elapsed : static_cast<float>(timeAdNetworkLoad) / 1000.0f;
@@ -114,13 +116,8 @@ inline float Duration(float requestTime, int64_t timeAdNetworkLoad) {
 template <typename Fn, typename... Args>
 void SafeCall(const Fn& fn, const char* where, Args... args) {
   if (!fn) return;
-  try {
-    fn(args...);
-  } catch (const std::exception& e) {
-    TavrikLogger::LogError(std::string(where) + ": the caller's callback failed: " + e.what());
-  } catch (...) {
-    TavrikLogger::LogError(std::string(where) + ": the caller's callback failed");
-  }
+  engine::Guarded([where] { return std::string(where) + ": the caller's callback failed"; }, [&] { fn(args...); },
+                  [](const std::string& line) { TavrikLogger::LogError(line); });
 }
 
 template <class Ptr>

@@ -4,7 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "foundation/data/GameEnum.h"
+#include <array>
+#include <string_view>
+
+#include "engine/core/enum_names.h"
 
 // Enumerations of the ad layer, stored and compared as 32-bit integers.
 enum class AdStatus : int32_t { NotLoaded = 0, Loading = 1, Loaded = 2, WaitedToRetryLoad = 3, Showing = 4, Showed = 5 };
@@ -49,6 +52,12 @@ template <> struct Table<AdUnitSize> { static constexpr const auto& names = kAdU
 template <> struct Table<AdUnitPosition> { static constexpr const auto& names = kAdUnitPosition; };
 template <> struct Table<AdNetwork> { static constexpr const auto& names = kAdNetwork; };
 }  // namespace enum_names
+static_assert(enum_names::Covers(enum_names::kAdStatus, AdStatus::Showed));
+static_assert(enum_names::Covers(enum_names::kAdShowStatus, AdShowStatus::NotPassRequire));
+static_assert(enum_names::Covers(enum_names::kAdUnitType, AdUnitType::NativeCustom));
+static_assert(enum_names::Covers(enum_names::kAdUnitSize, AdUnitSize::Leaderboard));
+static_assert(enum_names::Covers(enum_names::kAdUnitPosition, AdUnitPosition::Custom));
+static_assert(enum_names::Covers(enum_names::kAdNetwork, AdNetwork::AppLovin));
 
 // One configured unit: a placement of one format at one network.
 struct AdUnitConfig {

@@ -6,10 +6,11 @@
 #include "engine/services/device.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/ScreenUtils.h"
+#include "sdk/ads/AdClock.h"
 
 namespace {
-constexpr float kUnset = DataSdkManager::MinRealtimeFromStart;
-float Now() { return engine::Time::realtimeSinceStartup(); }
+using ad_clock::kUnset;
+using ad_clock::Now;
 
 bool TimedOut(AdStatus& status, float requestTime, float timeOut) {
   if (status != AdStatus::Loading || !(Now() - requestTime > timeOut)) return false;

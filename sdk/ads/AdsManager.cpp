@@ -20,10 +20,11 @@
 #include "sdk/config/GoogleUmpManager.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/config/ScreenUtils.h"
+#include "sdk/ads/AdClock.h"
 
 namespace {
-constexpr float kUnset = DataSdkManager::MinRealtimeFromStart;
-float Now() { return engine::Time::realtimeSinceStartup(); }
+using ad_clock::kUnset;
+using ad_clock::Now;
 bool DebugLog() { return DataSdkManager::IaaSettings::IsDebugLogEnabled(); }
 
 std::string StateText(const engine::Ref<AbstractNetworkManager>& m) {

@@ -9,7 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/task.h"
-#include "foundation/framework/Singleton.h"
+#include "engine/core/singleton.h"
 #include "sdk/ads/AbstractNetworkManager.h"
 #include "sdk/ads/AdTypes.h"
 
@@ -22,7 +22,7 @@ class BannerBackground;
 // The one door through which screens, popups and the match ask for ads: it picks a
 // network manager per format, starts them with bounded waits, preloads, applies the
 // show rules and forwards. Its operations act on the instance.
-class AdsManager : public MonoSingleton<AdsManager> {
+class AdsManager : public engine::MonoSingleton<AdsManager> {
  public:
   // A full-screen show that gets no report from its network for this long (seconds of
   // real time with the app in the foreground; the platform pauses the app under the

@@ -3,13 +3,14 @@
 #include "engine/core/time.h"
 #include "sdk/analytics/TavrikLogger.h"
 #include "sdk/config/DataSdkManager.h"
+#include "sdk/ads/AdClock.h"
 
 using engine::AdFormat;
 using engine::AdInfo;
 using engine::AdViewPosition;
 
 namespace {
-float Now() { return engine::Time::realtimeSinceStartup(); }
+using ad_clock::Now;
 }  // namespace
 
 // ---------------------------------------------------------------- units

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/EventParams.h"
+#include "engine/core/singleton.h"
 #include "sdk/config/DataSdkManager.h"
 
 class FirebaseManager;
@@ -16,7 +17,7 @@ class AppsflyerManager;
 // properties and report ad revenue. It routes each call to the analytics back-end, the
 // attribution back-end or both, and counts sessions. Logging may happen at any time:
 // the back-ends hold what comes before they are ready.
-class AnalyticsManager : public MonoSingleton<AnalyticsManager> {
+class AnalyticsManager : public engine::MonoSingleton<AnalyticsManager> {
  public:
   // Set in the editor; found on the same object when left empty.
   engine::Ref<FirebaseManager> firebaseManager;

@@ -2,10 +2,11 @@
 #include <functional>
 
 #include "engine/core/event.h"
+#include "engine/core/singleton.h"
 #include "sdk/config/DataSdkManager.h"
 
 // Tracking authorization. On this platform it is granted at once.
-class AppTrackingManager : public MonoSingleton<AppTrackingManager> {
+class AppTrackingManager : public engine::MonoSingleton<AppTrackingManager> {
  public:
   enum class Status { NOT_SUPPORTED = -1, DENIED = 0, AUTHORIZED = 1, NOT_DETERMINED = 2, RESTRICTED = 3 };
 

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "foundation/framework/Singleton.h"
+#include "engine/core/singleton.h"
 #include "sdk/ads/AdTypes.h"
 #include "sdk/config/SdkSettings.h"
 
 class SplashLoadingLite;
 
 // The SDK's one door to its settings and to its persisted user data ("tv_" keys).
-class DataSdkManager : public MonoSingleton<DataSdkManager> {
+class DataSdkManager : public engine::MonoSingleton<DataSdkManager> {
  public:
   static constexpr float MinRealtimeFromStart = -99999.0f;
 

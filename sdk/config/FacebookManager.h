@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/event.h"
+#include "engine/core/singleton.h"
 #include "sdk/config/DataSdkManager.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class SocialClient;
 
 // The social network's client: initialised at start, told of the app's activation then
 // and on every return to the app but the first notice after wake-up.
-class FacebookManager : public MonoSingleton<FacebookManager> {
+class FacebookManager : public engine::MonoSingleton<FacebookManager> {
  public:
   std::optional<bool> IsInitialized;
   engine::Event<> OnInitialized;

@@ -2,11 +2,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/singleton.h"
 #include "sdk/config/DataSdkManager.h"
 
 // Privacy consent. This system's own: consent is always complete and always allows ad
 // requests, and no form is ever shown.
-class GoogleUmpManager : public MonoSingleton<GoogleUmpManager> {
+class GoogleUmpManager : public engine::MonoSingleton<GoogleUmpManager> {
  public:
   static inline bool cachedCanRequestAds = true;
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "sdk/analytics/TavrikLogger.h"
+#include "engine/core/guarded.h"
 
 void MainThreadExecutor::Append(Entry entry) {
   std::lock_guard lock(lock_);
@@ -35,13 +36,8 @@ void MainThreadExecutor::RunQueued() {
   }
   for (auto& entry : batch) {
     if (entry.owner && !entry.owner->alive) continue;
-    try {
-      entry.callback();
-    } catch (const std::exception& e) {
-      TavrikLogger::LogError(std::string("MainThreadExecutor:Update: a queued callback failed: ") + e.what());
-    } catch (...) {
-      TavrikLogger::LogError("MainThreadExecutor:Update: a queued callback failed");
-    }
+    engine::Guarded("MainThreadExecutor:Update: a queued callback failed", entry.callback,
+                    [](const std::string& line) { TavrikLogger::LogError(line); });
   }
 }
 

@@ -7,12 +7,12 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "foundation/framework/Singleton.h"
+#include "engine/core/singleton.h"
 
 // The one hand-over from other threads to the main thread: any thread queues a
 // callback, and the executor runs it at its next frame step. The queue is static, so
 // callbacks may be queued before the component wakes.
-class MainThreadExecutor : public MonoSingleton<MainThreadExecutor> {
+class MainThreadExecutor : public engine::MonoSingleton<MainThreadExecutor> {
  public:
   using Callback = std::function<void()>;
 

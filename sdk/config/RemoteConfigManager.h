@@ -11,7 +11,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "foundation/framework/Singleton.h"
+#include "engine/core/singleton.h"
 #include "sdk/config/RemoteConfigDefaultSettings.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ class FirebaseManager;
 // has answered, stores a copy of every value ("tv_rc_" + key) and answers each read
 // with the live value, else the stored copy, else a default (typed reads: the caller's,
 // then the declared one; strings: the declared one wins over the caller's).
-class RemoteConfigManager : public MonoSingleton<RemoteConfigManager> {
+class RemoteConfigManager : public engine::MonoSingleton<RemoteConfigManager> {
  public:
   // Set in the editor; found on the same object (or in the scene) when left empty.
   engine::Ref<FirebaseManager> firebaseManager;

@@ -88,6 +88,6 @@ engine::GameObject* TavrikSDK::Build(SdkSettings settings, RemoteConfigDefaultSe
     root->AddComponent<TavrikSDK>();
     engine::GameObject::Create("BannerCover", root)->AddComponent<BannerBackground>();
   }
-  if (!engine::BuildScope::Active()) engine::World::Get().FinishBuild(root);
+  if (!engine::BuildScope::Active()) engine::BuildScope::Wake(root);
   return root;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 #include "engine/core/task.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigDefaultSettings.h"
@@ -16,7 +17,7 @@ class FacebookManager;
 
 // The SDK's object of the first scene: it starts consent, tracking permission,
 // analytics, remote configuration, ads and the social SDK in a fixed order.
-class TavrikSDK : public MonoSingleton<TavrikSDK> {
+class TavrikSDK : public engine::MonoSingleton<TavrikSDK> {
  public:
   // Set in the editor; found on the same object when left empty.
   engine::Ref<AnalyticsManager> _analyticsManager;

@@ -73,7 +73,7 @@ TEST(Executable, TheSdkStartsItsAdLayer) {
 
 TEST(Executable, BrokenGameDataStopsTheStartWithTheFieldNamed) {
   auto assets = std::filesystem::path(TempDir("assets"));
-  std::filesystem::copy(GAME_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(GAME_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
   std::filesystem::path items = assets / "data" / "items.json";
   std::string text;
   {

@@ -71,7 +71,7 @@ WRect Ordered(const nlohmann::json& r) {
 }
 
 Map LoadMap(int index) {
-  std::ifstream in(fmt::format("{}/maps/map_{:02d}.json", GAME_ASSETS_DIR, index));
+  std::ifstream in(fmt::format("{}/maps/map_{:02d}.json", GAME_SOURCE_ASSETS, index));
   auto doc = nlohmann::json::parse(in);
   Map m;
   for (const auto& r : doc["rooms"]) {

@@ -110,7 +110,7 @@ struct Keys {
 TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
   Random::Seed(3);
   app::Options opt;
-  opt.match = match_runner::MatchSpec{GameEnum::GameMode::Survivor, 1};
+  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
   ASSERT_EQ(app::Boot(opt), 0);
 
   enum class Phase { Wait, Walk, InBed, Pressed, Released, Done } phase = Phase::Wait;

@@ -22,7 +22,7 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchAssets.h"
-#include "gameplay/match/MatchRunner.h"
+#include "gameplay/match/MatchStart.h"
 #include "gameplay/match/MatchServices.h"
 #include "screens/hud/MatchScreens.h"
 #include "support/analytics_spy.h"
@@ -66,7 +66,7 @@ class MatchTest : public ::testing::Test {
   bool Load(GameEnum::GameMode mode, int level) {
     gc->gameMode = mode;
     gc->currLevel = level;
-    match_runner::ShowMatchScreen();
+    match_start::ShowMatchScreen();
     auto task = engine::Tasks::Start(gc->LoadGame(), gc);
     for (int i = 0; i < 20 && task->Running(); ++i) Step();
     return !task->Running() && gc->lastLoadOk();

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "meta/missions/MissionController.h"
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <array>
 #include <optional>
 
-#include "tests/screens/popups_fixture.h"
+#include "screens/popups_fixture.h"
 
 namespace {
 
@@ -223,8 +223,8 @@ TEST_F(BuildPopupTest, ATapOnATileAndAPressOnACardBuildsTheItemForItsPrice) {
   Tile* tile = FirstEmpty(home);
   PressTile(tile);
   PopupManager* pm = PopupManager::Existing();
-  ASSERT_TRUE(pm && pm->buildItemsPopup);
-  BuildItemsPopup* popup = pm->buildItemsPopup;
+  ASSERT_TRUE(pm && pm->Resident<BuildItemsPopup>());
+  BuildItemsPopup* popup = pm->Resident<BuildItemsPopup>();
   ASSERT_TRUE(popup->isShowed);
   EXPECT_EQ(gc->currentTileSelect, tile);
   UIItemBuild* gunCard = popup->m_UIItemsBuild[0];

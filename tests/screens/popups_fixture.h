@@ -17,7 +17,7 @@
 #include "screens/hud/UpgradeItemsPopup.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/config/TavrikSDK.h"
-#include "tests/gameplay/match_fixture.h"
+#include "gameplay/match_fixture.h"
 
 // A Survivor match with the player in the bed of room 0 and the UI's pointer wired.
 class PopupsTest : public MatchTest {

@@ -1,5 +1,5 @@
 #include "foundation/data/GameData.h"
-#include "tests/screens/popups_fixture.h"
+#include "screens/popups_fixture.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST_F(UpgradePopupTest, AHintOrTutorialHandBeforeTheMenuExistsMakesItClosed) {
   EXPECT_FALSE(popup->isShowTutOther) << "the tutorial hand is not a hint";
   UpgradeItemsPopup::ShowHintHand();
   EXPECT_TRUE(popup->isShowTutOther);
-  EXPECT_EQ(PopupManager::Existing()->upgradeItemsPopup, popup);
+  EXPECT_EQ(PopupManager::Existing()->Resident<UpgradeItemsPopup>(), popup);
 }
 
 TEST_F(UpgradePopupTest, ADestroyedItemClosesOnlyAnOpenUpgradeMenu) {

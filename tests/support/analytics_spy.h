@@ -37,7 +37,7 @@ inline void Build() {
     root->AddComponent<AppsflyerManager>();
     root->AddComponent<AnalyticsManager>();
   }
-  engine::World::Get().FinishBuild(root);
+  engine::BuildScope::Wake(root);
   AnalyticsManager::Instance()->Initialize();
   Root() = root;
 }

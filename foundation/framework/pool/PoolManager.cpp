@@ -283,3 +283,8 @@ GameObject* PooledRef::get() const {
   GameObject* go = ref_.get();
   return go && SerialOf(go) == serial_ ? go : nullptr;
 }
+
+SpawnPool* PoolOf(PoolName name) {
+  auto* pm = PoolManager::Instance();
+  return pm ? pm->pool(name) : nullptr;
+}

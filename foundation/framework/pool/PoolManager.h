@@ -106,6 +106,9 @@ class PoolManager : public engine::Component {
   static inline engine::Ref<PoolManager> instance_;
 };
 
+// The named pool of the current pool manager; null without one (a bare test scene).
+SpawnPool* PoolOf(PoolName name);
+
 // Sends an effect back to FxPool a fixed time after each enable.
 class DespawnObj : public engine::Component {
  public:

@@ -8,7 +8,6 @@
 #include "foundation/data/LevelDataSO.h"
 #include "foundation/data/MenuDataSO.h"
 #include "foundation/data/MutilLanguage.h"
-#include "gameplay/match/GameController.h"
 
 using GT = GameEnum::TileState;
 
@@ -127,17 +126,6 @@ TEST_F(DataTablesTest, RandIDBossShapeOverManyDraws) {
   }
   EXPECT_EQ(lengths, (std::set<size_t>{1, 2, 3, 4}));
   EXPECT_EQ(ids.size(), 6u);
-}
-
-TEST_F(DataTablesTest, LoadListBossCountsInOrderOfFirstSight) {
-  LevelDataSO levels;
-  EXPECT_TRUE(levels.LoadListBoss(1).empty()) << "no match controller";
-  auto* gc = engine::GameObject::Create("gc")->AddComponent<GameController>();
-  gc->listIDBoss = {5, 2, 5, 1, 2, 5};
-  auto counts = levels.LoadListBoss(99);
-  EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{5, 3}, {2, 2}, {1, 1}}));
-  gc->listIDBoss.clear();
-  EXPECT_TRUE(levels.LoadListBoss(1).empty());
 }
 
 TEST_F(DataTablesTest, NicknamesInOrder) {

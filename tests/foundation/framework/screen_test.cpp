@@ -88,7 +88,7 @@ TEST_F(ScreenTest, ScreensUnderTheRootAreClaimedOnceAndOnlyTheFirstActiveStays) 
     m = r->AddComponent<ScreenManager>();
     m->parent = &h->transform();
   }
-  World::Get().FinishBuild(r);
+  BuildScope::Wake(r);
   EXPECT_EQ(ScreenManager::Instance(), m);
   EXPECT_EQ(m->ExistScreen.size(), 2u);
   EXPECT_FALSE(h->child(1)->activeSelf()) << "only the first active screen stays active";

@@ -5,7 +5,7 @@
 #include "gameplay/actors/ItemBonus.h"
 #include "gameplay/building/MatchMarkers.h"
 #include "gameplay/match/TimeCtr.h"
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "gameplay/building/MatchMarkers.h"
 #include "gameplay/match/MapController.h"
 #include "gameplay/match/MatchRecords.h"
-#include "gameplay/match/MatchRunner.h"
+#include "gameplay/match/MatchStart.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/hud/BuildItemsPopup.h"
 #include "screens/hud/ShowAdsIngame.h"
 #include "screens/hud/UpgradeItemsPopup.h"
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(HintTest, TheTimeScaleGuardRunsOnlyWhenTheSettingAllowsIt) {
   EXPECT_EQ(engine::Time::timeScale(), 0.5f);
 
   records::SetInt("cf_show_ads_ingame", 0);
-  match_runner::ShowMatchScreen();
+  match_start::ShowMatchScreen();
   ASSERT_TRUE(guard->enabled());
   engine::Time::setTimeScale(0);
   StepSeconds(70);

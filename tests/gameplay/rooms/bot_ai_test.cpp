@@ -1,5 +1,5 @@
 #include "engine/nav/nav_mesh_agent.h"
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 namespace {
 

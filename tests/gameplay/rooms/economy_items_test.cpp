@@ -4,7 +4,7 @@
 #include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/MyFramework.h"
 #include "gameplay/building/AnimUpGold.h"
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "gameplay/actors/BaseSoldier.h"
 #include "gameplay/match/MatchRecords.h"
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 namespace {
 

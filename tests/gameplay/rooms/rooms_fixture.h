@@ -5,7 +5,7 @@
 #include "engine/physics/physics2d.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/CameraController.h"
-#include "tests/gameplay/match_fixture.h"
+#include "gameplay/match_fixture.h"
 
 // A Survivor match past its intro.
 class RoomsTest : public MatchTest {

@@ -1,4 +1,4 @@
-#include "tests/gameplay/rooms/rooms_fixture.h"
+#include "gameplay/rooms/rooms_fixture.h"
 
 #include "foundation/framework/PopupManager.h"
 
@@ -28,7 +28,7 @@ class TapTest : public RoomsTest {
   }
   static bool BuildMenuOpen() {
     PopupManager* pm = PopupManager::Existing();
-    return pm && pm->buildItemsPopup && pm->buildItemsPopup->isShowed;
+    return pm && pm->Resident<BuildItemsPopup>() && pm->Resident<BuildItemsPopup>()->isShowed;
   }
   HomeCtr* home = nullptr;
   Tile* tile = nullptr;

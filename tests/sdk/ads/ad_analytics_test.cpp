@@ -29,7 +29,7 @@ class AdAnalyticsTest : public SdkFixture {
       g->AddComponent<AppsflyerManager>();
       g->AddComponent<AnalyticsManager>();
     }
-    engine::World::Get().FinishBuild(g);
+    engine::BuildScope::Wake(g);
     AnalyticsManager::Instance()->Initialize();
     ASSERT_TRUE(Until([] { return AnalyticsManager::IsInitialized == true; }, 5));
     Start();

@@ -19,7 +19,7 @@ class DataSdkManagerTest : public SdkFixture {
       auto* m = d->AddComponent<DataSdkManager>();
       m->sdkSettings = std::make_shared<SdkSettings>(s);
     }
-    engine::World::Get().FinishBuild(d);
+    engine::BuildScope::Wake(d);
     return DataSdkManager::Instance();
   }
 };

@@ -23,7 +23,7 @@ class RemoteConfigStandInTest : public SdkFixture {
                                            {"flag", RemoteParamType::Boolean, "TRUE"},
                                            {"text", RemoteParamType::String, "declared"}};
     }
-    engine::World::Get().FinishBuild(g);
+    engine::BuildScope::Wake(g);
   }
 };
 

@@ -147,7 +147,7 @@ class SdkFixture : public ::testing::Test {
       coverObject = engine::GameObject::Create("BannerCover", root);
       cover = coverObject->AddComponent<BannerBackground>();
     }
-    engine::World::Get().FinishBuild(root);
+    engine::BuildScope::Wake(root);
   }
 
   // Starts remote configuration and ads and steps until the ads facade has answered.

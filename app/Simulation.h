@@ -8,7 +8,7 @@
 namespace simulation {
 
 // One whole match played headless by the built-in pilot.
-struct SimSpec {
+struct SimOptions {
   GameEnum::GameMode mode = GameEnum::GameMode::Survivor;
   int level = 1;
   uint64_t seed = 1;
@@ -43,7 +43,7 @@ inline constexpr float kSimUntimedCapSeconds = 1800.0f;
 // The preferences open at the call are the ones the match reads and the ending
 // writes. Returns 0, or 1 when the match could not be loaded (the JSON then says
 // "outcome": "error").
-int RunSimulation(const SimSpec& spec, std::ostream& out);
+int RunSimulation(const SimOptions& request, std::ostream& out);
 
 // The report's fields other than "wall_seconds" (and "frames_per_second"), for runs
 // compared by seed.

@@ -4,21 +4,21 @@
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "gameplay/match/GameController.h"
-#include "gameplay/match/MatchRunner.h"
+#include "app/MatchRunner.h"
 
 namespace {
 
 TEST(MatchRunnerTest, SpecsParseAndABadOneIsRefused) {
-  auto s = match_runner::ParseMatchSpec("Survivor:3");
+  auto s = match_runner::ParseMatchChoice("Survivor:3");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->mode, GameEnum::GameMode::Survivor);
   EXPECT_EQ(s->level, 3);
-  EXPECT_EQ(match_runner::ParseMatchSpec("pk:1")->mode, GameEnum::GameMode::PKMode);
-  EXPECT_EQ(match_runner::ParseMatchSpec("PKMode:2")->level, 2);
-  EXPECT_EQ(match_runner::ParseMatchSpec("Challenge:1")->mode, GameEnum::GameMode::Challenge);
+  EXPECT_EQ(match_runner::ParseMatchChoice("pk:1")->mode, GameEnum::GameMode::PKMode);
+  EXPECT_EQ(match_runner::ParseMatchChoice("PKMode:2")->level, 2);
+  EXPECT_EQ(match_runner::ParseMatchChoice("Challenge:1")->mode, GameEnum::GameMode::Challenge);
   for (const char* bad : {"", "Survivor", "Survivor:", "Survivor:0", "Survivor:-1", "Boss:1", "Survivor:1x",
                           "Survivor:99999999"})
-    EXPECT_FALSE(match_runner::ParseMatchSpec(bad)) << bad;
+    EXPECT_FALSE(match_runner::ParseMatchChoice(bad)) << bad;
 }
 
 TEST(MatchRunnerTest, AHeadlessMatchLoadsAndLogsWhatHappens) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/player_prefs.h"
-#include "gameplay/match/Simulation.h"
+#include "app/Simulation.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ struct SimCase {
 
 void PrintTo(const SimCase& c, std::ostream* os) { *os << EnumName(c.mode) << ":" << c.seed; }
 
-std::string Simulate(const simulation::SimSpec& spec) {
+std::string Simulate(const simulation::SimOptions& request) {
   engine::PlayerPrefs::DeleteAll();
   std::ostringstream out;
-  EXPECT_EQ(simulation::RunSimulation(spec, out), 0);
+  EXPECT_EQ(simulation::RunSimulation(request, out), 0);
   return out.str();
 }
 
@@ -119,12 +119,12 @@ class SimulatedMatch : public ::testing::TestWithParam<SimCase> {
 };
 
 TEST_P(SimulatedMatch, EndsWithAnOutcomeAndReplaysTheSameFromItsSeed) {
-  simulation::SimSpec spec;
-  spec.mode = GetParam().mode;
-  spec.level = GetParam().seed;
-  spec.seed = static_cast<uint64_t>(GetParam().seed);
-  const std::string first = Simulate(spec);
-  const std::string second = Simulate(spec);
+  simulation::SimOptions request;
+  request.mode = GetParam().mode;
+  request.level = GetParam().seed;
+  request.seed = static_cast<uint64_t>(GetParam().seed);
+  const std::string first = Simulate(request);
+  const std::string second = Simulate(request);
   EXPECT_EQ(simulation::WithoutWallTime(first), simulation::WithoutWallTime(second));
 
   const json report = json::parse(first, nullptr, false);

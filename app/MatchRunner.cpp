@@ -1,4 +1,4 @@
-#include "gameplay/match/MatchRunner.h"
+#include "app/MatchRunner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,44 +18,30 @@
 #include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/TimeCtr.h"
+#include "gameplay/match/MatchHud.h"
+#include "gameplay/match/MatchStart.h"
 #include "screens/hud/MatchScreens.h"
-#include "screens/hud/ShowAdsIngame.h"
-#include "sdk/config/RemoteConfigManager.h"
 
 namespace match_runner {
 
-std::optional<MatchSpec> ParseMatchSpec(const std::string& text) {
+std::optional<MatchChoice> ParseMatchChoice(const std::string& text) {
   auto colon = text.find(':');
   if (colon == std::string::npos) return std::nullopt;
   std::string mode = text.substr(0, colon);
   std::string lv = text.substr(colon + 1);
   std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::tolower(c); });
-  MatchSpec spec;
-  if (mode == "survivor") spec.mode = GameEnum::GameMode::Survivor;
-  else if (mode == "pk" || mode == "pkmode") spec.mode = GameEnum::GameMode::PKMode;
-  else if (mode == "challenge") spec.mode = GameEnum::GameMode::Challenge;
+  MatchChoice choice;
+  if (mode == "survivor") choice.mode = GameEnum::GameMode::Survivor;
+  else if (mode == "pk" || mode == "pkmode") choice.mode = GameEnum::GameMode::PKMode;
+  else if (mode == "challenge") choice.mode = GameEnum::GameMode::Challenge;
   else return std::nullopt;
   if (lv.empty() || lv.size() > 6 || !std::all_of(lv.begin(), lv.end(), [](unsigned char c) { return std::isdigit(c); }))
     return std::nullopt;
-  spec.level = std::stoi(lv);
-  if (spec.level < 1) return std::nullopt;
-  return spec;
+  choice.level = std::stoi(lv);
+  if (choice.level < 1) return std::nullopt;
+  return choice;
 }
 
-void ShowMatchScreen() {
-  auto* gc = GameController::Instance();
-  if (!gc || !gc->levelData) return;
-  const LevelInfo* row = match_data::LevelRow(gc->levelData.get(), gc->currLevel);
-  if (!row) return;
-  if (gc->gameMode == GameEnum::GameMode::Survivor) {
-    gc->listIDBoss = row->idBoss;
-  } else {
-    gc->listIDBoss = gc->levelData->RandIDBoss();
-  }
-  if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->Initialize(row->timeRequire);
-  if (auto* guard = engine::FindObjectOfType<ShowAdsIngame>())
-    guard->setEnabled(RemoteConfigManager::GetLong("cf_show_ads_ingame", records::GetInt("cf_show_ads_ingame", 1)) == 0);
-}
 
 namespace {
 
@@ -69,7 +55,10 @@ class HeadlessMatch : public engine::Component {
   // Until the menus exist: after a result, back to the menu and into the next match.
   bool playOn = false;
 
-  void Start() override { StartCoroutine(Play()); }
+  void Start() override {
+    resultLink_ = GameController::OnResultShown.Connect([this](bool) { resultShown_ = true; });
+    StartCoroutine(Play());
+  }
 
   void Update() override {
     auto* gc = GameController::Instance();
@@ -98,7 +87,7 @@ class HeadlessMatch : public engine::Component {
     }
     gc->gameMode = mode;
     gc->currLevel = level;
-    ShowMatchScreen();
+    match_start::ShowMatchScreen();
     engine::Log::Info("match: loading {} level {}", EnumName(mode), level);
     co_await gc->LoadGame();
     if (!gc->lastLoadOk()) {
@@ -110,8 +99,8 @@ class HeadlessMatch : public engine::Component {
   }
 
   engine::Task Next(bool won) {
-    const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
-    co_await engine::WaitUntil([=] { return WinScreen::shows != winShows || LoseScreen::shows != loseShows; });
+    resultShown_ = false;
+    co_await engine::WaitUntil([this] { return resultShown_; });
     co_await engine::WaitRealSeconds(kResultSeconds);
     auto* gc = GameController::Instance();
     if (!gc) co_return;
@@ -131,11 +120,14 @@ class HeadlessMatch : public engine::Component {
   }
 
   GameEnum::GameState last_ = GameEnum::GameState::Menu;
+  bool resultShown_ = false;
+  engine::Connection resultLink_;
 };
 
 }  // namespace
 
 void StartHeadlessMatch(GameEnum::GameMode mode, int level, bool playOn) {
+  match_screens::InstallHud();
   match_assets::RegisterMainScene();
   engine::SceneManager::LoadScene(match_assets::kMainScene);
   auto* h = engine::GameObject::Create("HeadlessMatch")->AddComponent<HeadlessMatch>();

@@ -1,6 +1,6 @@
 #include "engine/core/scene.h"
-#include "foundation/framework/UiDemo.h"
-#include "framework_test_support.h"
+#include "app/UiDemo.h"
+#include "foundation/framework/framework_test_support.h"
 
 using namespace engine;
 

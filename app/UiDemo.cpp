@@ -1,4 +1,4 @@
-#include "foundation/framework/UiDemo.h"
+#include "app/UiDemo.h"
 
 #include <string>
 

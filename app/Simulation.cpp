@@ -1,4 +1,4 @@
-#include "gameplay/match/Simulation.h"
+#include "app/Simulation.h"
 
 #include "engine/services/ad_mediation_client.h"
 #include "engine/services/analytics_clients.h"
@@ -33,7 +33,7 @@
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchData.h"
-#include "gameplay/match/MatchRunner.h"
+#include "app/MatchRunner.h"
 #include "screens/hud/MatchScreens.h"
 
 using engine::Vec2;
@@ -302,21 +302,20 @@ std::string CharactersJson(const GameController& gc, const std::vector<int>& str
 
 }  // namespace
 
-int RunSimulation(const SimSpec& spec, std::ostream& out) {
+int RunSimulation(const SimOptions& request, std::ostream& out) {
   const auto wallStart = std::chrono::steady_clock::now();
   auto& world = engine::World::Get();
   world.Reset();
   world.SetClock(std::make_shared<engine::ManualClock>());
-  engine::Random::Seed(spec.seed);
+  engine::Random::Seed(request.seed);
   match_screens::Reset();
-  const int winShows = WinScreen::shows, loseShows = LoseScreen::shows;
 
   // The SDK runs beside the match as in the game, so the run leaves its analytics; its
   // simulated services start afresh with the world (a reset drops their frame hooks).
   engine::ResetServiceClients();
   engine::AdMediationClient::Install(nullptr);
   TavrikSDK::Build();
-  match_runner::StartHeadlessMatch(spec.mode, spec.level);
+  match_runner::StartHeadlessMatch(request.mode, request.level);
   auto* pilot = engine::GameObject::Create("SimPilot")->AddComponent<Pilot>();
   engine::Ref<Pilot> pilotRef(pilot);
 
@@ -341,13 +340,17 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
     captured = true;
   };
 
-  const uint64_t coinSub = GameController::OnAddCoin.Subscribe([&](int total) {
+  // The ending runs on to its result screen, which finishes what it stores.
+  bool resultShown = false;
+  // These capture the run's locals: they end with it, on every path.
+  engine::Connection resultSub = GameController::OnResultShown.Connect([&](bool) { resultShown = true; });
+  engine::Connection coinSub = GameController::OnAddCoin.Connect([&](int total) {
     if (auto* gc = GameController::Instance()) gold += std::max(0, total - gc->coinTotal);
   });
-  const uint64_t struckSub = BossBase::SetImgDead.Subscribe([&](int id) {
+  engine::Connection struckSub = BossBase::SetImgDead.Connect([&](int id) {
     if (!captured) struck.push_back(id);
   });
-  const uint64_t energySub = GameController::OnAddDiamond.Subscribe([&](int total) {
+  engine::Connection energySub = GameController::OnAddDiamond.Connect([&](int total) {
     if (auto* gc = GameController::Instance()) energy += std::max(0, total - gc->diamondTotal);
   });
 
@@ -360,9 +363,9 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
     }
     if (!gc) continue;
     if (cap == 0 && gc->levelData) {
-      const LevelInfo* row = match_data::LevelRow(gc->levelData.get(), spec.level);
+      const LevelInfo* row = match_data::LevelRow(gc->levelData.get(), request.level);
       const float clock = static_cast<float>(row ? row->timeRequire : 600);
-      cap = spec.mode == GameEnum::GameMode::Survivor ? clock + kSimMarginSeconds : kSimUntimedCapSeconds;
+      cap = request.mode == GameEnum::GameMode::Survivor ? clock + kSimMarginSeconds : kSimUntimedCapSeconds;
     }
     if (!ended) WatchDoors(*gc, doors);
     for (BossBase* b : gc->listBoss) {
@@ -387,13 +390,13 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
       }
       continue;
     }
-    // The ending runs on to its result screen, which finishes what it stores.
     afterEnd += kSimDt;
-    if (WinScreen::shows != winShows || LoseScreen::shows != loseShows || afterEnd > 10) break;
+    if (resultShown || afterEnd > 10) break;
   }
-  GameController::OnAddCoin.Unsubscribe(coinSub);
-  GameController::OnAddDiamond.Unsubscribe(energySub);
-  BossBase::SetImgDead.Unsubscribe(struckSub);
+  resultSub.Disconnect();
+  coinSub.Disconnect();
+  energySub.Disconnect();
+  struckSub.Disconnect();
 
   auto* gc = GameController::Instance();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -403,11 +406,11 @@ int RunSimulation(const SimSpec& spec, std::ostream& out) {
       "\"match_seconds\": {:.3f}, \"frames\": {}, \"bosses_spawned\": {}, \"bosses_killed\": {}, "
       "\"player_room\": {}, \"gold_earned\": {}, \"energy_earned\": {}, \"items_built\": {}, \"rooms\": {}, "
       "\"characters\": {}, \"wall_seconds\": {:.3f}",
-      ModeText(spec.mode), spec.level, spec.seed, failed ? "error" : (win && !capped ? "win" : "lose"),
+      ModeText(request.mode), request.level, request.seed, failed ? "error" : (win && !capped ? "win" : "lose"),
       failed ? "load_failed" : reason, failed ? engine::Time::time() : endTime, frames, seen.size(),
       gc ? std::max(0, gc->totalEnemies - gc->numBoss) : 0, gc ? gc->idMyHome : -1, gold, energy,
       pilotRef ? pilotRef->itemsBuilt : 0, roomsJson, charactersJson, wall);
-  if (spec.speedReport)
+  if (request.speedReport)
     json += fmt::format(", \"frames_per_second\": {:.1f}", wall > 0 ? static_cast<double>(engine::Time::frameCount()) / wall : 0.0);
   json += "}";
   out << json << "\n";

@@ -1,24 +1,24 @@
 #include <sstream>
 
 #include "engine/prefs/player_prefs.h"
-#include "gameplay/match/Simulation.h"
-#include "player_fixture.h"
+#include "app/Simulation.h"
+#include "gameplay/player/player_fixture.h"
 
 namespace {
 
-std::string Simulate(simulation::SimSpec spec) {
+std::string Simulate(simulation::SimOptions request) {
   engine::PlayerPrefs::DeleteAll();
   std::ostringstream out;
-  EXPECT_EQ(simulation::RunSimulation(spec, out), 0);
+  EXPECT_EQ(simulation::RunSimulation(request, out), 0);
   return out.str();
 }
 
 TEST(Simulation, TheSameSeedPlaysTheSameMatch) {
-  simulation::SimSpec spec;
-  spec.level = 1;
-  spec.seed = 11;
-  const std::string a = Simulate(spec);
-  const std::string b = Simulate(spec);
+  simulation::SimOptions request;
+  request.level = 1;
+  request.seed = 11;
+  const std::string a = Simulate(request);
+  const std::string b = Simulate(request);
   EXPECT_EQ(simulation::WithoutWallTime(a), simulation::WithoutWallTime(b));
   EXPECT_NE(a.find("\"mode\": \"Survivor\""), std::string::npos) << a;
   EXPECT_NE(a.find("\"player_room\": "), std::string::npos);

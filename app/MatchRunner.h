@@ -8,15 +8,11 @@
 namespace match_runner {
 
 // "Survivor:3", "PK:1" (or "PKMode:1"), "Challenge:2"; none when malformed.
-struct MatchSpec {
+struct MatchChoice {
   GameEnum::GameMode mode = GameEnum::GameMode::Survivor;
   int level = 1;
 };
-std::optional<MatchSpec> ParseMatchSpec(const std::string& text);
-
-// What the in-match screen does when it shows, before the lobby loads the match: the
-// boss list and the clock of the level's row (a random list outside Survivor).
-void ShowMatchScreen();
+std::optional<MatchChoice> ParseMatchChoice(const std::string& text);
 
 // Loads the main scene and starts one match of the mode and level; the caller's frame
 // loop then plays it. The match's events and state changes go to the log. When the
