@@ -1,15 +1,14 @@
 // The game's executable: boots the engine, opens the preferences and runs the frame
 // loop, headless or (later) in a window.
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/boot.h"
 #include "engine/core/application.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -85,15 +84,15 @@ int main(int argc, char** argv) {
       return true;
     });
   }
+  engine::FramePacer pacer;
   while (opt.headless && !gStop && !engine::Application::quitRequested() &&
          (opt.frames == 0 || frame < opt.frames)) {
     if (manual) {
       world.StepFrame(opt.fixedDt);
     } else {
-      auto start = std::chrono::steady_clock::now();
+      const auto start = engine::FramePacer::Clock::now();
       world.RunFrame();
-      int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 30;
-      std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / fps));
+      pacer.Wait(start);
     }
     ++frame;
   }

@@ -6,17 +6,23 @@
 #include <vector>
 
 #include "engine/core/connection.h"
+#include "engine/core/guarded.h"
 
 namespace engine {
 
 
-// Multicast event. Subscribing or unsubscribing while the event is being raised is
-// safe: removed handlers are skipped, added ones first run on the next raise.
+// Multicast event, the one list of handlers of the engine and the game. Subscribing or
+// unsubscribing while the event is being raised is safe: removed handlers are skipped,
+// added ones first run on the next raise. A handler that throws is logged under the
+// event's label and the rest still run.
 template <typename... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
   using Handle = uint64_t;
+
+  Event() = default;
+  explicit Event(const char* label) : label_(label) {}
 
   Handle Subscribe(Handler handler) {
     Handle h = ++nextHandle_;
@@ -44,10 +50,12 @@ class Event {
     }
   }
 
-  bool HasSubscribers() const {
+  bool HasSubscribers() const { return SubscriberCount() > 0; }
+  int SubscriberCount() const {
+    int n = 0;
     for (const auto& e : entries_)
-      if (e.handle != 0) return true;
-    return false;
+      if (e.handle != 0) ++n;
+    return n;
   }
 
   void Clear() {
@@ -67,7 +75,7 @@ class Event {
       // Hold a reference: the handler may unsubscribe itself, or a subscribe may grow
       // the list, while it runs.
       std::shared_ptr<const Handler> h = entries_[i].handler;
-      (*h)(args...);
+      Guarded(label_, [&] { (*h)(args...); });
     }
     if (--raising_ == 0 && dirty_) {
       std::erase_if(entries_, [](const Entry& e) { return e.handle == 0; });
@@ -83,6 +91,7 @@ class Event {
     std::shared_ptr<const Handler> handler;
   };
   std::vector<Entry> entries_;
+  const char* label_ = "event handler";
   Handle nextHandle_ = 0;
   int raising_ = 0;
   bool dirty_ = false;

@@ -30,19 +30,6 @@ std::string& RootRef() {
   return root;
 }
 
-bool SafeName(const std::string& name) {
-  // Asset names are relative paths inside the assets folder.
-  if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t slash = name.find('/', start);
-    std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (part == ".." || part == ".") return false;
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return true;
-}
 
 std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -53,11 +40,20 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }
 }  // namespace
 
+bool Resources::IsSafeName(std::string_view name) {
+  if (name.empty() || name.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos) return false;
+  const std::filesystem::path p(name);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  const std::filesystem::path normal = p.lexically_normal();
+  if (normal.empty() || normal == ".") return false;
+  return *normal.begin() != "..";
+}
+
 void Resources::SetRoot(const std::string& folder) { RootRef() = folder; }
 const std::string& Resources::Root() { return RootRef(); }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
-  if (!SafeName(name)) {
+  if (!IsSafeName(name)) {
     Log::Warning("Resources: refused asset name '{}'", name);
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,6 +14,9 @@ class Resources {
  public:
   static void SetRoot(const std::string& folder);
   static const std::string& Root();
+  // The one rule for asset names from data: a relative path that, once normalized,
+  // stays inside its folder (no root, no climbing out, no backslash, colon or NUL).
+  static bool IsSafeName(std::string_view name);
   static std::optional<std::string> LoadText(const std::string& name);
   // Missing or unparsable: none, with an error line naming the file.
   static std::optional<nlohmann::json> LoadJson(const std::string& name);

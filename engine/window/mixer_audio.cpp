@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/resources/resources.h"
 #include "engine/core/log.h"
 
 namespace engine::window {
@@ -13,16 +14,6 @@ namespace {
 
 int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
-// Clip names come from data: keep them to file names below the audio folder.
-bool SafeClipName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-      name.find('\0') != std::string::npos)
-    return false;
-  std::filesystem::path p(name);
-  for (const auto& part : p)
-    if (part == ".." || part == ".") return false;
-  return true;
-}
 
 }  // namespace
 
@@ -61,7 +52,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 std::string MixerAudioBackend::PathFor(const std::string& name) {
   if (missing_.count(name)) return {};
-  if (!SafeClipName(name)) {
+  if (!Resources::IsSafeName(name)) {
     missing_.insert(name);
     Log::Warning("audio: clip name '{}' is not a file name below {}; skipped", name, folder_);
     return {};

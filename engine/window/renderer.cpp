@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "engine/resources/resources.h"
 #include "engine/core/log.h"
 
 namespace engine::window {
@@ -21,21 +22,6 @@ static_assert(offsetof(gfx::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
-// A sprite name is a path below the assets folder: nothing that climbs out of it.
-bool SafeAssetName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-      name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-    return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (part == ".." || part == "." || part.empty()) return false;
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
-  return true;
-}
 
 float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
@@ -167,7 +153,7 @@ SDL_Texture* Renderer::SpriteTexture(gfx::SpriteId sprite) {
   if (s.tried) return s.texture;
   s.tried = true;
   std::string_view name = gfx::SpriteName(sprite);
-  if (!SafeAssetName(name)) {
+  if (!Resources::IsSafeName(name)) {
     if (!name.empty()) Log::Warning("window: sprite name '{}' is not a path below the assets; drawn as a placeholder", name);
     return nullptr;
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/core/frame_pacer.h"
 #include "engine/audio/audio.h"
 #include "engine/camera/camera.h"
 #include "engine/core/application.h"
@@ -295,7 +296,8 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
 
   using Clock = std::chrono::steady_clock;
   FrameStats work, interval;
-  Clock::time_point lastStart{}, deadline{};
+  Clock::time_point lastStart{};
+  FramePacer pacer;
   int rc = 0;
   bool shot = false, tried = false;
   int64_t frame = 0;
@@ -326,16 +328,7 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
     const auto done = Clock::now();
     work.Add(std::chrono::duration<double>(done - start - writing).count());
     if (last) break;
-    if (o.pace) {
-      // A steady beat: each deadline one period after the last, so oversleeping does
-      // not add up; after a frame that ran late by more than a period it starts anew
-      // rather than rushing frames to catch up.
-      const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 30;
-      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::microseconds(1000000 / fps));
-      deadline = frame == 1 ? start + period : deadline + period;
-      if (deadline + period < done) deadline = done;
-      std::this_thread::sleep_until(deadline);
-    }
+    if (o.pace) pacer.Wait(start);
   }
   auto ms = [](double s) { return s * 1000.0; };
   // The interval of frame n is counted at the start of frame n + 1.

@@ -91,3 +91,8 @@ int DataItemSO::GetMaxLevel(int type) const {
   const ItemStat* row = Row(type);
   return row ? static_cast<int>(row->icons.size()) : 0;
 }
+
+void DataItemSO::RaiseBuildLimit(GameEnum::TileState type, int numMax) {
+  const auto i = static_cast<size_t>(type);
+  if (i < itemsStat.size()) itemsStat[i].numMax = numMax;
+}

@@ -35,6 +35,9 @@ class DataItemSO {
   std::string GetIcon(int type, int level) const;
   // The kind's number of icons; 0 for an unknown kind.
   int GetMaxLevel(int type) const;
+  // The one change to the table during a run: a skill raises how many of a kind the
+  // player may build.
+  void RaiseBuildLimit(GameEnum::TileState type, int numMax);
 
  private:
   const ItemStat* Row(int type) const;

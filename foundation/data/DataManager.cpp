@@ -348,15 +348,5 @@ const GameAssets& DataManager::LoadAll() {
 bool DataManager::IsLoaded() { return Kept().has_value(); }
 
 void DataManager::Awake() {
-  const GameAssets& a = Assets();
-  bossLevelStatSO = a.bossLevelStatSO;
-  dataItem = a.dataItem;
-  dataCharacter = a.dataCharacter;
-  avatarBoss = a.avatarBoss;
-  levelData = a.levelData;
-  dailyGiftDataSO = a.dailyGiftDataSO;
-  skinDataSO = a.skinDataSO;
-  spinRewardSO = a.spinRewardSO;
-  upgradeSO = a.upgradeSO;
-  boostItemSO = a.boostItemSO;
+  static_cast<GameAssets&>(*this) = Assets();
 }

@@ -24,22 +24,11 @@ struct GameAssets {
 // Loads the designer tables from assets/data at start and keeps them for the run; a
 // scene component holding references to all ten. The match controller and the popup
 // manager take their own references from Assets().
-class DataManager : public engine::Component {
+class DataManager : public engine::Component, public GameAssets {
  public:
   // Map templates of the match scene (ids 0-10) and boss templates (ids 1-6).
   static constexpr int kMapCount = 11;
   static constexpr int kBossKinds = 6;
-
-  std::shared_ptr<BossLevelStatSO> bossLevelStatSO;
-  std::shared_ptr<DataItemSO> dataItem;
-  std::shared_ptr<DataCharacterSO> dataCharacter;
-  std::shared_ptr<AvatarBossSO> avatarBoss;
-  std::shared_ptr<LevelDataSO> levelData;
-  std::shared_ptr<DailyGiftSO> dailyGiftDataSO;
-  std::shared_ptr<SkinSO> skinDataSO;
-  std::shared_ptr<SpinRewardSO> spinRewardSO;
-  std::shared_ptr<UpgradeSO> upgradeSO;
-  std::shared_ptr<BoostItemSO> boostItemSO;
 
   // Takes the run's tables (loading them on first use).
   void Awake() override;

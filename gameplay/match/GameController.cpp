@@ -86,7 +86,7 @@ void GameController::Start() {
   engine::Time::setTargetFrameRate(60);
   dataCharacter->Initialize();
   MatchHud::Get().ShowMainScreen();
-  if (records::UpgradeButtonState(6) && !dataItem->itemsStat.empty()) dataItem->itemsStat[0].numMax = 6;
+  if (records::UpgradeButtonState(6)) dataItem->RaiseBuildLimit(GameEnum::TileState::Gun, 6);
   BackToMenu(false);
 }
 

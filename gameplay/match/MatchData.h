@@ -16,8 +16,8 @@ struct Tables {
   std::shared_ptr<LevelDataSO> levelData;
 };
 
-// The run's tables from the data layer. When they cannot be loaded (the error is
-// logged), tables just large enough for a match serve, so the game still starts.
+// The run's tables from the data layer. A broken table throws engine::DataError, as it
+// does at boot: no stand-in tables serve in its place.
 Tables Load();
 
 // The row of a level number: rows wrap past the last one, and no level number (0 or

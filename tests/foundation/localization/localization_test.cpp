@@ -1,3 +1,7 @@
+// GCC 12 under the sanitizers warns falsely inside std::regex's own code, which this
+// file instantiates.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
