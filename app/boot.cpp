@@ -8,9 +8,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/services/simulated_services.h"
 #include "engine/ui/ui_system.h"
 #include "engine/services/ad_view_drawing.h"
-#include "engine/window/image_codec.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
@@ -38,6 +38,17 @@ engine::Task DemoAds() {
   AdsManager::ShowBanner("main");
 }
 
+// The simulated outside services' settings (the remote document's URL among them).
+void InstallServiceSettings() {
+  auto j = engine::Resources::LoadJson("sdk/analytics_service");
+  if (!j) return;
+  try {
+    engine::InstallSimulatedAnalytics(engine::SimulatedAnalyticsScript::FromJson(*j));
+  } catch (const std::exception& e) {
+    engine::Log::Error("game: sdk/analytics_service: {}; the services' defaults are used", e.what());
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -63,9 +74,9 @@ int LoadGameData() {
 int Boot(const Options& opt) {
   if (int rc = LoadGameData()) return rc;
   engine::ui::Install();
-  engine::window::InstallImageCodec();
   RegisterFrameworkTemplates();
   match_screens::InstallHud();
+  InstallServiceSettings();
   // The SDK's managers keep themselves across every scene load from here on.
   TavrikSDK::Build();
   if (opt.match) {
@@ -101,8 +112,9 @@ int Simulate(const Options& opt) {
 }
 
 int Shutdown(const Options& opt) {
-  // Both the --match run and the default run play matches; one that cannot load fails the run.
-  if (!opt.uiDemo && match_runner::HeadlessMatchFailed()) return 1;
+  // A --match run whose match cannot load fails the run. The road's matches start from
+  // the lobby, which has no such runner.
+  if (opt.match && match_runner::HeadlessMatchFailed()) return 1;
   return 0;
 }
 

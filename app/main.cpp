@@ -19,6 +19,7 @@
 #include "engine/prefs/instance_lock.h"
 #include "engine/prefs/player_prefs.h"
 #ifdef GAME_WITH_WINDOW
+#include "engine/window/image_codec.h"
 #include "engine/window/window.h"
 #endif
 
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     if (opt.fixedDt <= 0) opt.fixedDt = 1.0f / 30.0f;
   }
 
+#ifdef GAME_WITH_WINDOW
+  // Downloaded pictures are decoded by SDL2_image; the headless executable has no codec.
+  engine::window::InstallImageCodec();
+#endif
   int rc = app::Boot(opt);
   if (rc != 0) return closePrefs(rc);
 
@@ -88,10 +93,12 @@ int main(int argc, char** argv) {
       closePrefs(2);
       return 2;
     }
+#ifdef GAME_WITH_WINDOW
     if (!opt.headless)
       script->screenshot = [](const std::string& path, std::function<void(bool)> done) {
         engine::window::RequestScreenshot(path, std::move(done));
       };
+#endif
   }
 
   int64_t frame = 0;
