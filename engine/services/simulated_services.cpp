@@ -358,6 +358,11 @@ void SimulatedAnalyticsService::SetScript(SimulatedAnalyticsScript script) {
   script_ = std::move(script);
 }
 
+void SimulatedAnalyticsService::SetServerValue(const std::string& key, std::string value) {
+  std::lock_guard lock(mutex_);
+  script_.serverValues[key] = std::move(value);
+}
+
 int SimulatedAnalyticsService::DependencyChecks() const {
   std::lock_guard lock(mutex_);
   return dependencyChecks_;

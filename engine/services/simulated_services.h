@@ -105,6 +105,8 @@ class SimulatedAnalyticsService final : public AnalyticsClient, public RemoteCon
   std::vector<std::string> Keys() const override;
 
   void SetScript(SimulatedAnalyticsScript script);
+  // One value the server sends from the next fetch on (when no URL is set).
+  void SetServerValue(const std::string& key, std::string value);
   int DependencyChecks() const;
   int Fetches() const;
   bool CrashReportingFatal() const;

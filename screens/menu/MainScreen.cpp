@@ -36,6 +36,7 @@
 #include "screens/menu/SkinShop.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
 
@@ -185,7 +186,7 @@ void MainScreen::Awake() {
   if (playBtn) playBtn->onClick.AddListener([this] { PlaySurvivor(); });
   if (survivorBtn)
     survivorBtn->onClick.AddListener([this] {
-      AnalyticsManager::LogEvent("btn_survival_click");
+      TrackingData::LogEvent("btn_survival_click");
       OpenBook();
     });
   if (pkModeBtn) pkModeBtn->onClick.AddListener([this] { PlayPKMode(false); });
@@ -206,13 +207,13 @@ void MainScreen::ShowPopupByButton(const std::string& button) {
   if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(false);
   if (button == "dailyGiftBtn") {
     pm->showPopup<DailyGiftPopup>();
-    AnalyticsManager::LogEvent("btn_daily_click");
+    TrackingData::LogEvent("btn_daily_click");
   } else if (button == "missionBtn") {
     pm->showPopup<MissionPanel>();
-    AnalyticsManager::LogEvent("btn_mission_click");
+    TrackingData::LogEvent("btn_mission_click");
   } else if (button == "spinBtn") {
     pm->showPopup<SpinPopup>();
-    AnalyticsManager::LogEvent("btn_spin_click");
+    TrackingData::LogEvent("btn_spin_click");
   } else if (button == "questBtn") {
     pm->showPopup<UIQuest>();
   } else if (button == "ticketBtn") {
@@ -421,8 +422,8 @@ void MainScreen::CloseBook() {
 }
 
 void MainScreen::PlaySurvivor() {
-  AnalyticsManager::LogEvent("play_btn_click",
-                             {{"level_id", MatchTracking::FormatLevel(GameRes::GetLevel(Level_type::Normal))}});
+  TrackingData::LogEvent("play_btn_click",
+                         EventParams{{"level_id", TrackingData::FormatLevel(GameRes::GetLevel(Level_type::Normal))}});
   AudioManager::Play("ClickSound");
   if (Energy() <= 0) {
     ShowEarnEnergy();
@@ -439,7 +440,7 @@ void MainScreen::PlayPKMode(bool isChallenge) {
   auto* gc = GameController::Instance();
   if (gc) gc->gameMode = isChallenge ? GameMode::Challenge : GameMode::PKMode;
   if (Energy() > 0 || isChallenge) {
-    AnalyticsManager::LogEvent(isChallenge ? "btn_challegen_click" : "btn_pvp_click");
+    TrackingData::LogEvent(isChallenge ? "btn_challegen_click" : "btn_pvp_click");
     if (gc) gc->currLevel = GameRes::GetLevel(Level_type::PKMode);
     if (auto* am = AudioManager::Instance()) am->Stop();
     AudioManager::Play("ClickSound");
@@ -493,7 +494,7 @@ void MainScreen::onClickTab(int index) {
     }
     currTab = index;
     RefreshNotify();
-    AnalyticsManager::LogEvent(kTabEvents[static_cast<size_t>(index)]);
+    TrackingData::LogEvent(kTabEvents[static_cast<size_t>(index)]);
   }
   if (index == 2) RefreshRemoveAds();
 }

@@ -20,6 +20,7 @@
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -68,11 +69,12 @@ void UpgradeButton::Upgrade() {
   if (!row) return;
   std::string name = TypeName(upgradeType);
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::map<std::string, std::string> params = {{"name", name},
-                                                     {"level_id", MatchTracking::FormatLevel(NormalLevel())}};
-  AnalyticsManager::LogEvent("skill_buy_click", params);
+  EventParams params;
+  params.Set("name", name);
+  params.Set("level_id", TrackingData::FormatLevel(NormalLevel()));
+  TrackingData::LogEvent("skill_buy_click", params);
   if (NotEnoughGemPopup::ShowIfShort(notEnoughPanel, row->price)) return;
-  AnalyticsManager::LogEvent("skill_buy_success", params);
+  TrackingData::LogEvent("skill_buy_success", params);
   GameRes::AddRes(RES_type::GEM, -row->price, "gem_upgrade_skilltree");
   GameData::AddMissionProgress(EMission::UseGem, row->price);
   GameData::SetUpgradeButtonState(ID);

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/services/analytics_clients.h"
 #include "engine/services/service_recorder.h"
+#include "engine/services/simulated_services.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/AppsflyerManager.h"
 #include "sdk/analytics/FirebaseManager.h"
@@ -23,15 +24,20 @@ inline engine::Ref<engine::GameObject>& Root() {
 }
 
 // Call after World::Reset. The attribution back-end starts at once, so what the game
-// logs is recorded from the first event on.
-inline void Build() {
+// logs is recorded from the first event on. A given service stands for both the
+// analytics and the remote-config client (its script holds the server's values).
+inline void Build(std::shared_ptr<engine::SimulatedAnalyticsService> service = nullptr) {
   engine::ResetServiceClients();
   engine::ServiceRecorder::Get().Clear();
+  if (service) {
+    engine::AnalyticsClient::Install(service);
+    engine::RemoteConfigClient::Install(service);
+  }
   engine::GameObject* root = nullptr;
   {
     engine::BuildScope scope;
     root = engine::GameObject::Create("Analytics");
-    root->AddComponent<MainThreadExecutor>();
+    if (!MainThreadExecutor::Instance()) root->AddComponent<MainThreadExecutor>();  // a second would take the object with it
     root->AddComponent<DataSdkManager>()->sdkSettings = std::make_shared<SdkSettings>();
     root->AddComponent<FirebaseManager>();
     root->AddComponent<AppsflyerManager>();
@@ -52,6 +58,11 @@ inline void Remove() {
 // The game's events as the attribution service received them, oldest first.
 inline std::vector<engine::ServiceRecorder::Line> Events(const std::string& name = "") {
   return engine::ServiceRecorder::Get().Find("attribution", "event", name);
+}
+
+// The events one service ("analytics" or "attribution") received, oldest first.
+inline std::vector<engine::ServiceRecorder::Line> Sent(const std::string& service, const std::string& name) {
+  return engine::ServiceRecorder::Get().Find(service, "event", name);
 }
 
 inline int Count(const std::string& name) { return static_cast<int>(Events(name).size()); }
