@@ -43,12 +43,7 @@ class MatchPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     window_test::UseHeadlessDrivers();
-    World::Get().Reset();
-    World::Get().SetClock(std::make_shared<ManualClock>());
-    Application::ResetForTests();
-    Screen::ResetForTests();
-    PlayerPrefs::DeleteAll();
-    Audio::UseRecorder();
+    window_test::FreshWorld();
     dir_ = window_test::TempDir("match_pictures");
   }
   void TearDown() override {

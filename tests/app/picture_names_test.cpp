@@ -19,6 +19,7 @@
 #include "engine/gfx/scene_producers.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/screen.h"
+#include "engine/window/window_test_util.h"
 
 using namespace engine;
 
@@ -68,12 +69,7 @@ TEST(PictureNames, EveryNameOfTheShippedDataHasAPicture) {
 class DrawnNames : public ::testing::TestWithParam<match_runner::MatchChoice> {
  protected:
   void SetUp() override {
-    World::Get().Reset();
-    World::Get().SetClock(std::make_shared<ManualClock>());
-    Application::ResetForTests();
-    Screen::ResetForTests();
-    PlayerPrefs::DeleteAll();
-    Audio::UseRecorder();
+    window_test::FreshWorld();
   }
   void TearDown() override {
     World::Get().Reset();

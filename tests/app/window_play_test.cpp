@@ -23,6 +23,7 @@
 #include "engine/input/joystick.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/screen.h"
+#include "engine/window/window_test_util.h"
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_bridge.h"
 #include "engine/window/role_markers.h"
@@ -40,14 +41,8 @@ namespace {
 class WindowPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    World::Get().Reset();
-    World::Get().SetClock(std::make_shared<ManualClock>());
-    Application::ResetForTests();
-    Screen::ResetForTests();
-    PlayerPrefs::DeleteAll();
-    Audio::UseRecorder();
+    window_test::UseHeadlessDrivers();
+    window_test::FreshWorld();
   }
   void TearDown() override {
     World::Get().Reset();

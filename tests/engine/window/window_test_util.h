@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/math.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/screen.h"
 
 namespace window_test {
 
@@ -17,6 +23,17 @@ namespace window_test {
 inline void UseHeadlessDrivers() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// A world with nothing in it, on a simulated clock, no stored preferences and sounds
+// recorded instead of played: where every test of a whole game starts.
+inline void FreshWorld() {
+  engine::World::Get().Reset();
+  engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
+  engine::Application::ResetForTests();
+  engine::Screen::ResetForTests();
+  engine::PlayerPrefs::DeleteAll();
+  engine::Audio::UseRecorder();
 }
 
 inline std::string TempDir(const std::string& name) {
