@@ -35,9 +35,10 @@ class RemoteSettingsTest : public MatchTest {
 };
 
 TEST_F(RemoteSettingsTest, ARemoteZeroForShowAdsIngameEnablesTheMatchesGuardAndIsStored) {
-  loopback::HttpServer server(loopback::HttpServer::Mode::Reply, R"({"cf_show_ads_ingame": "0"})");
+  loopback::HttpServer server;
   ASSERT_TRUE(server.ok());
-  setenv("GAME_REMOTE_CONFIG_URL", server.Url().c_str(), 1);
+  server.Set("/config.json", {200, R"({"cf_show_ads_ingame": "0"})"});
+  setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
   analytics_spy::Remove();
   TavrikSDK::Build();
   ASSERT_TRUE(UntilFetched(10));
@@ -50,8 +51,9 @@ TEST_F(RemoteSettingsTest, ARemoteZeroForShowAdsIngameEnablesTheMatchesGuardAndI
 }
 
 TEST_F(RemoteSettingsTest, AStalledServerLeavesTheDefaultsWithinTheTimeOut) {
-  loopback::HttpServer server(loopback::HttpServer::Mode::Stall, "", 200, 15);
-  setenv("GAME_REMOTE_CONFIG_URL", server.Url().c_str(), 1);
+  loopback::HttpServer server;
+  server.Set("/config.json", {200, "", true});
+  setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
   analytics_spy::Remove();
   const auto start = std::chrono::steady_clock::now();
   TavrikSDK::Build();

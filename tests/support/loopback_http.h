@@ -1,6 +1,4 @@
 #pragma once
-// A one-thread HTTP server on 127.0.0.1 for tests: it answers every request with one
-// fixed reply, or stalls, and stops by itself after `lifetimeSeconds` at the latest.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,25 +7,35 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace loopback {
 
+// A small HTTP/1.1 server on 127.0.0.1 (a port the system picks, never beyond this
+// machine) for the tests of downloads and remote configuration. It answers from a table of paths, stops by itself after `lifetime` or `maxRequests`,
+// and on destruction. A path set to stall is accepted and never answered.
 class HttpServer {
  public:
-  enum class Mode { Reply, Stall };
+  struct Route {
+    int status = 200;
+    std::string body;
+    bool stall = false;
+  };
 
-  HttpServer(Mode mode, std::string body, int status = 200, double lifetimeSeconds = 30)
-      : mode_(mode), body_(std::move(body)), status_(status) {
+  explicit HttpServer(std::chrono::seconds lifetime = std::chrono::seconds(60), int maxRequests = 500)
+      : deadline_(std::chrono::steady_clock::now() + lifetime), maxRequests_(maxRequests) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never beyond this machine
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 8) != 0) {
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 16) != 0) {
       ::close(fd_);
       fd_ = -1;
       return;
@@ -35,66 +43,104 @@ class HttpServer {
     socklen_t len = sizeof addr;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(lifetimeSeconds * 1000));
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~HttpServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (fd_ >= 0) ::close(fd_);
+    thread_ = std::thread([this] { Serve(); });
   }
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
+  ~HttpServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    for (int s : stalled_) ::close(s);
+    if (fd_ >= 0) ::close(fd_);
+  }
 
   bool ok() const { return fd_ >= 0; }
-  std::string Url(const std::string& path = "/config.json") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  void Set(const std::string& path, Route route) {
+    std::lock_guard lock(mutex_);
+    routes_[path] = std::move(route);
   }
-  int Requests() const { return requests_.load(); }
+  int Hits(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = hits_.find(path);
+    return it == hits_.end() ? 0 : it->second;
+  }
+  std::vector<std::string> Order() const {
+    std::lock_guard lock(mutex_);
+    return order_;
+  }
+  int Total() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(order_.size());
+  }
 
  private:
-  bool Expired() const { return stop_ || std::chrono::steady_clock::now() > deadline_; }
-
-  void Run() {
-    while (!Expired()) {
+  void Serve() {
+    int served = 0;
+    while (!stop_ && std::chrono::steady_clock::now() < deadline_ && served < maxRequests_) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 50) <= 0) continue;
       int c = ::accept(fd_, nullptr, nullptr);
       if (c < 0) continue;
-      ++requests_;
-      ReadRequest(c);
-      if (mode_ == Mode::Stall) {
-        while (!Expired()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      } else {
-        std::string reply = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Type: application/json\r\n" +
-                            "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
-        ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+      ++served;
+      std::string path = ReadPath(c);
+      Route route;
+      bool known = false;
+      {
+        std::lock_guard lock(mutex_);
+        ++hits_[path];
+        order_.push_back(path);
+        if (auto it = routes_.find(path); it != routes_.end()) {
+          route = it->second;
+          known = true;
+        }
       }
+      if (!known) route = {404, "not found", false};
+      if (route.stall) {
+        stalled_.push_back(c);  // held open, never answered
+        continue;
+      }
+      std::string head = "HTTP/1.1 " + std::to_string(route.status) + " X\r\nContent-Length: " +
+                         std::to_string(route.body.size()) + "\r\nConnection: close\r\n\r\n";
+      SendAll(c, head + route.body);
       ::close(c);
     }
   }
-
-  static void ReadRequest(int c) {
+  static std::string ReadPath(int c) {
     std::string req;
     char buf[1024];
-    while (req.find("\r\n\r\n") == std::string::npos && req.size() < 65536) {
+    while (req.find("\r\n\r\n") == std::string::npos && req.size() < 16384) {
       pollfd p{c, POLLIN, 0};
-      if (::poll(&p, 1, 1000) <= 0) return;
+      if (::poll(&p, 1, 2000) <= 0) break;
       ssize_t n = ::recv(c, buf, sizeof buf, 0);
-      if (n <= 0) return;
+      if (n <= 0) break;
       req.append(buf, static_cast<size_t>(n));
+    }
+    size_t a = req.find(' ');
+    size_t b = a == std::string::npos ? a : req.find(' ', a + 1);
+    return b == std::string::npos ? "" : req.substr(a + 1, b - a - 1);
+  }
+  static void SendAll(int c, const std::string& data) {
+    size_t off = 0;
+    while (off < data.size()) {
+      ssize_t n = ::send(c, data.data() + off, data.size() - off, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      off += static_cast<size_t>(n);
     }
   }
 
-  Mode mode_;
-  std::string body_;
-  int status_;
   int fd_ = -1;
   int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> requests_{0};
   std::chrono::steady_clock::time_point deadline_;
+  int maxRequests_;
+  std::atomic<bool> stop_{false};
   std::thread thread_;
+  std::vector<int> stalled_;  // touched by the server thread only until it is joined
+  mutable std::mutex mutex_;
+  std::map<std::string, Route> routes_;
+  std::map<std::string, int> hits_;
+  std::vector<std::string> order_;
 };
 
 }  // namespace loopback

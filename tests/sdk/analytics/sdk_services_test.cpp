@@ -366,9 +366,10 @@ RemoteConfigDefaultSettings Defaults() {
 }
 
 TEST_F(ServicesTest, ServerValuesFromALoopbackServerAreStoredAndReadLive) {
-  loopback::HttpServer server(loopback::HttpServer::Mode::Reply, R"({"cf_show_ads_ingame": "0", "level_show_ratting": 4})");
+  loopback::HttpServer server;
   ASSERT_TRUE(server.ok());
-  setenv("GAME_REMOTE_CONFIG_URL", server.Url().c_str(), 1);
+  server.Set("/config.json", {200, R"({"cf_show_ads_ingame": "0", "level_show_ratting": 4})"});
+  setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
   BuildSdk(Settings(), {}, Defaults());
   ASSERT_TRUE(UntilWall([] { return RemoteConfigManager::IsInitialized().has_value(); }, 10));
   EXPECT_EQ(RemoteConfigManager::IsInitialized(), true);
@@ -377,7 +378,7 @@ TEST_F(ServicesTest, ServerValuesFromALoopbackServerAreStoredAndReadLive) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("tv_rc_level_show_ratting"), "4");
   EXPECT_EQ(engine::PlayerPrefs::GetString("tv_rc_ad_inters_step"), "2") << "in-app defaults are stored too";
   EXPECT_EQ(RemoteConfigManager::GetLong("cf_show_ads_ingame", 1), 0);
-  EXPECT_EQ(server.Requests(), 1) << "one fetch per run";
+  EXPECT_EQ(server.Hits("/config.json"), 1) << "one fetch per run";
 }
 
 TEST_F(ServicesTest, AFileUrlServesTheDocumentToo) {
@@ -391,14 +392,15 @@ TEST_F(ServicesTest, AFileUrlServesTheDocumentToo) {
 }
 
 TEST_F(ServicesTest, AStalledOrBrokenServerEndsInTheFallBacksWithinTheTimeOut) {
-  for (auto mode : {loopback::HttpServer::Mode::Stall, loopback::HttpServer::Mode::Reply}) {
-    SCOPED_TRACE(mode == loopback::HttpServer::Mode::Stall ? "stall" : "garbage");
-    if (mode == loopback::HttpServer::Mode::Reply) {
+  for (bool stall : {true, false}) {
+    SCOPED_TRACE(stall ? "stall" : "garbage");
+    if (!stall) {
       TearDown();
       SetUp();
     }
-    loopback::HttpServer server(mode, "<html>not json", 200, 10);
-    setenv("GAME_REMOTE_CONFIG_URL", server.Url().c_str(), 1);
+    loopback::HttpServer server;
+    server.Set("/config.json", {200, "<html>not json", stall});
+    setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
     SetRemote("ad_inters_step", "5");  // an earlier run's copy
     LogCapture log;
     engine::SimulatedAnalyticsScript script;
