@@ -14,7 +14,6 @@
 #include "meta/rewards/PopupKit.h"
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
@@ -197,7 +196,7 @@ void WatchAdsGemButton::OnClick() {
 }
 
 void WatchAdsGemButton::WatchAds() {
-  TrackingData::LogEvent("btn_rewards_click");
+  TrackingData::LogEvent(TrackingData::UIHome::BtnRewardsClick);
   AdsManager::ShowRewarded("gem_home", [](AdShowStatus status, bool earned) {
     if (!Paid(status, earned)) return;
     earning::CountAdWatched();

@@ -25,7 +25,6 @@
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/MenuPopups.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
@@ -173,9 +172,10 @@ void Loading::Initialize(bool showObjFiding) {
 void Loading::StartLoad() {
   const GameMode mode = Mode();
   TrackingData::LogEvent(
-      "ready_btn_click",
-      EventParams{{"level_id", TrackingData::FormatLevel(GameRes::GetLevel(TrackingData::GetLevelType<Level_type>(mode)))},
-                  {"game_mode", TrackingData::ModeName(EnumName(mode))}});
+      TrackingData::GamePlay::ReadyBtnClick,
+      EventParams{{TrackingData::Params::LevelId,
+                   TrackingData::FormatLevel(GameRes::GetLevel(TrackingData::GetLevelType<Level_type>(mode)))},
+                  {TrackingData::Params::GameMode, TrackingData::ModeName(EnumName(mode))}});
   AudioManager::Play("start_click");
   if (mode != GameMode::Challenge)
     if (MainScreen* menu = MainScreen::CheckInstance()) menu->SubEnergy();

@@ -19,7 +19,6 @@
 #include "meta/rewards/PopupKit.h"
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "screens/menu/MainScreen.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
@@ -70,11 +69,11 @@ void UpgradeButton::Upgrade() {
   std::string name = TypeName(upgradeType);
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   EventParams params;
-  params.Set("name", name);
-  params.Set("level_id", TrackingData::FormatLevel(NormalLevel()));
-  TrackingData::LogEvent("skill_buy_click", params);
+  params.Set(TrackingData::Params::Name, name);
+  params.Set(TrackingData::Params::LevelId, TrackingData::FormatLevel(NormalLevel()));
+  TrackingData::LogEvent(TrackingData::UISkillTree::SkillBuyClick, params);
   if (NotEnoughGemPopup::ShowIfShort(notEnoughPanel, row->price)) return;
-  TrackingData::LogEvent("skill_buy_success", params);
+  TrackingData::LogEvent(TrackingData::UISkillTree::SkillBuySuccess, params);
   GameRes::AddRes(RES_type::GEM, -row->price, "gem_upgrade_skilltree");
   GameData::AddMissionProgress(EMission::UseGem, row->price);
   GameData::SetUpgradeButtonState(ID);

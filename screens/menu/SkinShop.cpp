@@ -26,7 +26,6 @@
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
@@ -86,7 +85,8 @@ void ChooseSkinBtn::Initialize() {
 
 void ChooseSkinBtn::OnClick() {
   const Skin* s = RowOf(skinType);
-  TrackingData::LogEvent("character_click", EventParams{{"name", Lower(s ? s->_name : TypeName(skinType))}});
+  TrackingData::LogEvent(TrackingData::UISkin::CharacterClick,
+                         EventParams{{TrackingData::Params::Name, Lower(s ? s->_name : TypeName(skinType))}});
   AudioManager::Play("ClickSound");
   if (_shopPopup) {
     if (_shopPopup->currentSkinBtn) _shopPopup->currentSkinBtn->ActiveObjSelected(false);
@@ -182,13 +182,13 @@ void SkinShopPopup::PurchaseSkin() {
   const Skin* row = RowOf(s);
   const std::string name = Lower(row ? row->_name : TypeName(s));
   EventParams params;
-  params.Set("name", name);
-  params.Set("level_id", TrackingData::FormatLevel(GameRes::GetLevel(Level_type::Normal)));
-  TrackingData::LogEvent("character_buy_click", params);
+  params.Set(TrackingData::Params::Name, name);
+  params.Set(TrackingData::Params::LevelId, TrackingData::FormatLevel(GameRes::GetLevel(Level_type::Normal)));
+  TrackingData::LogEvent(TrackingData::UISkin::CharacterBuyClick, params);
   if (!row) return;
   if (NotEnoughGemPopup::ShowIfShort(notEnoughGemPopup, row->_price)) return;
   if (GameData::GetCurrentSkinUnlockState(s)) return;
-  TrackingData::LogEvent("character_buy_success", params);
+  TrackingData::LogEvent(TrackingData::UISkin::CharacterBuySuccess, params);
   SetShown(chooseSkinBtn, true);
   SetShown(purchaseSkinBtn, false);
   GameData::AddMissionProgress(EMission::UseGem, row->_price);

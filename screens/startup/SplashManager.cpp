@@ -14,7 +14,6 @@
 #include "meta/rewards/GlobalManager.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/TrackingData.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
