@@ -391,8 +391,10 @@ bool ScriptDriver::Run(Step& step) {
     // the game through the start-up fetch, so it must come before that fetch ends.
     auto service = std::dynamic_pointer_cast<engine::SimulatedAnalyticsService>(engine::RemoteConfigClient::Get());
     if (!service || RemoteConfigManager::IsInitialized().has_value()) {
-      Fail(step, service ? "remote must come before the start-up fetch has ended (put it before the first wait)"
-                         : "remote needs the simulated remote-config service");
+      Fail(step, service ? fmt::format("remote {}: must come before the start-up fetch has ended (put it before "
+                                       "the first wait)",
+                                       arg)
+                         : std::string("remote needs the simulated remote-config service"));
       return true;
     }
     std::string v = step.args[1];
