@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/net/http.h"
 #include "engine/services/service_recorder.h"
 #include "engine/services/url_fetch.h"
 
@@ -195,7 +196,9 @@ std::string SimulatedAnalyticsScript::EffectiveUrl() const {
 
 // ---------------------------------------------------------------- analytics service
 
-SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {}
+SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {
+  HttpGlobalInit();  // here, on the thread that makes the service, not on its worker
+}
 
 template <typename F>
 void SimulatedAnalyticsService::Answer(F job, bool outside) {

@@ -2,7 +2,7 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "engine/net/http.h"
 
 namespace engine {
 namespace {
@@ -16,11 +16,6 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
   return size * count;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
@@ -31,7 +26,7 @@ UrlFetchResult FetchUrl(const std::string& url, double timeoutSeconds) {
     r.error = "only file://, http:// and https:// URLs are fetched";
     return r;
   }
-  GlobalInit();
+  HttpGlobalInit();
   CURL* curl = curl_easy_init();
   if (!curl) {
     r.error = "the HTTP client could not start";
