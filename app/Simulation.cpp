@@ -241,8 +241,8 @@ std::string RoomsJson(const GameController& gc, const std::vector<DoorSeen>& doo
   for (size_t i = 0; i < gc.listHome.size(); ++i) {
     const HomeCtr* h = gc.listHome[i];
     const BaseCharacter* owner = nullptr;
-    for (const BaseCharacter* c : gc.listCharacter)
-      if (c && h && c->homeCtr == h) owner = c;
+    for (const auto& c : gc.listCharacter)
+      if (c && h && c->homeCtr == h) owner = c.get();
     if (i > 0) out += ", ";
     out += fmt::format("{{\"index\": {}, \"claimed_by\": {}, \"player\": {}, \"door\": ", i,
                        owner ? Quote(owner->gameObject()->name()) : "null",
@@ -286,7 +286,7 @@ std::string CharactersJson(const GameController& gc, const std::vector<int>& str
   // PK is played against the third character alone.
   const bool pk = gc.gameMode == GameEnum::GameMode::PKMode;
   for (size_t i = 0; i < gc.listCharacter.size(); ++i) {
-    const BaseCharacter* c = gc.listCharacter[i];
+    const BaseCharacter* c = gc.listCharacter[i].get();
     if (!c) continue;
     const bool player = c == static_cast<const BaseCharacter*>(gc.playerMovement);
     out += fmt::format("{}{{\"name\": {}, \"player\": {}, \"rival\": {}, \"room\": {}, \"outcome\": \"{}\"}}",
@@ -361,7 +361,8 @@ int RunSimulation(const SimOptions& request, std::ostream& out) {
       cap = request.mode == GameEnum::GameMode::Survivor ? clock + kSimMarginSeconds : kSimUntimedCapSeconds;
     }
     if (!ended) WatchDoors(*gc, doors);
-    for (BossBase* b : gc->listBoss) {
+    for (const auto& ref : gc->listBoss) {
+      const BossBase* b = ref.get();
       auto* info = b ? b->GetComponent<PoolInstanceInfo>() : nullptr;
       seen.emplace(b, info ? info->serial : 0);
     }

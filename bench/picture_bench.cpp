@@ -74,7 +74,7 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
     bench_setup::CrowdedMatch(dt);
     auto* gc = GameController::Instance();
     // The guns hit and flash, and kill none within the minute.
-    for (BossBase* b : gc->listBoss) b->currentHealth = 1e9f;
+    for (const auto& b : gc->listBoss) b->currentHealth = 1e9f;
 
     auto window = OpenOffscreen(540, 960);
     if (!window) {
@@ -113,7 +113,7 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
       }
     }
     int alive = 0;
-    for (BossBase* b : gc->listBoss) alive += b && b->currentHealth > 0;
+    for (const auto& b : gc->listBoss) alive += b && b->currentHealth > 0;
     state.counters["bosses_alive"] = alive;
     state.counters["p50_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);

@@ -58,8 +58,8 @@ class GameController : public Singleton<GameController> {
   std::vector<HomeCtr*> listHomeBot;
   std::vector<engine::Transform*> pointHealBoss;
   int idMyHome = -1;
-  std::vector<BaseCharacter*> listCharacter;
-  std::vector<BaseCharacter*> listChar;
+  std::vector<engine::Ref<BaseCharacter>> listCharacter;
+  std::vector<engine::Ref<BaseCharacter>> listChar;
   int coinTotal = 0, diamondTotal = 0;
   int flagShowPromo = 0;
   bool isShowTryAfterShowSupport = false;
@@ -85,7 +85,7 @@ class GameController : public Singleton<GameController> {
   engine::Ref<engine::GameObject> itemBonusTf;
   engine::GameObject* clickFx = nullptr;
   engine::GameObject* handTut = nullptr;
-  std::vector<BossBase*> listBoss;
+  std::vector<engine::Ref<BossBase>> listBoss;
   std::vector<engine::Transform*> listEnableUpgrade;
   float timeShowTut = 15;
   int countShowTut = 0;

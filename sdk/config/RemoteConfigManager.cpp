@@ -79,7 +79,7 @@ void RemoteConfigManager::Awake() {
 
 void RemoteConfigManager::Initialize(std::function<void()> onInitialized) {
   TavrikLogger::Log("RemoteConfig: Initializing");
-  if (onInitialized) onInitialized_.Subscribe(std::move(onInitialized));
+  if (onInitialized) initCallers_.push_back(onInitialized_.Connect(std::move(onInitialized)));
   MainThreadExecutor::Execute(*this, [] {
     isInitialized_ = true;
     onInitialized_.Raise();

@@ -40,6 +40,8 @@ class RemoteConfigManager : public engine::MonoSingleton<RemoteConfigManager> {
   static std::optional<std::string> Stored(const std::string& key);
 
   std::map<std::string, Value> valDefaults;
+  // The callbacks given to Initialize: they go with this manager.
+  std::vector<engine::Connection> initCallers_;
   static inline std::optional<bool> isInitialized_;
   static inline engine::Event<> onInitialized_;
 };

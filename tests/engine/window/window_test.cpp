@@ -316,12 +316,12 @@ SDL_Event Key(SDL_Scancode sc, bool down, bool repeat = false) {
 TEST_F(WindowTest, EscapeSendsOneBackPerPress) {
   auto& w = Open();
   int backs = 0;
-  auto h = window::BackPressed().Subscribe([&] { ++backs; });
+  auto sub = window::BackPressed().Connect([&] { ++backs; });
   w.HandleEvent(Key(SDL_SCANCODE_ESCAPE, true));
   w.HandleEvent(Key(SDL_SCANCODE_ESCAPE, true, true));  // held: the key repeats
   w.HandleEvent(Key(SDL_SCANCODE_ESCAPE, false));
   w.HandleEvent(Key(SDL_SCANCODE_AC_BACK, true));
-  window::BackPressed().Unsubscribe(h);
+  sub.Disconnect();
   EXPECT_EQ(backs, 2);
 }
 

@@ -68,12 +68,10 @@ class LogCapture {
 template <typename Event, typename Handler>
 class Subscription {
  public:
-  Subscription(Event& e, Handler h) : event_(e), handle_(e.Subscribe(std::move(h))) {}
-  ~Subscription() { event_.Unsubscribe(handle_); }
+  Subscription(Event& e, Handler h) : connection_(e.Connect(std::move(h))) {}
 
  private:
-  Event& event_;
-  typename Event::Handle handle_;
+  engine::Connection connection_;
 };
 
 inline AdUnitConfig Unit(std::string name, std::string id, AdUnitType type, AdUnitSize size = AdUnitSize::None) {
