@@ -124,7 +124,7 @@ void HomeCtr::BreakDoor() {
   for (Tile* t : listTile) {
     BaseItem* item = t->GetHoldItem();
     if (item && item->typeItem == TileState::Door) {
-      t->DespawnHoldItem();
+      RemoveItem(t, RemoveReason::DoorBroken);
       break;
     }
   }
@@ -296,6 +296,7 @@ void HomeCtr::RemoveItem(Tile* tile, RemoveReason reason) {
     if (reason == RemoveReason::Destroyed && !mine && (type == TileState::Gun || type == TileState::Solar_Generator))
       GenItemAgain(tile, type);
   }
+  if (reason == RemoveReason::DoorBroken) return;
   if (index >= 0) listTileHoldItem.erase(listTileHoldItem.begin() + index);
   if (!Contains(listTileEmpty, tile)) {
     if (reason == RemoveReason::Destroyed && index >= 0 && index < 7) listTileEmpty.insert(listTileEmpty.begin(), tile);

@@ -749,10 +749,5 @@ void GameController::ShowBonusReward() {
 
 void GameController::DelayCallBack(float timeDur, std::function<void()> onComplete) {
   if (!isActiveAndEnabled()) return;
-  StartCoroutine(DelayRoutine(timeDur, std::move(onComplete)));
-}
-
-engine::Task GameController::DelayRoutine(float timeDur, std::function<void()> onComplete) {
-  co_await engine::WaitSeconds(timeDur);
-  if (onComplete) onComplete();
+  engine::Tweens::DelayedCall(timeDur, std::move(onComplete)).SetTarget(this);
 }

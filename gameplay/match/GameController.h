@@ -157,7 +157,6 @@ class GameController : public Singleton<GameController> {
  private:
   engine::Task EndSequence(bool isWin, float timeDelay);
   engine::Task EndAllBossSequence();
-  engine::Task DelayRoutine(float timeDur, std::function<void()> onComplete);
   void SpawnBoss();
   void LoadFailed(const std::string& what);
   void StartBotsAndCountdown();
