@@ -63,10 +63,10 @@ class GameController : public Singleton<GameController> {
   int coinTotal = 0, diamondTotal = 0;
   int flagShowPromo = 0;
   bool isShowTryAfterShowSupport = false;
-  std::shared_ptr<BossLevelStatSO> bossLevelStatSO;
+  std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
   std::shared_ptr<DataItemSO> dataItem;
   std::shared_ptr<DataCharacterSO> dataCharacter;
-  std::shared_ptr<AvatarBossSO> avatarBoss;
+  std::shared_ptr<const AvatarBossSO> avatarBoss;
   std::shared_ptr<LevelDataSO> levelData;
   ListSkin listSkin, listSkinShop;
   int numBoss = 0;
