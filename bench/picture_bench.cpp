@@ -67,7 +67,7 @@ std::unique_ptr<engine::window::Window> OpenOffscreen(int w, int h) {
 // A minute of the crowded match at 30 frames a second, every boss alive, each frame run, collected, drawn and shown in a
 // phone-sized window: the frame times' median, 99th percentile and worst.
 void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
-  const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
+  auto quiet = engine::Log::Listen([](engine::LogLevel, std::string_view) {});
   auto& world = engine::World::Get();
   for (auto _ : state) {
     constexpr float dt = 1.0f / 30;
@@ -132,7 +132,7 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
     window.reset();
     world.Reset();
   }
-  engine::Log::RemoveSink(quiet);
+  quiet.Disconnect();
 }
 BENCHMARK(BM_WindowMinuteEveryBossAlive)->Iterations(1)->Unit(benchmark::kMillisecond);
 

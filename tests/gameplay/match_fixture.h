@@ -41,7 +41,7 @@ class MatchTest : public ::testing::Test {
     match_screens::Reset();
     MatchTracking::logged.clear();
     MatchAds::requested.clear();
-    errorSink = engine::Log::AddSink([this](engine::LogLevel l, std::string_view m) {
+    errorSink = engine::Log::Listen([this](engine::LogLevel l, std::string_view m) {
       if (l >= engine::LogLevel::Error) errors.emplace_back(m);
     });
     match_assets::RegisterMainScene();
@@ -53,7 +53,7 @@ class MatchTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Log::RemoveSink(errorSink);
+    errorSink.Disconnect();
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
   }
@@ -113,6 +113,6 @@ class MatchTest : public ::testing::Test {
   }
 
   GameController* gc = nullptr;
-  int errorSink = 0;
+  engine::Connection errorSink;
   std::vector<std::string> errors;
 };

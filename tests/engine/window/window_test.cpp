@@ -529,14 +529,14 @@ TEST_F(WindowTest, RunWindowedStopsWhenTheGameQuitsOrTheFrameSaysSo) {
 
 TEST_F(WindowTest, AnUnwritableScreenshotFailsTheRun) {
   int errors = 0;
-  int sink = Log::AddSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  auto sink = Log::Listen([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
   window::WindowOptions o;
   o.screenshotPath = dir_ + "/no/such/folder/shot.png";
   o.frames = 1;
   o.pace = false;
   o.audio = false;
   EXPECT_EQ(window::RunWindowed(o, [] { return true; }), 1);
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_GE(errors, 1);
 }
 

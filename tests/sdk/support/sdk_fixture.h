@@ -34,12 +34,12 @@ namespace sdk_test {
 class LogCapture {
  public:
   LogCapture() {
-    id_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) {
+    id_ = engine::Log::Listen([this](engine::LogLevel, std::string_view line) {
       std::lock_guard lock(mutex_);
       lines_.emplace_back(line);
     });
   }
-  ~LogCapture() { engine::Log::RemoveSink(id_); }
+  ~LogCapture() { id_.Disconnect(); }
   bool Contains(const std::string& text) const {
     std::lock_guard lock(mutex_);
     for (const auto& l : lines_)
@@ -59,7 +59,7 @@ class LogCapture {
   }
 
  private:
-  int id_ = 0;
+  engine::Connection id_;
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
 };
