@@ -125,12 +125,14 @@ class AdsManager : public engine::MonoSingleton<AdsManager> {
   engine::Task CoSplashPreload();
   engine::Task CoReturnOpenAd();
   engine::Task CoResetTimeShowFullAd();
+  void StopResetTimeShowFullAd();
   void PreloadAllAds();
   void SubscribeCallbacks();
   void PreloadAgainWhenInitialized(AbstractNetworkManager* manager);
   bool AllManagersAnswered() const;
 
   bool initRunning_ = false;
+  engine::TaskHandle resetShowFullAd_;
   bool callbacksSubscribed_ = false;
   // What this manager listens to (and its callers' start-up callbacks): they end with it.
   std::vector<engine::Connection> connections_;
