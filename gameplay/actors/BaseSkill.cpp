@@ -103,7 +103,7 @@ void BaseSkill::PlayUlti() {
   if (player) player->PlayUltiAnim();
 }
 
-bool BaseSkill::TargetValid() const { return Live(bossTarget); }
+bool BaseSkill::TargetValid() const { return Live(bossTarget.get()); }
 
 bool BaseSkill::FaceTarget() {
   if (!player) return true;

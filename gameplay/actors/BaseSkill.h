@@ -18,7 +18,7 @@ class BaseSkill : public BaseUpdate {
   static constexpr float kRange = 4.8f;
   static constexpr float kBlastRadius = 3;
 
-  BossBase* bossTarget = nullptr;
+  engine::Ref<BossBase> bossTarget;
   std::vector<engine::Ref<BossBase>>* listBoss = nullptr;
   std::string nameBullet;
   std::string specialSkill;
