@@ -213,7 +213,7 @@ TEST_F(SkeletonComponentTest, AGraphicPlaysByNameLoopsOrCompletesOnceAndKeepsIts
   EXPECT_EQ(g->skin(), "red") << "an unknown skin changes nothing";
 
   int completes = 0;
-  g->AnimationState()->Complete.Subscribe([&](TrackEntry* e) { completes += e->AnimationName() == "die"; });
+  auto completeSub = g->AnimationState()->Complete.Connect([&](TrackEntry* e) { completes += e->AnimationName() == "die"; });
   TrackEntry* die = g->AnimationState()->SetAnimation(0, "die", false);
   ASSERT_NE(die, nullptr);
   World::Get().StepFrames(7, 0.1f);
