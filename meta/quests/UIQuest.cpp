@@ -331,10 +331,7 @@ void UIQuest::RegisterTemplate() {
     // The milestone bar.
     GameObject* bar = popup_kit::Box(panel, "milestoneUI", {0, 470}, {940, 160});
     auto* ms = bar->AddComponent<QuestMilestoneUI>();
-    Image* fill = CreateImage("progressBar", bar, {760, 30}, "bar_fill", {0.3f, 0.8f, 0.3f, 1});
-    fill->raycastTarget = false;
-    fill->setFillAmount(0);
-    popup_kit::Place(fill->gameObject(), {0, 40});
+    Image* fill = popup_kit::Bar(bar, "progressBar", {0, 40}, {760, 30});
     ms->progressBar = fill;
     for (size_t i = 0; i < 4; ++i) {
       const float x = -380.0f + 190.0f * static_cast<float>(i + 1);
@@ -357,8 +354,7 @@ void UIQuest::RegisterTemplate() {
         row->description = popup_kit::Label(rowGo, "description", "", {-170, 35}, 34, {540, 50});
         row->listItem = popup_kit::Label(rowGo, "listItem", "", {-170, -10}, 26, {540, 36});
         GameObject* bg = popup_kit::Box(rowGo, "progressBg", {-170, -45}, {540, 26}, {0, 0, 0, 0.5f});
-        row->progressBar = CreateImage("progressBar", bg, {540, 26}, "bar_fill", {0.3f, 0.8f, 0.3f, 1});
-        row->progressBar->raycastTarget = false;
+        row->progressBar = popup_kit::Bar(bg, "progressBar", {0, 0}, {540, 26});
         row->progress = popup_kit::Label(bg, "progress", "", {0, 0}, 24, {540, 26});
         row->milestonePoint = popup_kit::Label(rowGo, "milestonePoint", "", {170, 0}, 30, {120, 50});
         if (weekly) row->rewardAmount = popup_kit::Label(rowGo, "rewardAmount", "", {170, -40}, 26, {120, 36});

@@ -56,6 +56,16 @@ ui::Text* Label(GameObject* parent, const std::string& name, const std::string& 
   return t;
 }
 
+ui::Image* Bar(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, Color color) {
+  ui::Image* img = ui::CreateImage(name, parent, size, "bar_fill", color);
+  img->type = ui::ImageType::Filled;
+  img->fillMethod = ui::FillMethod::Horizontal;
+  img->setFillAmount(0);
+  img->raycastTarget = false;
+  Place(img->gameObject(), at);
+  return img;
+}
+
 GameObject* Box(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, Color color) {
   ui::Image* img = ui::CreateImage(name, parent, size, "panel_row", color);
   img->raycastTarget = false;

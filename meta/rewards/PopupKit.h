@@ -22,6 +22,9 @@ engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, con
 engine::GameObject* Box(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
                         engine::Color color = {0.1f, 0.1f, 0.16f, 0.95f});
 void Place(engine::GameObject* go, engine::Vec2 at);
+// A bar that fills from the left by its fill amount (0 at first), taking no taps.
+engine::ui::Image* Bar(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
+                       engine::Color color = {0.3f, 0.8f, 0.3f, 1});
 // Shows or hides the object (of the component); nothing when null.
 void SetShown(engine::GameObject* go, bool on);
 void SetShown(engine::Component* c, bool on);

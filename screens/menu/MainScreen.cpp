@@ -741,6 +741,15 @@ void MainScreen::Install() {
     if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(showBottom);
   };
   MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
+  MenuHooks::gemCounter = []() -> Transform* {
+    MainScreen* m = CheckInstance();
+    return m && m->gemText ? &m->gemText->transform() : nullptr;
+  };
+  MenuHooks::skinShopSkeleton = [](int skin) -> std::string {
+    GameController* gc = GameController::Instance();
+    if (!gc || skin < 0 || skin >= static_cast<int>(gc->listSkinShop.listSkin.size())) return "";
+    return gc->listSkinShop.listSkin[static_cast<size_t>(skin)];
+  };
   GlobalManager::onRewardClaimed = [](bool fxKey, bool fxGem, bool fxTicket) {
     MainScreen* m = CheckInstance();
     if (!m) return;
