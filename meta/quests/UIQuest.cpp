@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/time.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
@@ -117,8 +119,17 @@ int QuestMilestoneUI::Points() const {
 void QuestMilestoneUI::Start() {
   Ref<QuestMilestoneUI> self(this);
   for (int k = 1; k <= 4; ++k)
-    if (Button* b = claimButton[static_cast<size_t>(k - 1)])
+    if (Button* b = claimButton[static_cast<size_t>(k - 1)]) {
       b->onClick.AddListener([self, k] { if (self) self->ClickClaim(k); });
+      auto* trigger = b->GetComponent<EventTrigger>();
+      if (!trigger) trigger = b->gameObject()->AddComponent<EventTrigger>();
+      trigger->EntryFor(EventTriggerType::PointerDown).callback.AddListener([self, k](PointerEventData&) {
+        if (self) self->VisibleReward(k, true);
+      });
+      trigger->EntryFor(EventTriggerType::PointerUp).callback.AddListener([self, k](PointerEventData&) {
+        if (self) self->VisibleReward(k, false);
+      });
+    }
 }
 
 void QuestMilestoneUI::Initialized(bool dailyQuest, bool isFillBar) {
@@ -180,8 +191,49 @@ void QuestMilestoneUI::VisibleReward(int index, bool isVisible) {
   if (reached && open) return;
   const auto& gifts = isDailyQuest ? qm->dailyMilestoneGift : qm->weeklyMilestoneGift;
   if (index < 1 || index > static_cast<int>(gifts.size())) return;
-  listItem->setText(ItemsText(gifts[static_cast<size_t>(index - 1)].rewardItem));
+  const std::vector<RewardItem>& items = gifts[static_cast<size_t>(index - 1)].rewardItem;
+  FillPreview(items);
   SetShown(listItem, isVisible);
+  auto* preview = listItem->GetComponent<RectTransform>();
+  Button* chest = index <= 4 ? claimButton[static_cast<size_t>(index - 1)] : nullptr;
+  if (!preview || !chest) return;
+  Vec2 at = chest->GetComponent<RectTransform>()->anchoredPosition();
+  if (index == 4) at.x -= Chest4Shift(static_cast<int>(items.size()));
+  preview->setAnchoredPosition(at);
+}
+
+float QuestMilestoneUI::Chest4Shift(int n) const {
+  auto* grid = listItem ? listItem->GetComponent<GridLayoutGroup>() : nullptr;
+  if (!grid || n <= 0) return 0;
+  return static_cast<float>(n) * grid->cellSize.x + static_cast<float>(n - 1) * grid->spacing.x +
+         static_cast<float>(grid->padding.left + grid->padding.right) + 10;
+}
+
+void QuestMilestoneUI::FillPreview(const std::vector<RewardItem>& items) {
+  // One cell per item, reused from the last preview; spare cells hidden.
+  for (size_t i = 0; i < items.size(); ++i) {
+    GameObject* cell = static_cast<int>(i) < listItem->childCount() ? listItem->child(static_cast<int>(i)) : nullptr;
+    if (!cell) {
+      cell = CreateImage(fmt::format("item{}", i), listItem, {110, 110}, "panel_row", {0.15f, 0.15f, 0.25f, 1})->gameObject();
+      cell->GetComponent<Image>()->raycastTarget = false;
+      Text* amount = popup_kit::Label(cell, "amount", "", {0, -35}, 28, {110, 36});
+      amount->raycastTarget = false;
+      Image* icon = CreateImage("icon", cell, {64, 64});
+      icon->raycastTarget = false;
+      popup_kit::Place(icon->gameObject(), {0, 12});
+    }
+    cell->SetActive(true);
+    cell->GetComponentInChildren<Text>(true)->setText(
+        fmt::format("{} x{}", enum_names::kResType[static_cast<size_t>(items[i].itemType)], items[i].itemAmount));
+    cell->child(1)->GetComponent<Image>()->setSprite(popup_kit::IconOf(items[i].itemType));
+  }
+  for (int i = static_cast<int>(items.size()); i < listItem->childCount(); ++i) listItem->child(i)->SetActive(false);
+  if (auto* grid = listItem->GetComponent<GridLayoutGroup>()) {
+    const auto n = static_cast<float>(items.size());
+    listItem->GetComponent<RectTransform>()->setSizeDelta(
+        {n * grid->cellSize.x + std::max(0.0f, n - 1) * grid->spacing.x + static_cast<float>(grid->padding.horizontal()),
+         grid->cellSize.y + static_cast<float>(grid->padding.vertical())});
+  }
 }
 
 // ---------------------------------------------------------------- popup
@@ -342,8 +394,19 @@ void UIQuest::RegisterTemplate() {
       ms->activeObjs[i]->SetActive(false);
       ms->disableObjs[i]->SetActive(false);
     }
-    ms->listItem = popup_kit::Label(bar, "listItem", "", {0, -110}, 30, {600, 50});
-    ms->listItem->gameObject()->SetActive(false);
+    // The chest preview hangs below the chests, from its top-left corner.
+    Image* preview = CreateImage("listItem", bar, {130, 130}, "panel_row", {0.05f, 0.05f, 0.1f, 0.95f});
+    preview->raycastTarget = false;
+    auto* prt = preview->GetComponent<RectTransform>();
+    prt->setPivot({0, 1});
+    auto* grid = preview->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {110, 110};
+    grid->spacing = {10, 10};
+    grid->padding = {10, 10, 10, 10};
+    grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    grid->constraintCount = 1;
+    ms->listItem = preview->gameObject();
+    ms->listItem->SetActive(false);
     popup->milestoneUI = ms;
     auto page = [&](const char* name, bool weekly) {
       GameObject* p = CreateRect(name, panel, {940, 1200});

@@ -42,7 +42,8 @@ class QuestMilestoneUI : public engine::Component {
   std::array<engine::ui::Button*, 4> claimButton{};
   std::array<engine::GameObject*, 4> disableObjs{};
   std::array<engine::GameObject*, 4> activeObjs{};
-  engine::ui::Text* listItem = nullptr;
+  // The preview of a chest's items: a grid of cells, one per item.
+  engine::GameObject* listItem = nullptr;
   bool isDailyQuest = true;
   engine::Ref<UIQuest> popup;
 
@@ -50,8 +51,11 @@ class QuestMilestoneUI : public engine::Component {
   void Initialized(bool dailyQuest, bool isFillBar);
   void ClickClaim(int index);
   void VisibleReward(int index, bool isVisible);
+  // How far left of chest 4 the preview of n items goes, so that it stays on screen.
+  float Chest4Shift(int n) const;
 
  private:
+  void FillPreview(const std::vector<RewardItem>& items);
   void SetChests();
   int Points() const;
   engine::Tween fill_;

@@ -44,16 +44,6 @@ std::string SkinSprite(ESkinType s) {
   return "";
 }
 
-// The picture beside an entry of a day, by what it gives.
-std::string IconOf(RES_type t) {
-  switch (t) {
-    case RES_type::GEM: return "icon_gem";
-    case RES_type::TICKET: return "icon_ticket";
-    case RES_type::ENERGY: return "icon_energy";
-    default: return "icon_gift";
-  }
-}
-
 // Days since the epoch of a stored date, or none when the text is not one.
 std::optional<int> DayNumber(const std::string& text) {
   std::tm tm{};
@@ -272,7 +262,7 @@ void DailyGiftPopup::RegisterTemplate() {
         const float x = (static_cast<float>(j) - static_cast<float>(n - 1) / 2) * 140.0f;
         GameObject* reward = CreateRect(fmt::format("reward{}", j), cell, {130, 170});
         popup_kit::Place(reward, {x, -20});
-        CreateImage("icon", reward, {100, 100}, entries ? IconOf((*entries)[j].resType) : "icon_gem")->raycastTarget = false;
+        CreateImage("icon", reward, {100, 100}, entries ? popup_kit::IconOf((*entries)[j].resType) : "icon_gem")->raycastTarget = false;
         popup_kit::Place(reward->child(0), {0, 15});
         item->txtReward.push_back(popup_kit::Label(reward, fmt::format("txtReward{}", j), "", {0, -70}, 34, {130, 50}));
       }

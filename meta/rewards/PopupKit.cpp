@@ -23,6 +23,16 @@ std::string Localized(const std::string& key, const std::vector<std::string>& ar
   return args.empty() ? text : MutilLanguage::Format(text, args);
 }
 
+std::string IconOf(RES_type type) {
+  switch (type) {
+    case RES_type::GOLD: return "icon_gold";
+    case RES_type::GEM: return "icon_gem";
+    case RES_type::TICKET: return "icon_ticket";
+    case RES_type::ENERGY: return "icon_energy";
+    default: return "icon_gift";
+  }
+}
+
 void SetShown(GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "foundation/data/GameEnum.h"
 
 namespace popup_kit {
 
@@ -28,6 +29,8 @@ engine::ui::Image* Bar(engine::GameObject* parent, const std::string& name, engi
 // Shows or hides the object (of the component); nothing when null.
 void SetShown(engine::GameObject* go, bool on);
 void SetShown(engine::Component* c, bool on);
+// The picture of a kind of resource.
+std::string IconOf(RES_type type);
 // The text of `key` in the player's language (the table is loaded on first use), with
 // "{0}".. filled from `args`.
 std::string Localized(const std::string& key, const std::vector<std::string>& args = {});

@@ -172,7 +172,7 @@ void SpinPopup::Shake() {
                         [self](float t) {
                           if (!self) return;
                           const float wave = std::sin(t * static_cast<float>(kShakeVibrato) * 2 * 3.14159265f);
-                          const float s = 1 + kShakeStrength * wave * (1 - t) * Random::Range(0.5f, 1.0f);
+                          const float s = 1 + kShakeStrength * wave * (1 - t);
                           self->transform().setLocalScale({s, s, 1});
                         },
                         1.0f, kShakeCycle)

@@ -10,6 +10,8 @@
 #include "foundation/framework/ButtonBase.h"
 
 class NotEnoughGemPopup;
+class ParticleFx;
+class SkeletonGraphic;
 class SkinShopPopup;
 
 // One cell of the skin grid.
@@ -25,6 +27,7 @@ class ChooseSkinBtn : public ButtonBase {
   engine::ui::Text* skinPriceText = nullptr;
   engine::ui::Text* descriptText = nullptr;
   engine::ui::Text* txtName = nullptr;
+  SkeletonGraphic* previewCharacter = nullptr;
   engine::GameObject* glowBox = nullptr;
   engine::GameObject* objSelect = nullptr;
   SkinShopPopup* _shopPopup = nullptr;
@@ -73,6 +76,10 @@ class TryShopSkinPopup : public BasePopup {
   engine::ui::Button* playBtn = nullptr;
   engine::ui::Button* closeBtn = nullptr;
   ESkinType skinType = ESkinType::Default;
+  SkeletonGraphic* skelGhost = nullptr;
+  std::string animName = "draw";
+  SkeletonGraphic* skelChar = nullptr;
+  ParticleFx* Vfx = nullptr;
   engine::GameObject* title = nullptr;
   engine::GameObject* objBlock = nullptr;
   std::string skinName;
