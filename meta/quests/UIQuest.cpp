@@ -223,8 +223,7 @@ void QuestMilestoneUI::FillPreview(const std::vector<RewardItem>& items) {
       popup_kit::Place(icon->gameObject(), {0, 12});
     }
     cell->SetActive(true);
-    cell->GetComponentInChildren<Text>(true)->setText(
-        fmt::format("{} x{}", enum_names::kResType[static_cast<size_t>(items[i].itemType)], items[i].itemAmount));
+    cell->GetComponentInChildren<Text>(true)->setText(fmt::format("x{}", items[i].itemAmount));
     cell->child(1)->GetComponent<Image>()->setSprite(popup_kit::IconOf(items[i].itemType));
   }
   for (int i = static_cast<int>(items.size()); i < listItem->childCount(); ++i) listItem->child(i)->SetActive(false);
@@ -430,6 +429,8 @@ void UIQuest::RegisterTemplate() {
     popup->dailyQuest = page("dailyQuest", false);
     popup->weeklyQuest = page("weeklyQuest", true);
     popup->achievement = page("achievement", false);
+    // The bar draws over the pages, so a chest's preview hangs over the rows.
+    bar->transform().SetAsLastSibling();
     popup_kit::Button(panel, "closeBtn", "X", {440, 800}, {100, 100}, "btn_close")
         ->onClick.AddListener([self = Ref<UIQuest>(popup)] {
           AudioManager::Play("ClickSound");

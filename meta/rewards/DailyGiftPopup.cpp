@@ -283,12 +283,12 @@ void DailyGiftPopup::RegisterTemplate() {
     const char* names[] = {"gemReward", "ticketReward", "skinReward"};
     for (int i = 0; i < 3; ++i)
       popup->itemRewards.push_back(
-          popup_kit::Label(box, names[i], "", {-250.0f + 250.0f * static_cast<float>(i), -30}, 44, {240, 80}));
+          popup_kit::Label(box, names[i], "", {-250.0f + 250.0f * static_cast<float>(i), -40}, 40, {250, 80}));
     CreateImage("icon", popup->itemRewards[0]->gameObject(), {110, 110}, "icon_gem")->raycastTarget = false;
     CreateImage("icon", popup->itemRewards[1]->gameObject(), {110, 110}, "icon_ticket")->raycastTarget = false;
     for (int i = 0; i < 2; ++i) popup_kit::Place(popup->itemRewards[static_cast<size_t>(i)]->gameObject()->child(0), {0, 100});
-    GameObject* preview = CreateRect("skinPreview", popup->itemRewards[2]->gameObject(), {200, 200});
-    popup_kit::Place(preview, {0, 120});
+    GameObject* preview = CreateRect("skinPreview", popup->itemRewards[2]->gameObject(), {150, 150});
+    popup_kit::Place(preview, {0, 125});
     preview->AddComponent<SkeletonGraphic>();
     popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});
     receive->SetActive(false);

@@ -309,8 +309,9 @@ void SpinPopup::RegisterTemplate() {
     popup_kit::Place(wheel->gameObject(), {0, 130});
     popup->wheel = wheel->gameObject();
     for (int i = 0; i < popup->numberOfGift; ++i) {
-      // Slot i sits i slots round from the pointer, against the turn.
-      const float a = (90.0f + 360.0f / static_cast<float>(popup->numberOfGift) * static_cast<float>(i)) * 3.14159265f / 180.0f;
+      // Slot i sits i slots clockwise from the pointer: turning the wheel by i slots
+      // (counter-clockwise) brings it under the pointer.
+      const float a = (90.0f - 360.0f / static_cast<float>(popup->numberOfGift) * static_cast<float>(i)) * 3.14159265f / 180.0f;
       Text* t = popup_kit::Label(wheel->gameObject(), fmt::format("spinItem{}", i), "", {260 * std::cos(a), 260 * std::sin(a)},
                                  34, {240, 60});
       popup->spinItems.push_back(t);
@@ -333,7 +334,7 @@ void SpinPopup::RegisterTemplate() {
     popup->needle->wheel = &wheel->transform();
     popup->needle->pegCount = popup->numberOfGift;
     for (int i = 0; i < popup->numberOfGift; ++i) {
-      const float a = (90.0f + 360.0f / static_cast<float>(popup->numberOfGift) * (static_cast<float>(i) + 0.5f)) *
+      const float a = (90.0f - 360.0f / static_cast<float>(popup->numberOfGift) * (static_cast<float>(i) + 0.5f)) *
                       3.14159265f / 180.0f;
       Image* peg = CreateImage(fmt::format("peg{}", i), wheel->gameObject(), {26, 26}, "spin_peg");
       peg->raycastTarget = false;

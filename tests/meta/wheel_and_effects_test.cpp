@@ -118,6 +118,12 @@ TEST_F(WheelAndEffectsTest, TheFirstTurnLandsOnSlotOneAndTheNextStartsWhereItSto
   EXPECT_EQ(spin->spinCenter->alpha(), 0);
   EXPECT_EQ(spin->imgFill->fillAmount(), 0) << "the fill went back to empty";
   EXPECT_EQ(spin->spinItems[1]->color().b, 0.2f) << "the landed slot is lit";
+  // Whatever the angle says, the player sees the slot's cell at the top, under the pointer.
+  auto under = [&](int slot) {
+    const Vec3 c = wheel.position(), p = spin->spinItems[static_cast<size_t>(slot)]->transform().position();
+    return std::fabs(p.x - c.x) < 1 && p.y > c.y;
+  };
+  EXPECT_TRUE(under(1));
   spin->OkClick();
   // The second turn, with a stubbed draw, from where the first stopped.
   Random::Seed(1);
@@ -125,6 +131,7 @@ TEST_F(WheelAndEffectsTest, TheFirstTurnLandsOnSlotOneAndTheNextStartsWhereItSto
   const int k = spin->indexGiftRandom;
   ASSERT_TRUE(World::Get().StepUntil([&] { return spin->receivePopup->activeSelf(); }, 10, kDt));
   EXPECT_NEAR(Wrap(wheel.localRotation()), Wrap(k * spin->angleOfOneGift), 0.05) << "slot " << k << " under the pointer";
+  EXPECT_TRUE(under(k));
   EXPECT_FALSE(spin->spinItems[1]->color().b == 0.2f && k != 1) << "the earlier slot is no longer lit";
 }
 
