@@ -74,6 +74,7 @@ void QuestRow::Fill() {
   } else if (achievement) {
     take(*achievement);
     items = &achievement->giftData;
+    if (icon && !achievement->iconAchievement.empty()) icon->setSprite(achievement->iconAchievement);
   } else {
     return;
   }
@@ -407,7 +408,7 @@ void UIQuest::RegisterTemplate() {
     ms->listItem = preview->gameObject();
     ms->listItem->SetActive(false);
     popup->milestoneUI = ms;
-    auto page = [&](const char* name, bool weekly) {
+    auto page = [&](const char* name, bool weekly, bool achievements) {
       GameObject* p = CreateRect(name, panel, {940, 1200});
       popup_kit::Place(p, {0, -240});
       for (size_t i = 0; i < kRows; ++i) {
@@ -420,15 +421,20 @@ void UIQuest::RegisterTemplate() {
         row->progress = popup_kit::Label(bg, "progress", "", {0, 0}, 24, {540, 26});
         row->milestonePoint = popup_kit::Label(rowGo, "milestonePoint", "", {170, 0}, 30, {120, 50});
         if (weekly) row->rewardAmount = popup_kit::Label(rowGo, "rewardAmount", "", {170, -40}, 26, {120, 36});
+        if (achievements) {
+          row->icon = CreateImage("icon", rowGo, {100, 100}, "icon_gift");
+          row->icon->raycastTarget = false;
+          popup_kit::Place(row->icon->gameObject(), {170, 0});
+        }
         row->claimButton = popup_kit::Button(rowGo, "claimButton", "Claim", {350, 0}, {180, 100});
         row->completeObj = popup_kit::Label(rowGo, "completeObj", "Done", {350, 0}, 34, {180, 100})->gameObject();
         row->disableReward = popup_kit::Box(rowGo, "disableReward", {-170, -10}, {540, 36}, {0, 0, 0, 0.5f});
       }
       return p;
     };
-    popup->dailyQuest = page("dailyQuest", false);
-    popup->weeklyQuest = page("weeklyQuest", true);
-    popup->achievement = page("achievement", false);
+    popup->dailyQuest = page("dailyQuest", false, false);
+    popup->weeklyQuest = page("weeklyQuest", true, false);
+    popup->achievement = page("achievement", false, true);
     // The bar draws over the pages, so a chest's preview hangs over the rows.
     bar->transform().SetAsLastSibling();
     popup_kit::Button(panel, "closeBtn", "X", {440, 800}, {100, 100}, "btn_close")

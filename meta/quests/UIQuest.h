@@ -22,6 +22,7 @@ class QuestRow : public engine::Component {
   engine::GameObject* completeObj = nullptr;
   engine::ui::Text* milestonePoint = nullptr;
   engine::ui::Text* rewardAmount = nullptr;
+  engine::ui::Image* icon = nullptr;  // achievement rows
 
   // The row's record: one of the three.
   const DailyQuestData* daily = nullptr;

@@ -48,6 +48,12 @@ constexpr std::array<EBoostItem, 3> kSpinBoosters = {EBoostItem::BurnBosses, EBo
 std::string SlotText(const Reward& r) {
   return fmt::format("{} x{}", enum_names::kSpinReward[static_cast<size_t>(r.spinReward)], r.rewardNumber);
 }
+
+// A slot's cell: its picture over its text.
+void InitSpinItem(Text& cell, const std::string& sprite, const std::string& text) {
+  cell.setText(text);
+  if (auto* icon = cell.GetComponentInChildren<Image>(true)) icon->setSprite(sprite);
+}
 }  // namespace
 
 int SpinPopup::SlotOfDraw(int r) {
@@ -68,7 +74,7 @@ const Reward* SpinPopup::Slot(int k) const {
 void SpinPopup::onCreatePopup() {
   angleOfOneGift = 360.0f / static_cast<float>(numberOfGift);
   for (size_t i = 0; i < spinItems.size(); ++i)
-    if (const Reward* r = Slot(static_cast<int>(i))) spinItems[i]->setText(SlotText(*r));
+    if (const Reward* r = Slot(static_cast<int>(i))) InitSpinItem(*spinItems[i], r->sprite, SlotText(*r));
   Ref<SpinPopup> self(this);
   if (closeBtn)
     closeBtn->onClick.AddListener([self] {
@@ -255,8 +261,8 @@ void SpinPopup::ShowPopupReward() {
   }
   if (rewardClaim) {
     rewardClaim->gameObject()->SetActive(!skin);
-    if (skinFallback_) rewardClaim->setText(fmt::format("Gem x{}", kNoSkinLeftGems));
-    else if (r && !skin) rewardClaim->setText(SlotText(*r));
+    if (skinFallback_) InitSpinItem(*rewardClaim, "spin_gem", fmt::format("Gem x{}", kNoSkinLeftGems));
+    else if (r && !skin) InitSpinItem(*rewardClaim, r->sprite, SlotText(*r));
   }
 }
 
@@ -312,8 +318,13 @@ void SpinPopup::RegisterTemplate() {
       // Slot i sits i slots clockwise from the pointer: turning the wheel by i slots
       // (counter-clockwise) brings it under the pointer.
       const float a = (90.0f - 360.0f / static_cast<float>(popup->numberOfGift) * static_cast<float>(i)) * 3.14159265f / 180.0f;
-      Text* t = popup_kit::Label(wheel->gameObject(), fmt::format("spinItem{}", i), "", {260 * std::cos(a), 260 * std::sin(a)},
-                                 34, {240, 60});
+      Text* t = popup_kit::Label(wheel->gameObject(), fmt::format("spinItem{}", i), "", {250 * std::cos(a), 250 * std::sin(a)},
+                                 30, {220, 50});
+      // Each cell turns with its slot, its bottom towards the centre.
+      t->transform().setLocalRotation(a * 180.0f / 3.14159265f - 90.0f);
+      Image* icon = CreateImage("icon", t->gameObject(), {90, 90});
+      icon->raycastTarget = false;
+      popup_kit::Place(icon->gameObject(), {0, 60});
       popup->spinItems.push_back(t);
     }
     // The centre: its skeleton, the fading group and the text over it.
@@ -355,7 +366,10 @@ void SpinPopup::RegisterTemplate() {
     shade->GetComponent<RectTransform>()->Stretch();
     GameObject* box = popup_kit::Box(shade->gameObject(), "receivePanel", {0, 0}, {800, 600}, {0.2f, 0.22f, 0.32f, 1});
     popup_kit::Label(box, "Title", "You got", {0, 200}, 56);
-    popup->rewardClaim = popup_kit::Label(box, "rewardClaim", "", {0, 40}, 50);
+    popup->rewardClaim = popup_kit::Label(box, "rewardClaim", "", {0, -40}, 50);
+    Image* won = CreateImage("icon", popup->rewardClaim->gameObject(), {140, 140});
+    won->raycastTarget = false;
+    popup_kit::Place(won->gameObject(), {0, 110});
     GameObject* skinRow = CreateRect("skinRow", box, {700, 300});
     popup_kit::Place(skinRow, {0, 20});
     GameObject* preview = CreateRect("skinReward", skinRow, {200, 200});
