@@ -163,6 +163,19 @@ void SkinShopPopup::Awake() {
 void SkinShopPopup::OnEnable() {
   UIAnimation::ScaleAnim(transform());
   DisplaySkin();
+  StartCoroutine(ActivateCells());
+}
+
+void SkinShopPopup::OnDisable() {
+  for (ChooseSkinBtn* c : chooseSkinBtns) c->gameObject()->SetActive(false);
+}
+
+Task SkinShopPopup::ActivateCells() {
+  // The grid fills one cell a frame, in grid order.
+  for (ChooseSkinBtn* c : chooseSkinBtns) {
+    c->gameObject()->SetActive(true);
+    co_await NextFrame();
+  }
 }
 
 void SkinShopPopup::DisplaySkin() {
@@ -414,6 +427,7 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
     cell->glowBox->SetActive(false);
     cell->objSelect->SetActive(false);
     page->chooseSkinBtns.push_back(cell);
+    b->gameObject()->SetActive(false);  // shown one a frame as the tab opens
   }
   return page;
 }

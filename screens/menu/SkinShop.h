@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -58,6 +59,7 @@ class SkinShopPopup : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void PurchaseSkin();
   void ChooseSkin();
   void TrySkin();
@@ -65,6 +67,9 @@ class SkinShopPopup : public engine::Component {
   void UpdatePriceText(int price);
 
   static SkinShopPopup* Build(engine::GameObject& tab);
+
+ private:
+  engine::Task ActivateCells();
 };
 
 // The shop's trial, after its ad: a random locked skin for the next match.

@@ -43,6 +43,7 @@ class WheelAndEffectsTest : public ::testing::Test {
     DataManager::LoadAll();
     World::Get().SetClock(std::make_shared<ManualClock>());
     ui::Install();
+    RegisterFrameworkTemplates();
     SpinPopup::RegisterTemplate();
     UIQuest::RegisterTemplate();
     DailyGiftPopup::RegisterTemplate();
@@ -159,6 +160,7 @@ TEST_F(WheelAndEffectsTest, AWonSkinIsTheOnePreviewed) {
     if (slots[i].spinReward == ESpinReward::Skin) spin->indexGiftRandom = static_cast<int>(i);
   spin->AddReward();
   spin->ShowPopupReward();
+  ASSERT_FALSE(spin->lockSkinList.empty());
   const Skin& won = spin->lockSkinList[static_cast<size_t>(spin->randomSkin)];
   EXPECT_TRUE(GameData::GetCurrentSkinUnlockState(won._skinType));
   EXPECT_EQ(spin->skinReward->skin(), "Skin_" + std::to_string(static_cast<int>(won._skinType) + 1));
