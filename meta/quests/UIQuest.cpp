@@ -87,6 +87,7 @@ void QuestRow::Fill() {
   SetShown(claimButton, !done);
   SetShown(completeObj, done);
   if (claimButton && !done) claimButton->setInteractable(claimable);
+  if (claimButtonAnimator && !done) claimButtonAnimator->SetBool("isClaimable", claimable);
   SetShown(disableReward, claimed);
 }
 
@@ -105,6 +106,7 @@ void QuestRow::Claim() {
     return;
   }
   AudioManager::Play("ClickSound");
+  if (claimButtonAnimator) claimButtonAnimator->SetBool("isClaimable", false);
   SetShown(claimButton, false);
   SetShown(disableReward, true);
   SetShown(completeObj, true);
@@ -427,6 +429,7 @@ void UIQuest::RegisterTemplate() {
           popup_kit::Place(row->icon->gameObject(), {170, 0});
         }
         row->claimButton = popup_kit::Button(rowGo, "claimButton", "Claim", {350, 0}, {180, 100});
+        row->claimButtonAnimator = row->claimButton->gameObject()->AddComponent<Animator>();
         row->completeObj = popup_kit::Label(rowGo, "completeObj", "Done", {350, 0}, 34, {180, 100})->gameObject();
         row->disableReward = popup_kit::Box(rowGo, "disableReward", {-170, -10}, {540, 36}, {0, 0, 0, 0.5f});
       }

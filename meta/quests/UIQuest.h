@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/tween/tween.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
@@ -18,6 +19,8 @@ class QuestRow : public engine::Component {
   engine::ui::Image* progressBar = nullptr;
   engine::ui::Text* progress = nullptr;
   engine::ui::Button* claimButton = nullptr;
+  // Its animator's "isClaimable" drives the button's look.
+  engine::ui::Animator* claimButtonAnimator = nullptr;
   engine::GameObject* disableReward = nullptr;
   engine::GameObject* completeObj = nullptr;
   engine::ui::Text* milestonePoint = nullptr;
