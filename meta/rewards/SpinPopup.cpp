@@ -213,7 +213,7 @@ Task SpinPopup::RotateWheel() {
   if (PlayerPrefs::GetInt(kFirstSpinKey, 0) == 0) {
     PlayerPrefs::SetInt(kFirstSpinKey, 1);
   } else {
-    k = SlotOfDraw(Random::Range(1, 102));
+    k = SlotOfDraw(roll ? roll() : Random::Range(1, 102));
   }
   indexGiftRandom = k;
   QuestManager::OnSpin();

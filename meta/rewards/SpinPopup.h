@@ -71,6 +71,8 @@ class SpinPopup : public BasePopup {
   void CheckTicket();
   // The slot of a draw r in [1, 102).
   static int SlotOfDraw(int r);
+  // Where a turn's draw in [1, 102) comes from: the game's random source unless set.
+  std::function<int()> roll;
 
   static void RegisterTemplate();
 

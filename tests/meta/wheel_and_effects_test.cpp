@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
@@ -126,14 +125,16 @@ TEST_F(WheelAndEffectsTest, TheFirstTurnLandsOnSlotOneAndTheNextStartsWhereItSto
   };
   EXPECT_TRUE(under(1));
   spin->OkClick();
-  // The second turn, with a stubbed draw, from where the first stopped.
-  Random::Seed(1);
+  // The second turn, with a stubbed draw of 101 (slot 5), from where the first stopped.
+  spin->roll = [] { return 101; };
   spin->WatchAdsToSpin();
   const int k = spin->indexGiftRandom;
+  EXPECT_EQ(k, 5);
   ASSERT_TRUE(World::Get().StepUntil([&] { return spin->receivePopup->activeSelf(); }, 10, kDt));
   EXPECT_NEAR(Wrap(wheel.localRotation()), Wrap(k * spin->angleOfOneGift), 0.05) << "slot " << k << " under the pointer";
   EXPECT_TRUE(under(k));
-  EXPECT_FALSE(spin->spinItems[1]->color().b == 0.2f && k != 1) << "the earlier slot is no longer lit";
+  EXPECT_NE(spin->spinItems[1]->color().b, 0.2f) << "the earlier slot is no longer lit";
+  EXPECT_EQ(spin->spinItems[5]->color().b, 0.2f);
 }
 
 TEST_F(WheelAndEffectsTest, ClosingMidTurnKeepsThePrizeAndTheNextOpeningStartsClean) {
