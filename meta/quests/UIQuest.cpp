@@ -164,6 +164,7 @@ void QuestMilestoneUI::SetChests() {
     const bool open = isDailyQuest ? QuestManager::GetDailyMilestoneClaimState(i) : QuestManager::GetWeeklyMilestoneClaimState(i);
     SetShown(activeObjs[static_cast<size_t>(i - 1)], reached && open);
     SetShown(disableObjs[static_cast<size_t>(i - 1)], reached && !open);
+    if (Animator* chest = imageChest[static_cast<size_t>(i - 1)]) chest->setEnabled(reached && open);
   }
 }
 
@@ -391,6 +392,7 @@ void UIQuest::RegisterTemplate() {
       const float x = -380.0f + 190.0f * static_cast<float>(i + 1);
       Button* chest = popup_kit::Button(bar, fmt::format("chest{}", i + 1), fmt::format("{}", 25 * (i + 1)), {x, -30}, {120, 90}, "chest");
       ms->claimButton[i] = chest;
+      ms->imageChest[i] = chest->gameObject()->AddComponent<Animator>();
       ms->activeObjs[i] = popup_kit::Label(chest->gameObject(), "activeObj", "!", {45, 35}, 34, {30, 30})->gameObject();
       ms->disableObjs[i] = popup_kit::Label(chest->gameObject(), "disableObj", "ok", {0, -50}, 26, {80, 30})->gameObject();
       ms->activeObjs[i]->SetActive(false);

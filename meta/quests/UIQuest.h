@@ -46,6 +46,8 @@ class QuestMilestoneUI : public engine::Component {
   std::array<engine::ui::Button*, 4> claimButton{};
   std::array<engine::GameObject*, 4> disableObjs{};
   std::array<engine::GameObject*, 4> activeObjs{};
+  // The chests' animators: running while their chest can be claimed.
+  std::array<engine::ui::Animator*, 4> imageChest{};
   // The preview of a chest's items: a grid of cells, one per item.
   engine::GameObject* listItem = nullptr;
   bool isDailyQuest = true;

@@ -226,6 +226,13 @@ TEST_F(WheelAndEffectsTest, TheChestFourPreviewStaysLeftOfItsChestByItsWidth) {
                   bar->claimButton[1]->GetComponent<ui::RectTransform>()->anchoredPosition().x);
   bar->VisibleReward(2, false);
   EXPECT_FALSE(bar->listItem->activeSelf());
+  // A reached chest's animator runs until the chest is claimed.
+  QuestManager::setDailyMilestone(25);
+  bar->Initialized(true, false);
+  EXPECT_TRUE(bar->imageChest[0]->enabled());
+  EXPECT_FALSE(bar->imageChest[1]->enabled());
+  bar->ClickClaim(1);
+  EXPECT_FALSE(bar->imageChest[0]->enabled());
 }
 
 TEST_F(WheelAndEffectsTest, MonthlyChestsResetWhenTheMonthEnds) {
