@@ -208,7 +208,7 @@ void DailyGiftPopup::Grant() {
         skin = SkinName(g.skinType);
         if (itemRewards.size() > 2 && itemRewards[2])
           if (auto* preview = itemRewards[2]->GetComponentInChildren<SkeletonGraphic>(true))
-            preview->TakeSkeleton(MenuHooks::SkinShopSkeleton(static_cast<int>(g.skinType)));
+            TakeSkeleton(*preview, MenuHooks::SkinShopSkeleton(static_cast<int>(g.skinType)));
         break;
       }
   auto cell = [this](size_t i, const std::string& text) {

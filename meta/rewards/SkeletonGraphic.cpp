@@ -10,28 +10,35 @@ void SkeletonGraphic::Awake() {
 void SkeletonGraphic::Initialize(bool overwrite) {
   if (state_ && !overwrite) return;
   state_ = std::make_unique<engine::AnimationState>(skeletonDataAsset);
-  skin_ = initialSkinName;
-  if (skeletonDataAsset && !startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
+  skin_.clear();
+  if (skeletonDataAsset) {
+    if (!SetSkin(initialSkinName)) SetSkin(skeletonDataAsset->skins.empty() ? "" : skeletonDataAsset->skins[0]);
+    if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
+  }
   UpdateMesh();
 }
 
-void SkeletonGraphic::SetSkin(const std::string& skin) {
+bool SkeletonGraphic::SetSkin(const std::string& skin) {
+  if (!skeletonDataAsset || !skeletonDataAsset->HasSkin(skin)) return false;
   skin_ = skin;
   UpdateMesh();
+  return true;
 }
 
-void SkeletonGraphic::UpdateMesh() {
-  if (!skin_.empty() && skin_ != "default") setSprite(skin_);
-  else if (skeletonDataAsset) setSprite(skeletonDataAsset->name);
+std::string SkeletonGraphic::PictureName() const {
+  if (!skin_.empty() && skin_ != "default") return skin_;
+  return skeletonDataAsset ? skeletonDataAsset->name : std::string();
 }
 
-void SkeletonGraphic::TakeSkeleton(const std::string& resource) {
-  skeletonDataAsset = resource.empty() ? nullptr : engine::SkeletonData::Load(resource);
-  SetSlotsToSetupPose();
-  UpdateMesh();
-  Initialize(true);
-}
+void SkeletonGraphic::UpdateMesh() { setSprite(PictureName()); }
 
-void SkeletonGraphic::Update() {
+void SkeletonGraphic::LateUpdate() {
   if (state_) state_->Update(engine::Time::deltaTime() * timeScale);
+}
+
+void TakeSkeleton(SkeletonGraphic& preview, const std::string& resource) {
+  preview.skeletonDataAsset = resource.empty() ? nullptr : engine::SkeletonData::Load(resource);
+  preview.SetSlotsToSetupPose();
+  preview.UpdateMesh();
+  preview.Initialize(true);
 }

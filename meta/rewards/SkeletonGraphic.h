@@ -14,27 +14,31 @@ class SkeletonGraphic : public engine::ui::Image {
   std::shared_ptr<engine::SkeletonData> skeletonDataAsset;
   std::string initialSkinName = "default";
   std::string startingAnimation;  // played on track 0 at initialisation when set
-  bool startingLoop = true;
+  bool startingLoop = false;
   float timeScale = 1;
 
   // Builds a fresh state over the current data (all tracks empty) and shows its picture.
   void Initialize(bool overwrite);
   engine::AnimationState* AnimationState() { return state_.get(); }
   const std::string& skin() const { return skin_; }
-  // Any name: a skeleton of one picture per skin draws the one named.
-  void SetSkin(const std::string& skin);
-  void SetSlotsToSetupPose() { ++setupPoses_; }
+  // False (nothing changed) when the skeleton has no such skin.
+  bool SetSkin(const std::string& skin);
+  void SetSlotsToSetupPose() { ++setupPoseCount_; }
+  int setupPoseCount() const { return setupPoseCount_; }
   // Redraws at once.
   void UpdateMesh();
-  // Takes the skeleton of that resource (none when ""), in its set-up pose, re-initialised.
-  void TakeSkeleton(const std::string& resource);
-  int setupPoses() const { return setupPoses_; }
+  // What the window draws: the skin's picture, else the skeleton's.
+  std::string PictureName() const;
 
   void Awake() override;
-  void Update() override;
+  void LateUpdate() override;
 
  private:
   std::unique_ptr<engine::AnimationState> state_;
   std::string skin_;
-  int setupPoses_ = 0;
+  int setupPoseCount_ = 0;
 };
+
+// The preview takes the skeleton of that resource (none when ""), in its set-up pose,
+// redrawn and re-initialised.
+void TakeSkeleton(SkeletonGraphic& preview, const std::string& resource);

@@ -39,7 +39,7 @@ constexpr int kShakeVibrato = 10;
 constexpr const char* kCenterAnimation = "animation";
 // The centre's skeleton, and the skeleton whose skins are the skins' previews.
 constexpr const char* kCenterSkeleton = "anim/spin_centre";
-constexpr const char* kPreviewSkeleton = "anim/skins_preview";
+constexpr const char* kPreviewSkeleton = "anim/skin_preview";
 const Color kLit{1, 0.85f, 0.2f, 1};
 const Color kUnlit{1, 1, 1, 1};
 constexpr std::array<EBoostItem, 3> kSpinBoosters = {EBoostItem::BurnBosses, EBoostItem::X2WeaponsSpeed,
@@ -253,7 +253,8 @@ void SpinPopup::ShowPopupReward() {
     popup_kit::SetShown(row ? row : skinReward->gameObject(), skin);
     if (skin && randomSkin < static_cast<int>(lockSkinList.size())) {
       const Skin& won = lockSkinList[static_cast<size_t>(randomSkin)];
-      skinReward->SetSkin(fmt::format("Skin_{}", static_cast<int>(won._skinType) + 1));
+      // The preview skeleton is the home page's, whose skins are named by the skin's value.
+      skinReward->SetSkin(fmt::format("Skin_{}", static_cast<int>(won._skinType)));
       skinReward->SetSlotsToSetupPose();
       skinReward->UpdateMesh();
       if (skinName) skinName->setText(won._name);

@@ -277,7 +277,7 @@ void TryShopSkinPopup::onShowPopup() {
     if (self->skelChar) {
       GameController* gc = GameController::Instance();
       const auto i = static_cast<size_t>(self->skinType);
-      self->skelChar->TakeSkeleton(gc && i < gc->listSkin.listSkin.size() ? gc->listSkin.listSkin[i] : "");
+      TakeSkeleton(*self->skelChar, gc && i < gc->listSkin.listSkin.size() ? gc->listSkin.listSkin[i] : "");
     }
     for (GameObject* g : {self->title, self->objBlock}) SetShown(g, false);
     for (Component* c : std::initializer_list<Component*>{self->skelGhost}) SetShown(c, false);

@@ -164,7 +164,7 @@ TEST_F(WheelAndEffectsTest, AWonSkinIsTheOnePreviewed) {
   ASSERT_FALSE(spin->lockSkinList.empty());
   const Skin& won = spin->lockSkinList[static_cast<size_t>(spin->randomSkin)];
   EXPECT_TRUE(GameData::GetCurrentSkinUnlockState(won._skinType));
-  EXPECT_EQ(spin->skinReward->skin(), "Skin_" + std::to_string(static_cast<int>(won._skinType) + 1));
+  EXPECT_EQ(spin->skinReward->skin(), "Skin_" + std::to_string(static_cast<int>(won._skinType)));
   EXPECT_EQ(spin->skinReward->sprite(), spin->skinReward->skin());
   EXPECT_TRUE(spin->skinReward->gameObject()->parent()->activeSelf()) << "the skin row is shown";
   EXPECT_FALSE(spin->rewardClaim->gameObject()->activeSelf());
@@ -271,12 +271,14 @@ TEST_F(WheelAndEffectsTest, TheDailyGiftStartsTheMenuTutorialOnItsFirstCloseOnly
 
 TEST_F(WheelAndEffectsTest, ASkeletonInACanvasIsDrawnAsItsSkinOrItsData) {
   auto* g = ui::CreateRect("preview", canvas, {100, 100})->AddComponent<SkeletonGraphic>();
-  g->TakeSkeleton("anim/skin_2");
+  TakeSkeleton(*g, "anim/skin_2");
   EXPECT_EQ(g->sprite(), "skin_2");
-  EXPECT_EQ(g->setupPoses(), 1);
-  g->TakeSkeleton("anim/skins_preview");
-  g->SetSkin("Skin_4");
+  EXPECT_EQ(g->setupPoseCount(), 1);
+  TakeSkeleton(*g, "anim/skin_preview");
+  EXPECT_TRUE(g->SetSkin("Skin_4"));
   EXPECT_EQ(g->sprite(), "Skin_4");
+  EXPECT_FALSE(g->SetSkin("Skin_9")) << "no such skin: nothing changes";
+  EXPECT_EQ(g->skin(), "Skin_4");
   g->startingAnimation = "idle";
   g->Initialize(true);
   ASSERT_NE(g->AnimationState()->GetCurrent(0), nullptr);
