@@ -22,7 +22,7 @@
 #include "meta/rewards/PopupKit.h"
 #include "meta/rewards/SkeletonGraphic.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -169,7 +169,7 @@ void DailyGiftPopup::TakeAmounts(int factor) {
 void DailyGiftPopup::ClaimFree() {
   if (!CanClaim()) return;
   AudioManager::Play("ui_receive");
-  AnalyticsManager::LogEvent("daily_gift_claimed", {{"status", "free"}});
+  TrackingData::LogEvent(TrackingData::UIHome::DailyGiftClaimed, EventParams{{TrackingData::Params::Status, "free"}});
   TakeAmounts(1);
   Grant();
   SetClaimButtons();
@@ -192,7 +192,7 @@ void DailyGiftPopup::ClaimByAd() {
     self->TakeAmounts(2);
     self->Grant();
     self->SetClaimButtons();
-    AnalyticsManager::LogEvent("daily_gift_claimed", {{"status", "ads"}});
+    TrackingData::LogEvent(TrackingData::UIHome::DailyGiftClaimed, EventParams{{TrackingData::Params::Status, "ads"}});
   });
 }
 
