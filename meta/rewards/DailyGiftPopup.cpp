@@ -268,7 +268,9 @@ void DailyGiftPopup::RegisterTemplate() {
       }
       item->objActive = popup_kit::Box(cell, "objActive", {0, 0}, {i < 6 ? 290.0f : 900.0f, 280}, {1, 0.9f, 0.3f, 0.25f});
       item->objActive->SetActive(false);
-      item->objClaimed = popup_kit::Label(cell, "objClaimed", "Claimed", {0, 0}, 44, {280, 80})->gameObject();
+      // A claimed day is dimmed under its mark, its gifts still readable.
+      item->objClaimed = popup_kit::Box(cell, "objClaimed", {0, 0}, {i < 6 ? 290.0f : 900.0f, 280}, {0, 0, 0, 0.55f});
+      popup_kit::Label(item->objClaimed, "mark", "Claimed", {0, 0}, 44, {280, 80})->setColor({0.6f, 1, 0.6f, 1});
       item->objClaimed->SetActive(false);
       popup->daysBtn.push_back(item);
     }
