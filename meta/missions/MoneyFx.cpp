@@ -38,7 +38,7 @@ GameObject* MoneyFx::PlayFx3(Vec3 position) {
     if (groupRef) Destroy(groupRef.get());
   });
   for (int i = 0; i < kCoins; ++i) Copy(*gameObject()->child(0), group)->transform().setPosition(position);
-  if (!endPos) endPos = MenuHooks::GemCounter();
+  if (!endPos && findEndPos) endPos = findEndPos();
   const float unit = transform().lossyScale().x;
   Ref<MoneyFx> self(this);
   for (int i = 0; i < group->childCount(); ++i) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "foundation/framework/Singleton.h"
@@ -14,6 +16,8 @@ class MoneyFx : public Singleton<MoneyFx> {
 
   // Where the coins fly (the top bar's gems); they stay put while unset.
   engine::Transform* endPos = nullptr;
+  // Finds endPos when the burst has none (the menu, above this folder, fills it).
+  static inline std::function<engine::Transform*()> findEndPos;
   float moveTime = 0.35f;
   // Of the scatter, in the units of this object's rectangle.
   float maxDistance = 0.35f;

@@ -7,9 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "engine/core/templates.h"
 #include "engine/core/time.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
@@ -144,10 +142,7 @@ void DailyGiftPopup::onShowPopup() {
 
 void DailyGiftPopup::onHidePopup() {
   MenuHooks::RefreshNotify();
-  if (isFirstShow && PlayerPrefsUtil::CheckTutMain() == 0 && Templates::Exists(kTutorialResource)) {
-    auto* canvas = gameObject()->GetComponentInParent<Canvas>();
-    Templates::Instantiate(kTutorialResource, canvas ? canvas->gameObject() : gameObject()->parent());
-  }
+  if (isFirstShow && PlayerPrefsUtil::CheckTutMain() == 0) MenuHooks::StartMenuTutorial();
   isFirstShow = false;
 }
 
@@ -208,7 +203,7 @@ void DailyGiftPopup::Grant() {
         skin = SkinName(g.skinType);
         if (itemRewards.size() > 2 && itemRewards[2])
           if (auto* preview = itemRewards[2]->GetComponentInChildren<SkeletonGraphic>(true))
-            TakeSkeleton(*preview, MenuHooks::SkinShopSkeleton(static_cast<int>(g.skinType)));
+            TakeSkeleton(*preview, skinShopSkeleton ? skinShopSkeleton(g.skinType) : "");
         break;
       }
   auto cell = [this](size_t i, const std::string& text) {

@@ -1,12 +1,7 @@
 #pragma once
 #include <functional>
-#include <string>
 
 #include "sdk/ads/AdsManager.h"
-
-namespace engine {
-class Transform;
-}
 
 // What the meta popups ask of the main menu and the notices, which sit above them; the
 // menu fills these when it is installed. Each is a no-op while unset.
@@ -18,10 +13,8 @@ struct MenuHooks {
   static inline std::function<void()> openBook;
   static inline std::function<void(AdShowStatus, bool)> adFailed;
   static inline std::function<void(bool)> turnOnPopup;
-  // The skeleton asset of the shop's preview of a skin (by `ESkinType` value); "" when none.
-  static inline std::function<std::string(int)> skinShopSkeleton;
-  // The top bar's gem counter, where won gems fly; null when there is none.
-  static inline std::function<engine::Transform*()> gemCounter;
+  // The menu's first-run tutorial (the daily gift's first close starts it).
+  static inline std::function<void()> startMenuTutorial;
 
   static void UpdateTopUI() { if (updateTopUI) updateTopUI(); }
   static void RefreshNotify() { if (refreshNotify) refreshNotify(); }
@@ -29,6 +22,5 @@ struct MenuHooks {
   static void OpenBook() { if (openBook) openBook(); }
   static void AdFailed(AdShowStatus s, bool bg) { if (adFailed) adFailed(s, bg); }
   static void TurnOnPopup(bool b) { if (turnOnPopup) turnOnPopup(b); }
-  static engine::Transform* GemCounter() { return gemCounter ? gemCounter() : nullptr; }
-  static std::string SkinShopSkeleton(int skin) { return skinShopSkeleton ? skinShopSkeleton(skin) : std::string(); }
+  static void StartMenuTutorial() { if (startMenuTutorial) startMenuTutorial(); }
 };

@@ -21,6 +21,7 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
 #include "meta/missions/MissionPanel.h"
+#include "meta/missions/MoneyFx.h"
 #include "meta/quests/EarnEnergyPopup.h"
 #include "meta/quests/UIQuest.h"
 #include "meta/rewards/DailyGiftPopup.h"
@@ -740,14 +741,14 @@ void MainScreen::Install() {
     if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(showBottom);
   };
   MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
-  MenuHooks::gemCounter = []() -> Transform* {
+  MoneyFx::findEndPos = []() -> Transform* {
     MainScreen* m = CheckInstance();
     return m && m->gemText ? &m->gemText->transform() : nullptr;
   };
-  MenuHooks::skinShopSkeleton = [](int skin) -> std::string {
+  DailyGiftPopup::skinShopSkeleton = [](ESkinType skin) -> std::string {
     GameController* gc = GameController::Instance();
-    if (!gc || skin < 0 || skin >= static_cast<int>(gc->listSkinShop.listSkin.size())) return "";
-    return gc->listSkinShop.listSkin[static_cast<size_t>(skin)];
+    const auto i = static_cast<size_t>(skin);
+    return gc && i < gc->listSkinShop.listSkin.size() ? gc->listSkinShop.listSkin[i] : "";
   };
   GlobalManager::onRewardClaimed = [](bool fxKey, bool fxGem, bool fxTicket) {
     MainScreen* m = CheckInstance();

@@ -52,6 +52,7 @@ class WheelAndEffectsTest : public ::testing::Test {
   }
   void TearDown() override {
     MenuHooks::playFx = nullptr;
+    MenuHooks::startMenuTutorial = nullptr;
     World::Get().Reset();
     PlayerPrefs::DeleteAll();
   }
@@ -253,7 +254,7 @@ TEST_F(WheelAndEffectsTest, MonthlyChestsResetWhenTheMonthEnds) {
 
 TEST_F(WheelAndEffectsTest, TheDailyGiftStartsTheMenuTutorialOnItsFirstCloseOnly) {
   int tutorials = 0;
-  Templates::Register(DailyGiftPopup::kTutorialResource, [&](GameObject&) { ++tutorials; });
+  MenuHooks::startMenuTutorial = [&] { ++tutorials; };
   auto* gift = Popup<DailyGiftPopup>(DailyGiftPopup::kName);
   ASSERT_NE(gift, nullptr);
   gift->Show();
