@@ -202,7 +202,7 @@ void DailyGiftPopup::Grant() {
         GameData::SetCurrentSkinUnlockState(g.skinType, true);
         skin = SkinName(g.skinType);
         if (itemRewards.size() > 2 && itemRewards[2])
-          if (auto* preview = itemRewards[2]->GetComponentInChildren<SkeletonGraphic>(true))
+          if (auto* preview = itemRewards[2]->GetComponentInChildren<::SkeletonGraphic>(true))
             TakeSkeleton(*preview, skinShopSkeleton ? skinShopSkeleton(g.skinType) : "");
         break;
       }
@@ -286,7 +286,7 @@ void DailyGiftPopup::RegisterTemplate() {
     for (int i = 0; i < 2; ++i) popup_kit::Place(popup->itemRewards[static_cast<size_t>(i)]->gameObject()->child(0), {0, 100});
     GameObject* preview = CreateRect("skinPreview", popup->itemRewards[2]->gameObject(), {150, 150});
     popup_kit::Place(preview, {0, 125});
-    preview->AddComponent<SkeletonGraphic>();
+    preview->AddComponent<::SkeletonGraphic>();
     popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});
     receive->SetActive(false);
     popup->receivePopup = receive;

@@ -335,7 +335,7 @@ void SpinPopup::RegisterTemplate() {
     popup_kit::Box(center, "glow", {0, 0}, {240, 240}, {1, 0.9f, 0.4f, 0.35f});
     GameObject* skel = CreateRect("skelSpin", panel, {180, 180});
     popup_kit::Place(skel, {0, 130});
-    popup->skelSpin = skel->AddComponent<SkeletonGraphic>();
+    popup->skelSpin = skel->AddComponent<::SkeletonGraphic>();
     popup->skelSpin->skeletonDataAsset = SkeletonData::Load(kCenterSkeleton);
     popup->txtSpin = popup_kit::Label(panel, "txtSpin", "SPIN!", {0, 130}, 44, {220, 60});
     // The pointer, its pivot at its top, over slot 0.
@@ -375,7 +375,7 @@ void SpinPopup::RegisterTemplate() {
     popup_kit::Place(skinRow, {0, 20});
     GameObject* preview = CreateRect("skinReward", skinRow, {200, 200});
     popup_kit::Place(preview, {0, 40});
-    popup->skinReward = preview->AddComponent<SkeletonGraphic>();
+    popup->skinReward = preview->AddComponent<::SkeletonGraphic>();
     popup->skinReward->skeletonDataAsset = SkeletonData::Load(kPreviewSkeleton);
     popup->skinName = popup_kit::Label(skinRow, "skinName", "", {0, -100}, 44);
     popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});

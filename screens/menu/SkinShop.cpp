@@ -392,7 +392,7 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
   popup_kit::Place(skinPanel, {-330, 80});
   page->skinPanel = skinPanel;
   GameObject* holder = CreateRect("previewHolder", skinPanel, {220, 260});
-  auto* preview = CreateRect("previewCharacter", holder, {220, 260})->AddComponent<SkeletonGraphic>();
+  auto* preview = CreateRect("previewCharacter", holder, {220, 260})->AddComponent<::SkeletonGraphic>();
   Text* txtName = popup_kit::Label(panel, "txtName", "", {120, 200}, 50, {560, 70});
   Text* descript = popup_kit::Label(panel, "descriptText", "", {120, 110}, 36, {560, 100});
   page->txtPrice = popup_kit::Label(panel, "txtPrice", "", {120, 20}, 44, {300, 60});
@@ -457,11 +457,11 @@ void RegisterTemplates() {
     popup_kit::Place(popup->_avatar->gameObject(), {-300, 300});
     GameObject* ghost = CreateRect("skelGhost", panel, {260, 260});
     popup_kit::Place(ghost, {0, 150});
-    popup->skelGhost = ghost->AddComponent<SkeletonGraphic>();
+    popup->skelGhost = ghost->AddComponent<::SkeletonGraphic>();
     popup->skelGhost->skeletonDataAsset = SkeletonData::Load("anim/skin_ghost");
     GameObject* character = CreateRect("skelChar", panel, {260, 260});
     popup_kit::Place(character, {0, 150});
-    popup->skelChar = character->AddComponent<SkeletonGraphic>();
+    popup->skelChar = character->AddComponent<::SkeletonGraphic>();
     Image* vfx = CreateImage("Vfx", panel, {320, 320}, "skin_vfx");
     vfx->raycastTarget = false;
     popup_kit::Place(vfx->gameObject(), {0, 150});
