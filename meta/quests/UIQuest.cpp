@@ -279,7 +279,10 @@ void UIQuest::Initialized(bool isFill) {
   SetShown(weeklyQuest, selectState == 1);
   SetShown(achievement, selectState == 2);
   for (auto [b, s] : {std::pair{dailyGiftButton, 0}, {weeklyGiftButton, 1}, {achievementButton, 2}})
-    if (b) b->GetComponent<Image>()->setColor(s == selectState ? Color{1, 0.85f, 0.3f, 1} : Color{1, 1, 1, 1});
+    if (auto* img = b ? b->GetComponent<Image>() : nullptr) {
+      img->setSprite(buttonIcon[s == selectState ? 0 : 1]);
+      img->setColor(s == selectState ? Color{1, 0.7f, 0.2f, 1} : Color{1, 1, 1, 1});
+    }
   SetShown(milestoneUI, selectState != 2);
   QuestManager* qm = QuestManager::Instance();
   if (!qm) return;
@@ -376,9 +379,9 @@ void UIQuest::RegisterTemplate() {
     auto* popup = root.AddComponent<UIQuest>();
     popup->isCache = true;
     GameObject* panel = popup_kit::Panel(root, "Quests", {1000, 1700});
-    popup->dailyGiftButton = popup_kit::Button(panel, "dailyGiftButton", "Daily", {-320, 680}, {300, 100}, "tab_btn");
-    popup->weeklyGiftButton = popup_kit::Button(panel, "weeklyGiftButton", "Weekly", {0, 680}, {300, 100}, "tab_btn");
-    popup->achievementButton = popup_kit::Button(panel, "achievementButton", "Achievements", {320, 680}, {300, 100}, "tab_btn");
+    popup->dailyGiftButton = popup_kit::Button(panel, "dailyGiftButton", "Daily", {-320, 680}, {300, 100}, "btn_tab");
+    popup->weeklyGiftButton = popup_kit::Button(panel, "weeklyGiftButton", "Weekly", {0, 680}, {300, 100}, "btn_tab");
+    popup->achievementButton = popup_kit::Button(panel, "achievementButton", "Achievements", {320, 680}, {300, 100}, "btn_tab");
     popup->dailyNotification = popup_kit::Label(popup->dailyGiftButton->gameObject(), "dailyNotification", "!", {130, 40}, 40, {40, 40})->gameObject();
     popup->weeklyNotification = popup_kit::Label(popup->weeklyGiftButton->gameObject(), "weeklyNotification", "!", {130, 40}, 40, {40, 40})->gameObject();
     popup->achievementNotification = popup_kit::Label(popup->achievementButton->gameObject(), "achievementNotification", "!", {130, 40}, 40, {40, 40})->gameObject();

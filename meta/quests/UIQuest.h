@@ -71,6 +71,8 @@ class QuestMilestoneUI : public engine::Component {
 class UIQuest : public BasePopup {
  public:
   static constexpr const char* kName = "UIQuest";
+  // The tab buttons' pictures: 0 the selected tab, 1 the others.
+  std::array<std::string, 2> buttonIcon{"tab_on", "btn_tab"};
   engine::ui::Button* dailyGiftButton = nullptr;
   engine::ui::Button* weeklyGiftButton = nullptr;
   engine::ui::Button* achievementButton = nullptr;
