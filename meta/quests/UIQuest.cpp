@@ -86,7 +86,10 @@ void QuestRow::Fill() {
   const bool done = complete && claimed;
   SetShown(claimButton, !done);
   SetShown(completeObj, done);
-  if (claimButton && !done) claimButton->setInteractable(claimable);
+  if (claimButton && !done) {
+    claimButton->setInteractable(claimable);
+    if (auto* img = claimButton->GetComponent<Image>()) img->setSprite(buttonIcon[claimable ? 1 : 0]);
+  }
   if (claimButtonAnimator && !done) claimButtonAnimator->SetBool("isClaimable", claimable);
   SetShown(disableReward, claimed);
 }

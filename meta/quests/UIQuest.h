@@ -14,6 +14,8 @@ class UIQuest;
 // One quest row (daily, weekly or an achievement level).
 class QuestRow : public engine::Component {
  public:
+  // The claim button's pictures: 0 not claimable, 1 claimable.
+  std::array<std::string, 2> buttonIcon{"btn_tab", "btn_green"};
   engine::ui::Text* description = nullptr;
   engine::ui::Text* listItem = nullptr;
   engine::ui::Image* progressBar = nullptr;
