@@ -101,8 +101,12 @@ UIListItem* UIListItem::Build(GameObject* parent, const std::string& name, Vec2 
   layout->childAlignment = TextAnchor::MiddleLeft;
   layout->childControlWidth = layout->childControlHeight = false;
   layout->childForceExpandWidth = layout->childForceExpandHeight = false;
-  auto* list = row->AddComponent<UIListItem>();
-  GameObject* cell = Templates::Instantiate(UIGiftItem::kTemplate, row);
+  return On(row);
+}
+
+UIListItem* UIListItem::On(GameObject* holder) {
+  auto* list = holder->AddComponent<UIListItem>();
+  GameObject* cell = Templates::Instantiate(UIGiftItem::kTemplate, holder);
   cell->setName("uiItem");
   list->uiItem = cell->GetComponent<UIGiftItem>();
   cell->SetActive(false);

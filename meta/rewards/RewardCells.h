@@ -42,6 +42,8 @@ class UIListItem : public engine::Component {
 
   // A list under `parent` with its template cell, laid out in a row.
   static UIListItem* Build(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size);
+  // The list on an object laid out by the caller, with its hidden template cell.
+  static UIListItem* On(engine::GameObject* holder);
 };
 
 namespace reward_cells {
