@@ -396,18 +396,19 @@ bool ScriptDriver::Run(Step& step) {
   if (verb == "picture") {
     // The picture an image or a skeleton shows (its own, else its first child's).
     const auto found = FindActive(arg);
-    std::string picture;
-    if (!found.empty()) {
-      const GameObject* go = found.front();
-      const auto* skel = go->GetComponent<engine::ui::SkeletonGraphic>();
-      const auto* img = skel ? nullptr : go->GetComponent<engine::ui::Image>();
-      if (!skel && !img) img = go->GetComponentInChildren<engine::ui::Image>();
-      if (skel) picture = skel->PictureName();
-      else if (img) picture = img->sprite();
-      else picture = "-";
+    const GameObject* go = found.empty() ? nullptr : found.front();
+    const auto* skel = go ? go->GetComponent<engine::ui::SkeletonGraphic>() : nullptr;
+    const engine::ui::Image* img = nullptr;
+    if (go && !skel) {
+      img = go->GetComponent<engine::ui::Image>();
+      if (!img) img = go->GetComponentInChildren<engine::ui::Image>();
     }
-    out_ << arg << ": "
-         << (found.empty() ? "absent" : picture == "-" ? "no picture" : "picture " + picture) << std::endl;
+    out_ << arg << ": ";
+    if (!go) out_ << "absent";
+    else if (skel) out_ << "picture " << skel->PictureName();
+    else if (img) out_ << "picture " << img->sprite();
+    else out_ << "no picture";
+    out_ << std::endl;
     return true;
   }
 
