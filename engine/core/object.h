@@ -279,15 +279,26 @@ class GameObject : public Object {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyMarked_) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyMarked_) out.push_back(t);
     return out;
+  }
+  // The component as a T, or null: dynamic_cast's answer, from the class's table.
+  template <typename T>
+  static T* As(Component* c) {
+    if (c->typeId_ < 0) return dynamic_cast<T*>(c);
+    if (!component_types::IsA<T>(c->typeId_)) return nullptr;
+    if constexpr (requires { static_cast<T*>(c); }) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);  // an interface beside Component
+    }
   }
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -301,7 +312,7 @@ class GameObject : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyMarked_) out.push_back(t);
     for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <typename T>

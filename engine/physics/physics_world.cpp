@@ -38,7 +38,7 @@ void Deliver(Collider2D* self, Collider2D* other, bool enter) {
   Ref<GameObject> go(self->gameObject());
   for (size_t i = 0; go && i < go->components().size(); ++i) {
     Component* c = go->components()[i].get();
-    auto* listener = dynamic_cast<TriggerListener2D*>(c);
+    auto* listener = GameObject::As<TriggerListener2D>(c);
     if (!listener) continue;
     if (enter) {
       Guarded("OnTriggerEnter2D", [&] { listener->OnTriggerEnter2D(other); });
