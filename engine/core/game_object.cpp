@@ -18,7 +18,6 @@ int gBuildDepth = 0;  // open build scopes: objects made inside wake when their 
 
 Component::~Component() { World::Get().Unindex(this); }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 
 void Component::setEnabled(bool on) { World::Get().SetComponentEnabled(this, on); }

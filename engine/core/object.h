@@ -147,6 +147,7 @@ class Transform {
   }
   // Marks this transform and its descendants (after a change of parent, too).
   void MarkDirty();
+  void MarkChildrenDirty();
 
   GameObject* owner_;
   Vec3 localPosition_{};
@@ -353,11 +354,50 @@ class GameObject : public Object {
   Transform transform_{this};
 };
 
-// A root's world pose is its local one: no look at the cache at all.
+// The frame step's own calls, inline: a root's world pose is its local one, with no
+// look at the cache at all; a child's is its parent's applied to its local one.
 inline Vec3 Transform::position() const { return owner_->parent_ ? pose().position : localPosition_; }
 inline void Transform::setPosition(Vec3 p) {
   localPosition_ = owner_->parent_ ? owner_->parent_->transform_.InverseTransformPoint(p) : p;
   Changed();
+}
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+inline Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+inline void Transform::MarkDirty() {
+  dirty_ = true;
+  if (!owner_->children_.empty()) MarkChildrenDirty();
+}
+
+inline void Transform::Refresh() const {
+  if (const Transform* p = parent()) {
+    const Pose& pp = p->turnedPose();
+    pose_.rotation = pp.rotation + localRotation_;
+    pose_.scale = Vec3::Scale(pp.scale, localScale_);
+    Vec3 scaled{localPosition_.x * pp.scale.x, localPosition_.y * pp.scale.y, localPosition_.z * pp.scale.z};
+    pose_.position = {pp.position.x + scaled.x * pp.cos - scaled.y * pp.sin,
+                      pp.position.y + scaled.x * pp.sin + scaled.y * pp.cos, pp.position.z + scaled.z};
+  } else {
+    pose_.position = localPosition_;
+    pose_.rotation = localRotation_;
+    pose_.scale = localScale_;
+  }
+  dirty_ = false;
+  turnDirty_ = true;
+  inverseDirty_ = true;
+}
+
+inline Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  if (dirty_ || inverseDirty_) RefreshInverse();
+  const Pose& p = pose_;
+  float c = p.invCos, sn = p.invSin;
+  Vec3 d = world - p.position;
+  Vec3 rot{d.x * c - d.y * sn, d.x * sn + d.y * c, d.z};
+  // v / 1 is v exactly: the common unscaled parent skips the division.
+  auto safe = [](float v, float k) { return k == 1.0f ? v : std::fabs(k) > 1e-9f ? v / k : 0.0f; };
+  return {safe(rot.x, p.scale.x), safe(rot.y, p.scale.y), safe(rot.z, p.scale.z)};
 }
 
 template <typename T>
