@@ -393,6 +393,10 @@ void PhysicsWorld::Unlink(Collider2D* a, Collider2D* b) {
   std::erase(b->touching_, a);
 }
 
+// Not Box2D's contact listener: Box2D makes a contact only when one side is a dynamic
+// body, and a trigger here also meets colliders with no body at all (a bot walking
+// into a bed). So the pass is ours, and as Box2D's does, it looks again only at what
+// moved.
 void PhysicsWorld::FindTriggerPairs() {
   // The colliders whose body moved, turned or was rebuilt since they were last seen:
   // only those placed, rebuilt or on a rigid body can be among them.
