@@ -339,19 +339,20 @@ class GameObject : public Object {
   explicit GameObject(std::string name);
   void AttachComponent(std::unique_ptr<Component> c);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What a frame step reads comes first, in as few cache lines as it can.
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool building_ = false;  // inside a template build: no lifecycle yet
   bool destroyMarked_ = false;
   int siblingIndex_ = 0;  // place in the parent's children or the scene's roots
-  GameObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;  // set on roots
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{this};
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  Scene* scene_ = nullptr;  // set on roots
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 // The frame step's own calls, inline: a root's world pose is its local one, with no
