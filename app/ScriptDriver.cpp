@@ -22,6 +22,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/ui_query.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "foundation/framework/PopupManager.h"
@@ -136,6 +137,11 @@ std::string Describe(const std::string& path) {
   if (const auto* img = go->GetComponent<engine::ui::Image>(); img && img->fillAmount() < 1)
     out += fmt::format(" fill={:.2f}", static_cast<double>(img->fillAmount()));
   if (go->GetComponent<engine::ui::Selectable>()) out += Interactable(go) ? " interactable" : " disabled";
+  if (const auto* skel = go->GetComponent<engine::ui::SkeletonGraphic>()) {
+    out += fmt::format(" skin={} anim={}", skel->skin(), skel->CurrentAnimation());
+    if (const engine::TrackEntry* e = skel->AnimationState() ? skel->AnimationState()->GetCurrent(0) : nullptr)
+      out += e->loop ? " looping" : e->IsComplete() ? " complete" : " playing";
+  }
   return out;
 }
 
@@ -388,14 +394,21 @@ bool ScriptDriver::Run(Step& step) {
   }
 
   if (verb == "picture") {
-    // The picture an image shows (its own, else its first child's).
+    // The picture an image or a skeleton shows (its own, else its first child's).
     const auto found = FindActive(arg);
+    const GameObject* go = found.empty() ? nullptr : found.front();
+    const auto* skel = go ? go->GetComponent<engine::ui::SkeletonGraphic>() : nullptr;
     const engine::ui::Image* img = nullptr;
-    if (!found.empty()) {
-      img = found.front()->GetComponent<engine::ui::Image>();
-      if (!img) img = found.front()->GetComponentInChildren<engine::ui::Image>();
+    if (go && !skel) {
+      img = go->GetComponent<engine::ui::Image>();
+      if (!img) img = go->GetComponentInChildren<engine::ui::Image>();
     }
-    out_ << arg << ": " << (found.empty() ? "absent" : img ? "picture " + img->sprite() : "no picture") << std::endl;
+    out_ << arg << ": ";
+    if (!go) out_ << "absent";
+    else if (skel) out_ << "picture " << skel->PictureName();
+    else if (img) out_ << "picture " << img->sprite();
+    else out_ << "no picture";
+    out_ << std::endl;
     return true;
   }
 

@@ -371,28 +371,33 @@ void AnimationState::Update(float delta) {
 
 // ---------------------------------------------------------------- component
 
+void SkeletonInstance::Build(const std::string& animation, bool loop) {
+  state_ = std::make_unique<engine::AnimationState>(skeletonDataAsset);
+  skin_.clear();
+  if (!skeletonDataAsset) return;
+  if (!SetSkin(initialSkinName)) SetSkin(skeletonDataAsset->skins.empty() ? "" : skeletonDataAsset->skins[0]);
+  if (!animation.empty()) state_->SetAnimation(0, animation, loop);
+}
+
+bool SkeletonInstance::SetSkin(const std::string& skin) {
+  if (!skeletonDataAsset || !skeletonDataAsset->HasSkin(skin)) return false;
+  skin_ = skin;
+  return true;
+}
+
+void SkeletonInstance::Advance() {
+  if (state_) state_->Update(Time::deltaTime() * timeScale);
+}
+
 void SkeletonAnimation::Awake() {
   if (!state_) Initialize(false);
 }
 
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (state_ && !overwrite) return;
-  state_ = std::make_unique<engine::AnimationState>(skeletonDataAsset);
-  skin_.clear();
-  if (skeletonDataAsset) {
-    if (!SetSkin(initialSkinName)) SetSkin(skeletonDataAsset->skins.empty() ? "" : skeletonDataAsset->skins[0]);
-    if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
-  }
+  Build(animationName, loop);
 }
 
-bool SkeletonAnimation::SetSkin(const std::string& skin) {
-  if (!skeletonDataAsset || !skeletonDataAsset->HasSkin(skin)) return false;
-  skin_ = skin;
-  return true;
-}
-
-void SkeletonAnimation::LateUpdate() {
-  if (state_) state_->Update(Time::deltaTime() * timeScale);
-}
+void SkeletonAnimation::LateUpdate() { Advance(); }
 
 }  // namespace engine

@@ -153,13 +153,41 @@ class AnimationState {
   int updating_ = 0;
 };
 
-// The skeleton in the scene: its data, skin and animation state, advanced on the
-// game's scaled frame time after the frame's tasks. Drawn later by the window.
-class SkeletonAnimation : public Component {
+// What a skeleton holds wherever it is drawn (in the scene or in a canvas): its data,
+// the skin it wears and the state of its tracks.
+class SkeletonInstance {
  public:
   std::shared_ptr<SkeletonData> skeletonDataAsset;
   std::string initialSkinName = "default";
   float timeScale = 1;
+
+  bool valid() const { return state_ != nullptr; }
+  const SkeletonData* Skeleton() const { return skeletonDataAsset.get(); }
+  // False (nothing changed) when the skeleton has no such skin.
+  bool SetSkin(const std::string& skin);
+  const std::string& skin() const { return skin_; }
+  void SetSlotsToSetupPose() { ++setupPoseCount_; }
+  int setupPoseCount() const { return setupPoseCount_; }
+
+ protected:
+  // A fresh state over the current data (all tracks empty) in the initial skin, else the
+  // data's first; `animation` then plays on track 0 when set.
+  void Build(const std::string& animation, bool loop);
+  // One frame of the game's scaled time, times the skeleton's own scale.
+  void Advance();
+
+  std::unique_ptr<engine::AnimationState> state_;
+  int redraws_ = 0;
+
+ private:
+  std::string skin_;
+  int setupPoseCount_ = 0;
+};
+
+// The skeleton in the scene: its data, skin and animation state, advanced on the
+// game's scaled frame time after the frame's tasks. Drawn later by the window.
+class SkeletonAnimation : public Component, public SkeletonInstance {
+ public:
   bool loop = false;
   std::string animationName;  // played on track 0 at initialisation when set
   Color color{1, 1, 1, 1};     // the whole skeleton's tint (a flash on hit)
@@ -167,25 +195,12 @@ class SkeletonAnimation : public Component {
 
   // Builds a fresh state over the current data (all tracks empty).
   void Initialize(bool overwrite);
-  bool valid() const { return state_ != nullptr; }
   engine::AnimationState* state() { return state_.get(); }
-  const SkeletonData* Skeleton() const { return skeletonDataAsset.get(); }
-
-  bool SetSkin(const std::string& skin);
-  const std::string& skin() const { return skin_; }
-  void SetSlotsToSetupPose() { ++setupPoseCount_; }
-  void UpdateRenderer() { ++rendererUpdates_; }
-  int setupPoseCount() const { return setupPoseCount_; }
-  int rendererUpdates() const { return rendererUpdates_; }
+  void UpdateRenderer() { ++redraws_; }
+  int rendererUpdates() const { return redraws_; }
 
   void Awake() override;
   void LateUpdate() override;
-
- private:
-  std::unique_ptr<engine::AnimationState> state_;
-  std::string skin_;
-  int setupPoseCount_ = 0;
-  int rendererUpdates_ = 0;
 };
 
 }  // namespace engine

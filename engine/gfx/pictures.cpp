@@ -41,6 +41,7 @@ PoseKind PoseKindOf(const std::string& s, const std::string& where) {
   if (s == "shake") return PoseKind::Shake;
   if (s == "lie") return PoseKind::Lie;
   if (s == "fade") return PoseKind::Fade;
+  if (s == "pop") return PoseKind::Pop;
   throw std::runtime_error(where + ": pose '" + s + "' is none of still, bob, tilt, squash, shake, lie, fade");
 }
 
@@ -83,6 +84,13 @@ PoseOffset EvaluatePose(const PoseStyle& style, float time, float duration, floa
       p.rotation = style.amount;
       p.offset.y = -0.15f;
       break;
+    case PoseKind::Pop: {
+      // Grows from nothing past its size over the first half, then settles at it.
+      const float t = duration > 0 ? std::clamp(time / duration, 0.0f, 1.0f) : 1.0f;
+      const float s = t < 0.5f ? (t / 0.5f) * (1 + style.amount) : 1 + style.amount * (1 - (t - 0.5f) / 0.5f);
+      p.scale = {s, s};
+      break;
+    }
     case PoseKind::Fade: {
       const float t = duration > 0 ? std::clamp(time / duration, 0.0f, 1.0f) : 1.0f;
       p.alpha = 1 - t;

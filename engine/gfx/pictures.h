@@ -42,10 +42,10 @@ struct Picture {
 };
 
 // How a skeleton's clip moves its picture.
-enum class PoseKind : uint8_t { Still, Bob, Tilt, Squash, Shake, Lie, Fade };
+enum class PoseKind : uint8_t { Still, Bob, Tilt, Squash, Shake, Lie, Fade, Pop };
 struct PoseStyle {
   PoseKind kind = PoseKind::Still;
-  float amount = 0;  // bob: share of the height; tilt, lie: degrees; squash: share; shake: share of the width
+  float amount = 0;  // bob: share of the height; tilt, lie: degrees; squash, pop: share; shake: share of the width
   float speed = 1;   // cycles a second (bob, tilt, shake)
 };
 

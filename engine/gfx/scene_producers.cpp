@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::gfx {
@@ -141,6 +142,7 @@ struct Placed {
   Vec2 center, size;
   float rotation = 0;
   float scale = 1;  // screen pixels per unit of the rectangle
+  bool mirrored = false;  // a negative scale on one axis: a half turn that keeps "up" up
 };
 
 Placed Place(const ui::RectTransform& rt) {
@@ -150,6 +152,7 @@ Placed Place(const ui::RectTransform& rt) {
   Vec2 across = c[3].xy() - c[0].xy(), up = c[1].xy() - c[0].xy();
   p.size = {across.Length(), up.Length()};
   p.rotation = std::atan2(across.y, across.x) * kRad2Deg;
+  p.mirrored = across.x * up.y - across.y * up.x < 0;
   float w = rt.rect().width;
   p.scale = w > 1e-6f ? p.size.x / w : 1.0f;
   return p;
@@ -180,6 +183,27 @@ bool MaskOf(const GameObject* go, ClipRect& out) {
   return any;
 }
 
+// A skeleton in a canvas: its picture in its rectangle, moved by the playing clip.
+void DrawSkeletonGraphic(DrawList& list, const ui::SkeletonGraphic& skel, Vec2 center, Vec2 size, Color color,
+                         SortKey key, float rotation) {
+  const engine::AnimationState* state = skel.AnimationState();
+  TrackEntry* e = state ? state->GetCurrent(0) : nullptr;
+  const Animation* clip = e ? e->animation() : nullptr;
+  const PoseOffset pose =
+      clip ? EvaluatePose(PoseOf(*clip), e->AnimationTime(), clip->duration, FirstEventTime(*clip)) : PoseOffset{};
+  const Vec2 at{center.x + pose.offset.x * size.x, center.y + pose.offset.y * std::fabs(size.y)};
+  color.a *= pose.alpha;
+  list.Sprite(Space::Screen, skel.PictureName(), at, {size.x * pose.scale.x, size.y * pose.scale.y}, color, key,
+              rotation + pose.rotation);
+  if (!clip) return;
+  TextStyle style;
+  style.size = std::max(12.0f, std::fabs(size.y) * 0.08f);
+  style.vAlign = VAlign::Top;
+  list.Text(Space::Screen, clip->name, {center.x, center.y - std::fabs(size.y) * 0.5f}, {}, style,
+            {key.layer, key.order + 1})
+      .debugOnly = true;
+}
+
 void DrawUi(DrawList& list) {
   static auto* items = new std::vector<ui::DrawItem>();
   ui::CollectDrawList(*items);
@@ -208,6 +232,10 @@ void DrawUi(DrawList& list) {
       } else if (!text->text().empty()) {
         list.Text(Space::Screen, text->text(), p.center, p.size, style, key);
       }
+    } else if (auto* skel = dynamic_cast<ui::SkeletonGraphic*>(g)) {
+      // A skeleton faces left by its scale: drawn mirrored, not upside down.
+      const Vec2 size = p.mirrored ? Vec2{-p.size.x, p.size.y} : p.size;
+      DrawSkeletonGraphic(list, *skel, p.center, size, color, key, p.mirrored ? p.rotation - 180 : p.rotation);
     } else if (auto* image = dynamic_cast<ui::Image*>(g)) {
       DrawCmd& cmd = image->sprite().empty()
                          ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)

@@ -86,6 +86,9 @@ std::vector<RewardItem> Items(const nlohmann::json& j) {
       }
     if (!found) throw std::runtime_error("unknown item type \"" + type + "\"");
     item.itemAmount = r.at("itemAmount").get<int>();
+    item.icon = r.value("icon", RewardItem::IconOf(item.itemType));
+    item.IconBG = r.value("IconBG", std::string());
+    item.name = r.value("name", std::string());
     out.push_back(item);
   }
   return out;

@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "foundation/data/GameEnum.h"
+#include "meta/rewards/RewardItem.h"
 
 enum class DailyQuestType : int32_t {
   Login = 1, KillEnemy = 2, Spin = 3, UpgradeWeapon = 4, OpenChest = 5, WinLevel = 6, CompleteOtherQuest = 7
@@ -17,10 +18,6 @@ enum class AchievementType : int32_t {
   UpgradeHero = 10, DailyQuest = 11, Spin = 14
 };
 
-struct RewardItem {
-  RES_type itemType = RES_type::GEM;
-  int itemAmount = 0;
-};
 
 // A daily or a weekly quest row; claiming it adds its points to its period's milestone.
 template <typename Type>

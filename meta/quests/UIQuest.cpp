@@ -25,14 +25,6 @@ constexpr size_t kRows = 8;
 
 using popup_kit::Localized;
 
-std::string ItemsText(const std::vector<RewardItem>& items) {
-  std::string out;
-  for (const RewardItem& i : items)
-    out += fmt::format("{}{} x{}", out.empty() ? "" : ", ", enum_names::kResType[static_cast<size_t>(i.itemType)],
-                       i.itemAmount);
-  return out;
-}
-
 template <typename R>
 void SortRows(std::vector<const R*>& rows) {
   // Claimable first, then the rest not yet claimed, then the claimed, each in designer order.
@@ -79,7 +71,7 @@ void QuestRow::Fill() {
     return;
   }
   if (description) description->setText(Localized(descriptionId, {std::to_string(require)}));
-  if (listItem) listItem->setText(items ? ItemsText(*items) : "");
+  if (listItem && items) listItem->Initialized(*items);
   const int p = std::clamp(got, 0, require);
   if (progressBar) progressBar->setFillAmount(require > 0 ? static_cast<float>(p) / static_cast<float>(require) : 0);
   if (progress) progress->setText(complete ? Localized("Complete") : fmt::format("{}/{}", p, require));
@@ -217,23 +209,7 @@ float QuestMilestoneUI::Chest4Shift(int n) const {
 }
 
 void QuestMilestoneUI::FillPreview(const std::vector<RewardItem>& items) {
-  // One cell per item, reused from the last preview; spare cells hidden.
-  for (size_t i = 0; i < items.size(); ++i) {
-    GameObject* cell = static_cast<int>(i) < listItem->childCount() ? listItem->child(static_cast<int>(i)) : nullptr;
-    if (!cell) {
-      cell = CreateImage(fmt::format("item{}", i), listItem, {110, 110}, "panel_row", {0.15f, 0.15f, 0.25f, 1})->gameObject();
-      cell->GetComponent<Image>()->raycastTarget = false;
-      Text* amount = popup_kit::Label(cell, "amount", "", {0, -35}, 28, {110, 36});
-      amount->raycastTarget = false;
-      Image* icon = CreateImage("icon", cell, {64, 64});
-      icon->raycastTarget = false;
-      popup_kit::Place(icon->gameObject(), {0, 12});
-    }
-    cell->SetActive(true);
-    cell->GetComponentInChildren<Text>(true)->setText(fmt::format("x{}", items[i].itemAmount));
-    cell->child(1)->GetComponent<Image>()->setSprite(popup_kit::IconOf(items[i].itemType));
-  }
-  for (int i = static_cast<int>(items.size()); i < listItem->childCount(); ++i) listItem->child(i)->SetActive(false);
+  listItem->Initialized(items);
   if (auto* grid = listItem->GetComponent<GridLayoutGroup>()) {
     const auto n = static_cast<float>(items.size());
     listItem->GetComponent<RectTransform>()->setSizeDelta(
@@ -378,6 +354,7 @@ void UIQuest::Update() {
 }
 
 void UIQuest::RegisterTemplate() {
+  reward_cells::RegisterTemplates();
   popup_kit::Register(kName, [](GameObject& root) {
     auto* popup = root.AddComponent<UIQuest>();
     popup->isCache = true;
@@ -415,8 +392,8 @@ void UIQuest::RegisterTemplate() {
     grid->padding = {10, 10, 10, 10};
     grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
     grid->constraintCount = 1;
-    ms->listItem = preview->gameObject();
-    ms->listItem->SetActive(false);
+    ms->listItem = UIListItem::On(preview->gameObject());
+    ms->listItem->gameObject()->SetActive(false);
     popup->milestoneUI = ms;
     auto page = [&](const char* name, bool weekly, bool achievements) {
       GameObject* p = CreateRect(name, panel, {940, 1200});
@@ -424,11 +401,11 @@ void UIQuest::RegisterTemplate() {
       for (size_t i = 0; i < kRows; ++i) {
         GameObject* rowGo = popup_kit::Box(p, fmt::format("quest{}", i), {0, 530.0f - 150.0f * static_cast<float>(i)}, {920, 140});
         auto* row = rowGo->AddComponent<QuestRow>();
-        row->description = popup_kit::Label(rowGo, "description", "", {-170, 35}, 34, {540, 50});
-        row->listItem = popup_kit::Label(rowGo, "listItem", "", {-170, -10}, 26, {540, 36});
-        GameObject* bg = popup_kit::Box(rowGo, "progressBg", {-170, -45}, {540, 26}, {0, 0, 0, 0.5f});
-        row->progressBar = popup_kit::Bar(bg, "progressBar", {0, 0}, {540, 26});
-        row->progress = popup_kit::Label(bg, "progress", "", {0, 0}, 24, {540, 26});
+        row->description = popup_kit::Label(rowGo, "description", "", {-230, 30}, 34, {440, 50});
+        row->listItem = UIListItem::Build(rowGo, "listItem", {70, 0}, {240, 120});
+        GameObject* bg = popup_kit::Box(rowGo, "progressBg", {-230, -35}, {440, 26}, {0, 0, 0, 0.5f});
+        row->progressBar = popup_kit::Bar(bg, "progressBar", {0, 0}, {440, 26});
+        row->progress = popup_kit::Label(bg, "progress", "", {0, 0}, 24, {440, 26});
         row->milestonePoint = popup_kit::Label(rowGo, "milestonePoint", "", {170, 0}, 30, {120, 50});
         if (weekly) row->rewardAmount = popup_kit::Label(rowGo, "rewardAmount", "", {170, -40}, 26, {120, 36});
         if (achievements) {
@@ -439,7 +416,7 @@ void UIQuest::RegisterTemplate() {
         row->claimButton = popup_kit::Button(rowGo, "claimButton", "Claim", {350, 0}, {180, 100});
         row->claimButtonAnimator = row->claimButton->gameObject()->AddComponent<Animator>();
         row->completeObj = popup_kit::Label(rowGo, "completeObj", "Done", {350, 0}, 34, {180, 100})->gameObject();
-        row->disableReward = popup_kit::Box(rowGo, "disableReward", {-170, -10}, {540, 36}, {0, 0, 0, 0.5f});
+        row->disableReward = popup_kit::Box(rowGo, "disableReward", {5, 0}, {120, 120}, {0, 0, 0, 0.5f});
       }
       return p;
     };

@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
 #include "meta/quests/QuestManager.h"
+#include "meta/rewards/RewardCells.h"
 
 class UIQuest;
 
@@ -17,7 +18,7 @@ class QuestRow : public engine::Component {
   // The claim button's pictures: 0 not claimable, 1 claimable.
   std::array<std::string, 2> buttonIcon{"btn_tab", "btn_green"};
   engine::ui::Text* description = nullptr;
-  engine::ui::Text* listItem = nullptr;
+  UIListItem* listItem = nullptr;
   engine::ui::Image* progressBar = nullptr;
   engine::ui::Text* progress = nullptr;
   engine::ui::Button* claimButton = nullptr;
@@ -50,8 +51,8 @@ class QuestMilestoneUI : public engine::Component {
   std::array<engine::GameObject*, 4> activeObjs{};
   // The chests' animators: running while their chest can be claimed.
   std::array<engine::ui::Animator*, 4> imageChest{};
-  // The preview of a chest's items: a grid of cells, one per item.
-  engine::GameObject* listItem = nullptr;
+  // The preview of a chest's items: a row of gift cells, one per item.
+  UIListItem* listItem = nullptr;
   bool isDailyQuest = true;
   engine::Ref<UIQuest> popup;
 

@@ -207,9 +207,7 @@ void DailyGiftPopup::Grant() {
         break;
       }
   auto cell = [this](size_t i, const std::string& text) {
-    if (i >= itemRewards.size() || !itemRewards[i]) return;
-    itemRewards[i]->setText(text);
-    itemRewards[i]->gameObject()->SetActive(!text.empty());
+    if (i < itemRewards.size() && itemRewards[i]) itemRewards[i]->Init(text);
   };
   cell(0, gemGift > 0 ? std::to_string(gemGift) : "");
   cell(1, ticketGift > 0 ? std::to_string(ticketGift) : "");
@@ -278,14 +276,15 @@ void DailyGiftPopup::RegisterTemplate() {
     GameObject* box = popup_kit::Box(receive, "receivePanel", {0, 0}, {800, 600}, {0.2f, 0.22f, 0.32f, 1});
     popup_kit::Label(box, "Title", "You got", {0, 200}, 56);
     const char* names[] = {"gemReward", "ticketReward", "skinReward"};
+    const char* icons[] = {"icon_gem", "icon_ticket", "skin_default"};
     for (int i = 0; i < 3; ++i)
       popup->itemRewards.push_back(
-          popup_kit::Label(box, names[i], "", {-250.0f + 250.0f * static_cast<float>(i), -40}, 40, {250, 80}));
-    CreateImage("icon", popup->itemRewards[0]->gameObject(), {110, 110}, "icon_gem")->raycastTarget = false;
-    CreateImage("icon", popup->itemRewards[1]->gameObject(), {110, 110}, "icon_ticket")->raycastTarget = false;
-    for (int i = 0; i < 2; ++i) popup_kit::Place(popup->itemRewards[static_cast<size_t>(i)]->gameObject()->child(0), {0, 100});
-    GameObject* preview = CreateRect("skinPreview", popup->itemRewards[2]->gameObject(), {150, 150});
-    popup_kit::Place(preview, {0, 125});
+          ItemReward::Build(box, names[i], icons[i], {-250.0f + 250.0f * static_cast<float>(i), 10}));
+    // The skin's cell shows the skin's skeleton in place of an icon.
+    ItemReward* skinCell = popup->itemRewards[2];
+    skinCell->imgReward->gameObject()->SetActive(false);
+    GameObject* preview = CreateRect("skinPreview", skinCell->gameObject(), {120, 120});
+    popup_kit::Place(preview, {0, 24});
     preview->AddComponent<::SkeletonGraphic>();
     popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});
     receive->SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/ui/selectable.h"
 #include "foundation/data/MenuDataSO.h"
 #include "foundation/framework/BasePopup.h"
+#include "meta/rewards/RewardCells.h"
 
 // One day of the calendar.
 class DailyItem : public engine::Component {
@@ -36,7 +37,7 @@ class DailyGiftPopup : public BasePopup {
   std::vector<DailyItem*> daysBtn;
   engine::GameObject* receivePopup = nullptr;
   // Cells of the receive panel: gems, tickets, skin.
-  std::vector<engine::ui::Text*> itemRewards;
+  std::vector<ItemReward*> itemRewards;
   engine::ui::Button* okBtn = nullptr;
   engine::ui::Button* claimBtn = nullptr;
   engine::ui::Button* adsClaimBtn = nullptr;

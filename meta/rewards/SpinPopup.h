@@ -12,7 +12,10 @@
 
 class Needle;
 class ParticleFx;
+namespace engine::ui {
 class SkeletonGraphic;
+}
+using SkeletonGraphic = engine::ui::SkeletonGraphic;
 
 // The lucky wheel: a spin costs a ticket, or a rewarded ad without one; the very first
 // spin of an installation lands on slot 1. The prize is paid as it is drawn, so leaving

@@ -5,16 +5,33 @@
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "foundation/framework/anim/AnimationHandle.h"
+#include "gameplay/match/GameController.h"
 
 using engine::Vec3;
 
 void CharMain::Play(const char* name) {
   if (anim) anim->PlayAnimation(name, 0.1f, 0, true, false);
+  if (!skeleton || !skeleton->AnimationState()) return;
+  // The same looping clip is not restarted.
+  engine::TrackEntry* cur = skeleton->AnimationState()->GetCurrent(0);
+  if (cur && cur->loop && cur->AnimationName() == name) return;
+  if (engine::TrackEntry* e = skeleton->AnimationState()->SetAnimation(0, name, true)) e->mixDuration = 0.1f;
+}
+
+void CharMain::LoadCurrSkin() {
+  auto* gc = GameController::Instance();
+  if (!skeleton || !gc) return;
+  const auto& skins = gc->listSkin.listSkin;
+  if (gc->currSkin < 0 || gc->currSkin >= static_cast<int>(skins.size())) return;
+  skeleton->skeletonDataAsset = engine::SkeletonData::Load(skins[static_cast<size_t>(gc->currSkin)]);
+  skeleton->Initialize(true);
 }
 
 void CharMain::Start() {
   if (anim) anim->Initialize();
+  LoadCurrSkin();
   started_ = true;
   if (movePoints.empty()) return;
   movingForward = engine::Random::Range(0, 2) == 1;
@@ -24,7 +41,9 @@ void CharMain::Start() {
 }
 
 void CharMain::OnEnable() {
-  if (!started_ || movePoints.empty()) return;
+  if (!started_) return;
+  LoadCurrSkin();
+  if (movePoints.empty()) return;
   timeIdle = engine::Random::Range(3.0f, 5.0f);
   Play("idle");
   transform().setPosition(movePoints[static_cast<size_t>(currPoint)]->position());

@@ -4,6 +4,9 @@
 #include "engine/core/object.h"
 
 class AnimationHandle;
+namespace engine::ui {
+class SkeletonGraphic;
+}
 
 // The character that wanders over the menu's home page: it idles a few seconds at a
 // point, then runs to the next one along its path, turning at both ends.
@@ -13,6 +16,8 @@ class CharMain : public engine::Component {
   static constexpr float kUnitsPerWorld = 100;
 
   AnimationHandle* anim = nullptr;
+  // In a canvas the skeleton is drawn by this graphic, played the same way.
+  engine::ui::SkeletonGraphic* skeleton = nullptr;
   std::vector<engine::Transform*> movePoints;
   float speed = 2;  // world units per second
   bool movingForward = true;
@@ -27,5 +32,7 @@ class CharMain : public engine::Component {
 
  private:
   void Play(const char* name);
+  // The skeleton of the skin the player wears.
+  void LoadCurrSkin();
   bool started_ = false;
 };

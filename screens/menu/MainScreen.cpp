@@ -7,6 +7,7 @@
 #include "engine/core/hex_color.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/canvas.h"
@@ -28,6 +29,7 @@
 #include "meta/rewards/GlobalManager.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/SpinPopup.h"
+#include "meta/shop/ShowPopCtr.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/CharMain.h"
@@ -192,6 +194,8 @@ void MainScreen::Awake() {
   if (settingBtn) settingBtn->onClick.AddListener([this] { OpenSetting(); });
   if (closeBookBtn) closeBookBtn->onClick.AddListener([this] { CloseBook(); });
   if (fightBtn) fightBtn->onClick.AddListener([this] { OpenChooseMode(); });
+  if (openFanpageBtn) openFanpageBtn->onClick.AddListener([this] { OpenLink(); });
+  if (earnGemBtn) earnGemBtn->Initialize();
   for (Button* b : popupBtns) {
     const std::string name = b->gameObject()->name();
     b->onClick.AddListener([name] { ShowPopupByButton(name); });
@@ -218,7 +222,7 @@ void MainScreen::ShowPopupByButton(const std::string& button) {
     pm->showPopup<TicketPopup>();
   } else if (button == "earnEnergyBtn") {
     pm->showPopup<EarnEnergyPopup>();
-  } else if (button == "earnGemBtn") {
+  } else if (button == "earnGemPopupBtn") {
     pm->showPopup<EarnGemPopup>();
   }
 }
@@ -456,12 +460,29 @@ void MainScreen::OpenSetting() {
 
 void MainScreen::CheckNewDay(bool isForce) {
   if (!isForce && !isCheckDailyGift) return;
-  // The offer rotation comes with the shop; a day without a gift opens nothing yet.
   const bool due = DailyGiftPopup::Check() == 1 && PlayerPrefsUtil::currentDayGift() <= 7;
   auto* gc = GameController::Instance();
-  if (due && ((gc && gc->flagShowPromo != 0) || isCheckDailyGift))
+  if (!due) CheckShowPop();
+  else if ((gc && gc->flagShowPromo != 0) || isCheckDailyGift)
     if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<DailyGiftPopup>();
   isCheckDailyGift = false;
+}
+
+void MainScreen::CheckShowPop() {
+  if (auto* gc = GameController::Instance(); gc && gc->ShowPopPackCtr) gc->ShowPopPackCtr->checkShowPop();
+}
+
+void MainScreen::SetSkinPreview(int skinType) {
+  if (!skin) return;
+  if (!skin->SetSkin(fmt::format("Skin_{}", skinType)))
+    Log::Warning("MainScreen: the skin preview has no skin Skin_{}", skinType);
+  skin->SetSlotsToSetupPose();
+  skin->UpdateMesh();
+}
+
+void MainScreen::OpenLink() {
+  // The link is not set: an empty one opens nothing.
+  if (!fanpageLink.empty()) Application::OpenURL(fanpageLink);
 }
 
 GameObject* MainScreen::GetTabs(int index) const {
@@ -620,9 +641,10 @@ void BuildMainScreen(GameObject& root) {
   // The wanderer's path across the home page, and the wanderer.
   GameObject* path = CreateRect("CharPath", home, {10, 10});
   Place(path, {0, 80});
-  auto* wanderer = CreateImage("CharMain", home, {220, 260}, "char_main")->gameObject();
-  wanderer->GetComponent<Image>()->raycastTarget = false;
+  GameObject* wanderer = CreateRect("CharMain", home, {220, 260});
   auto* charMain = wanderer->AddComponent<CharMain>();
+  charMain->skeleton = wanderer->AddComponent<SkeletonGraphic>();
+  charMain->skeleton->raycastTarget = false;
   for (float x : {-330.0f, -110.0f, 110.0f, 330.0f}) {
     GameObject* p = CreateRect("Point", path, {10, 10});
     Place(p, {x, 0});
@@ -634,6 +656,8 @@ void BuildMainScreen(GameObject& root) {
   Place(group, {0, -160});
   menu->btnGroup = group;
   menu->survivorBtn = ModeButton("survivorBtn", group, "Survival", {0, 180});
+  // Survival is always open: its lock never shows.
+  menu->survivorBtn->transform().GetChild(0)->gameObject()->SetActive(false);
   menu->pkModeBtn = ModeButton("pkModeBtn", group, "PK", {0, 0});
   menu->challengeBtn = ModeButton("challengeBtn", group, "Challenge", {0, -180});
   group->SetActive(false);
@@ -644,15 +668,26 @@ void BuildMainScreen(GameObject& root) {
                                                                      {"spinBtn", "Spin"},
                                                                      {"ticketBtn", "Tickets"},
                                                                      {"earnEnergyBtn", "+Energy"},
-                                                                     {"earnGemBtn", "+Gems"}}};
+                                                                     {"earnGemPopupBtn", "+Gems"}}};
   for (size_t i = 0; i < side.size(); ++i) {
     Button* b = CreateButton(side[i].first, home, {180, 150}, side[i].second, "btn_side");
     Place(b, {i < 4 ? -430.0f : 430.0f, 420 - 170.0f * static_cast<float>(i < 4 ? i : i - 4)});
     menu->popupBtns.push_back(b);
   }
-  Button* adGems = CreateButton("watchAdsGemBtn", home, {180, 150}, "Ad: 5 gems", "btn_side");
+  Button* adGems = CreateButton("earnGemBtn", home, {180, 150}, "Ad: 5 gems", "btn_side");
   Place(adGems, {430, -90});
-  adGems->gameObject()->AddComponent<WatchAdsGemButton>()->Initialize();
+  menu->earnGemBtn = adGems->gameObject()->AddComponent<WatchAdsGemButton>();
+  menu->openFanpageBtn = CreateButton("openFanpageBtn", home, {180, 150}, "Fan page", "btn_side");
+  Place(menu->openFanpageBtn, {430, -260});
+  // The skin preview, beside the fight button.
+  GameObject* preview = CreateRect("skin", home, {160, 160});
+  Place(preview, {-420, -330});
+  menu->skin = preview->AddComponent<SkeletonGraphic>();
+  menu->skin->raycastTarget = false;
+  menu->skin->skeletonDataAsset = SkeletonData::Load("anim/skin_preview");
+  menu->skin->initialSkinName = "Skin_0";
+  menu->skin->startingAnimation = "idle";
+  menu->skin->startingLoop = true;
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;

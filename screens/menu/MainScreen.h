@@ -8,8 +8,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "foundation/framework/ScreenManager.h"
 
+class ButtonBase;
 class ScrollViewController;
 
 // One button of the menu's bottom tab bar; the selected one is wider.
@@ -72,6 +74,13 @@ class MainScreen : public SingletonScreen<MainScreen> {
   ScrollViewController* scrollView = nullptr;
   engine::ui::Button* closeBookBtn = nullptr;
   engine::ui::Button* settingBtn = nullptr;
+  engine::ui::Button* openFanpageBtn = nullptr;
+  // Where the link button leads; empty, so the button opens nothing.
+  std::string fanpageLink;
+  // The button that gives gems for a rewarded ad.
+  ButtonBase* earnGemBtn = nullptr;
+  // The home page's skeletal preview of a skin.
+  engine::ui::SkeletonGraphic* skin = nullptr;
   engine::ui::Text* gemText = nullptr;
   engine::ui::Text* energyText = nullptr;
   engine::ui::Text* ticketText = nullptr;
@@ -123,6 +132,11 @@ class MainScreen : public SingletonScreen<MainScreen> {
   void onClickTab(int index);
   engine::GameObject* GetTabs(int index) const;
   void RefreshNotify();
+  // The preview shows skin "Skin_{skinType}" from its set-up pose, redrawn at once.
+  void SetSkinPreview(int skinType);
+  void OpenLink();
+  // Where the menu would offer the current pack: the offer rotation's check.
+  static void CheckShowPop();
   void OnTurnOnPopup(bool isShowBottomBtn);
   void OnTurnOffPopup();
   // Plays one of the top-bar effects (0 energy, 1 gems, 2 tickets).

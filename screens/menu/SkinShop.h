@@ -12,7 +12,10 @@
 
 class NotEnoughGemPopup;
 class ParticleFx;
+namespace engine::ui {
 class SkeletonGraphic;
+}
+using SkeletonGraphic = engine::ui::SkeletonGraphic;
 class SkinShopPopup;
 
 // One cell of the skin grid.

@@ -64,6 +64,17 @@ void PromoteFromMenu() {
 
 }  // namespace
 
+void ResultScreenBase::ClearAnim(SkeletonGraphic* skel, int track) {
+  if (skel && skel->AnimationState()) skel->AnimationState()->ClearTrack(track);
+}
+
+void ResultScreenBase::PlayAnim(SkeletonGraphic* skel, const std::string& animName, bool loop, int track,
+                                float timeScale) {
+  if (!skel) return;
+  skel->Initialize(false);
+  if (TrackEntry* e = skel->AnimationState()->SetAnimation(track, animName, loop)) e->timeScale = timeScale;
+}
+
 // ---------------------------------------------------------------- win
 
 void WinScreen::Awake() {
@@ -108,8 +119,14 @@ void WinScreen::onShowScreen() {
   };
   if (gc) gc->DelayCallBack(kRevealSeconds, reveal);
   else Tweens::DelayedCall(kRevealSeconds, reveal).SetTarget(this);
+  ShowAnim();
   AdsManager::HideBanner();
   AdsManager::ShowMRec("win_screen");
+}
+
+void WinScreen::ShowAnim() {
+  ClearAnim(0);
+  PlayAnim("show", false, 0, 1);
 }
 
 void WinScreen::ClaimRewardAds() {
@@ -238,11 +255,17 @@ void LoseScreen::onShowScreen() {
   };
   if (auto* gc = GameController::Instance()) gc->DelayCallBack(kRevealSeconds, reveal);
   else Tweens::DelayedCall(kRevealSeconds, reveal).SetTarget(this);
+  ShowAnim();
   const bool usedSkillTree = PlayerPrefsUtil::SkilltreeLose() != 0;
   if (tutSkillTree) tutSkillTree->SetActive(!usedSkillTree);
   if (tutAds) tutAds->SetActive(usedSkillTree);
   AdsManager::HideBanner();
   AdsManager::ShowMRec("lose_screen");
+}
+
+void LoseScreen::ShowAnim() {
+  ClearAnim(0);
+  PlayAnim(animShow, false, 0, 1);
 }
 
 void LoseScreen::ClaimRewardAds() {
@@ -357,13 +380,23 @@ void Backdrop(GameObject& root, const std::string& title, Color color) {
   CreateImage("Background", &root, {0, 0}, "bg_result", color)->GetComponent<RectTransform>()->Stretch();
   Text* t = CreateText("Title", &root, title, 110, {1000, 180});
   t->alignment = TextAnchor::MiddleCenter;
-  Place(t, {0, 560});
+  Place(t, {0, 720});
+}
+
+SkeletonGraphic* Skeleton(GameObject& root, const std::string& name, const std::string& data, Vec2 at) {
+  GameObject* go = CreateRect(name, &root, {340, 340});
+  Place(go->GetComponent<RectTransform>(), at);
+  auto* skel = go->AddComponent<SkeletonGraphic>();
+  skel->raycastTarget = false;
+  skel->skeletonDataAsset = SkeletonData::Load(data);
+  return skel;
 }
 
 void BuildWin(GameObject& root) {
   Backdrop(root, "Victory", {0.1f, 0.22f, 0.16f, 1});
   auto* s = root.AddComponent<WinScreen>();
   s->isCache = true;
+  s->skelWin = Skeleton(root, "skelWin", "anim/win", {0, 440});
   s->gemEarnTxt = RewardRow("gemEarnTxt", &root, "icon_gem", {0, 200});
   s->ticketEarnTxt = RewardRow("ticketEarnTxt", &root, "icon_ticket", {0, 60});
   s->bonusRewardBtn = At(CreateButton("bonusRewardBtn", &root, {520, 150}, "x2 (ad)", "btn_ads"), {0, -160});
@@ -376,6 +409,7 @@ void BuildLose(GameObject& root) {
   Backdrop(root, "Defeat", {0.26f, 0.1f, 0.12f, 1});
   auto* s = root.AddComponent<LoseScreen>();
   s->isCache = true;
+  s->skelLose = Skeleton(root, "skelLose", "anim/lose", {0, 440});
   s->gemEarnTxt = RewardRow("gemEarnTxt", &root, "icon_gem", {0, 200});
   s->bonusRewardBtn = At(CreateButton("bonusRewardBtn", &root, {520, 150}, "x2 (ad)", "btn_ads"), {0, -40});
   s->skillTreeBtn = At(CreateButton("skillTreeBtn", &root, {520, 140}, "Skill tree", "btn_blue"), {0, -220});

@@ -1,6 +1,9 @@
 #pragma once
+#include <string>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "foundation/framework/ScreenManager.h"
 #include "sdk/ads/AdTypes.h"
 
@@ -10,6 +13,10 @@
 class ResultScreenBase {
  protected:
   bool shownNotCredited_ = false;
+  // The two steps on a screen's skeleton: clear a track, play a clip on one.
+  static void ClearAnim(engine::ui::SkeletonGraphic* skel, int track);
+  static void PlayAnim(engine::ui::SkeletonGraphic* skel, const std::string& animName, bool loop, int track,
+                       float timeScale);
 };
 
 // The win screen: the level's gems (and on some wins a ticket), doubled by an ad;
@@ -24,6 +31,7 @@ class WinScreen : public SingletonScreen<WinScreen>, protected ResultScreenBase 
   engine::ui::Button* receiveBtn = nullptr;
   engine::ui::Text* ticketEarnTxt = nullptr;
   engine::ui::Text* gemEarnTxt = nullptr;
+  engine::ui::SkeletonGraphic* skelWin = nullptr;
   bool isWatchAdsReward = false;
   int ticketEarn = 0;
   int gemEarn = 0;
@@ -45,6 +53,11 @@ class WinScreen : public SingletonScreen<WinScreen>, protected ResultScreenBase 
   void Continue();
   void ShowSelectLevel();
   void ClaimReward();
+  void ShowAnim();
+  void ClearAnim(int track) { ResultScreenBase::ClearAnim(skelWin, track); }
+  void PlayAnim(const std::string& animName, bool loop, int track, float timeScale) {
+    ResultScreenBase::PlayAnim(skelWin, animName, loop, track, timeScale);
+  }
 
  private:
   void ShowTexts();
@@ -63,6 +76,9 @@ class LoseScreen : public SingletonScreen<LoseScreen>, protected ResultScreenBas
   engine::ui::Text* gemEarnTxt = nullptr;
   engine::GameObject* tutSkillTree = nullptr;
   engine::GameObject* tutAds = nullptr;
+  engine::ui::SkeletonGraphic* skelLose = nullptr;
+  std::string animIdle = "idle";
+  std::string animShow = "defeat";
   int gemEarn = 0;
 
   void Awake() override;
@@ -78,6 +94,11 @@ class LoseScreen : public SingletonScreen<LoseScreen>, protected ResultScreenBas
   void ClickSkillTree();
   void ClickBackMenu();
   void ClaimReward();
+  void ShowAnim();
+  void ClearAnim(int track) { ResultScreenBase::ClearAnim(skelLose, track); }
+  void PlayAnim(const std::string& animName, bool loop, int track, float timeScale) {
+    ResultScreenBase::PlayAnim(skelLose, animName, loop, track, timeScale);
+  }
 
  private:
   void ShowButtons(bool on);

@@ -76,7 +76,7 @@ void PopupAgeConsent::Dismiss(bool submitted) {
 
 void SplashManager::Awake() {
   DontDestroyOnLoad(gameObject());
-  Time::setTargetFrameRate(30);
+  Time::setTargetFrameRate(kSplashFrameRate);
   if (_canvasScaler) _canvasScaler->matchWidthOrHeight = ScreenUtils::IsTablet() ? 1.0f : 0.0f;
   if (_loadingText) _loadingText->setText("");
   SetFill(0);
@@ -85,6 +85,9 @@ void SplashManager::Awake() {
 void SplashManager::Start() { StartCoroutine(StartLoading()); }
 
 void SplashManager::Update() {
+  // The main scene's controller raises the rate when it starts, under the splash; the
+  // splash keeps 30 until its last step.
+  if (Time::targetFrameRate() != kSplashFrameRate) Time::setTargetFrameRate(kSplashFrameRate);
   _timeUpdating += Time::deltaTime();
   if (_timeUpdating <= _timeUpdateLoadingText) return;
   _timeUpdating = 0;

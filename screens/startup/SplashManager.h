@@ -40,6 +40,7 @@ class SplashManager : public engine::Component {
  public:
   static constexpr const char* kScene = "Splash";
   static constexpr const char* kAgeGateTemplate = "Startup/PopupAgeConsent";
+  static constexpr int kSplashFrameRate = 30;
 
   engine::ui::CanvasScaler* _canvasScaler = nullptr;
   engine::ui::Image* _loadingBar = nullptr;

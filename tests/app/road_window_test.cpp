@@ -2,6 +2,7 @@
 // the menu with its top bar and its tab bar.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,18 +16,24 @@ using window_test::Rgba;
 
 bool Same(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 6; }
 
+// Runs the script in the window (dummy driver) from a fresh data folder under `dir`;
+// the game's output, or a failure naming its exit code.
+::testing::AssertionResult RunInWindow(const std::string& dir, const std::string& script) {
+  const std::string file = dir + "/road.script";
+  std::filesystem::create_directories(dir);
+  std::ofstream(file) << script;
+  int code = 0;
+  const std::string out =
+      RunGame("--script " + file + " --window-size 540x960 --seed 1 --data-dir " + dir + "/data", code);
+  if (code == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit " << code << "\n" << out;
+}
+
 TEST(RoadWindow, TheSplashThenTheMenuWithItsTopBarAndTabBar) {
   const std::string dir = window_test::TempDir("road_window");
   const std::string splash = dir + "/splash.png", menu = dir + "/menu.png";
-  {
-    std::ofstream s(dir + "/road.script");
-    s << "seconds 1\nscreenshot " << splash << "\nwait-for MainScreen 40\nwait-for !SplashManager 40\n"
-      << "seconds 0.5\nscreenshot " << menu << "\n";
-  }
-  int code = 0;
-  const std::string out =
-      RunGame("--script " + dir + "/road.script --window-size 540x960 --seed 1 --data-dir " + dir + "/data", code);
-  ASSERT_EQ(code, 0) << out;
+  ASSERT_TRUE(RunInWindow(dir, "seconds 1\nscreenshot " + splash + "\nwait-for MainScreen 40\n" +
+                                    "wait-for !SplashManager 40\nseconds 0.5\nscreenshot " + menu + "\n"));
 
   Png a(splash);
   ASSERT_TRUE(a.ok());
@@ -45,6 +52,24 @@ TEST(RoadWindow, TheSplashThenTheMenuWithItsTopBarAndTabBar) {
   for (int y = 600; y < 960 && !bar; ++y)
     bar = !Same(m.At(3, y), back) && !Same(m.At(536, y), back) && !Same(m.At(270, y), back);
   EXPECT_TRUE(bar) << "the tab bar";
+}
+
+TEST(RoadWindow, TheLoseScreenDrawsItsAnimationAboveItsReward) {
+  const std::string dir = window_test::TempDir("road_window_lose");
+  const std::string shot = dir + "/lose.png";
+  // Nobody plays the player, so the bosses win night 1.
+  ASSERT_TRUE(RunInWindow(dir, "pref cf_show_daily_if_first 0\nwait-for MainScreen 40\nwait-for !SplashManager 40\n"
+                               "tap fightBtn\ntap survivorBtn\ntap playBtn\nwait-for UIInGame\ntap readyBtn\n"
+                               "wait-for LoseScreen 600\nseconds 2\nscreenshot " +
+                                   shot + "\n"));
+  Png p(shot);
+  ASSERT_TRUE(p.ok());
+  const Rgba back = p.At(40, 480);
+  // The skeleton's picture sits between the title and the gem row, in the middle.
+  int drawn = 0;
+  for (int y = 200; y < 320; y += 10) drawn += !Same(p.At(270, y), back);
+  EXPECT_GE(drawn, 5) << "the defeat animation's picture";
+  EXPECT_TRUE(Same(p.At(60, 260), back)) << "and only there";
 }
 
 }  // namespace

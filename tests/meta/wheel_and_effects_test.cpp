@@ -166,7 +166,7 @@ TEST_F(WheelAndEffectsTest, AWonSkinIsTheOnePreviewed) {
   const Skin& won = spin->lockSkinList[static_cast<size_t>(spin->randomSkin)];
   EXPECT_TRUE(GameData::GetCurrentSkinUnlockState(won._skinType));
   EXPECT_EQ(spin->skinReward->skin(), "Skin_" + std::to_string(static_cast<int>(won._skinType)));
-  EXPECT_EQ(spin->skinReward->sprite(), spin->skinReward->skin());
+  EXPECT_EQ(spin->skinReward->PictureName(), spin->skinReward->skin());
   EXPECT_TRUE(spin->skinReward->gameObject()->parent()->activeSelf()) << "the skin row is shown";
   EXPECT_FALSE(spin->rewardClaim->gameObject()->activeSelf());
 }
@@ -221,12 +221,12 @@ TEST_F(WheelAndEffectsTest, TheChestFourPreviewStaysLeftOfItsChestByItsWidth) {
   const Vec2 chest = bar->claimButton[3]->GetComponent<ui::RectTransform>()->anchoredPosition();
   EXPECT_FLOAT_EQ(bar->Chest4Shift(n), width + 10);
   EXPECT_FLOAT_EQ(bar->listItem->GetComponent<ui::RectTransform>()->anchoredPosition().x, chest.x - width - 10);
-  EXPECT_TRUE(bar->listItem->activeSelf());
+  EXPECT_TRUE(bar->listItem->gameObject()->activeSelf());
   bar->VisibleReward(2, true);
   EXPECT_FLOAT_EQ(bar->listItem->GetComponent<ui::RectTransform>()->anchoredPosition().x,
                   bar->claimButton[1]->GetComponent<ui::RectTransform>()->anchoredPosition().x);
   bar->VisibleReward(2, false);
-  EXPECT_FALSE(bar->listItem->activeSelf());
+  EXPECT_FALSE(bar->listItem->gameObject()->activeSelf());
   // A reached chest's animator runs until the chest is claimed.
   QuestManager::setDailyMilestone(25);
   bar->Initialized(true, false);
@@ -273,11 +273,11 @@ TEST_F(WheelAndEffectsTest, TheDailyGiftStartsTheMenuTutorialOnItsFirstCloseOnly
 TEST_F(WheelAndEffectsTest, ASkeletonInACanvasIsDrawnAsItsSkinOrItsData) {
   auto* g = ui::CreateRect("preview", canvas, {100, 100})->AddComponent<SkeletonGraphic>();
   TakeSkeleton(*g, "anim/skin_2");
-  EXPECT_EQ(g->sprite(), "skin_2");
+  EXPECT_EQ(g->PictureName(), "skin_2");
   EXPECT_EQ(g->setupPoseCount(), 1);
   TakeSkeleton(*g, "anim/skin_preview");
   EXPECT_TRUE(g->SetSkin("Skin_4"));
-  EXPECT_EQ(g->sprite(), "Skin_4");
+  EXPECT_EQ(g->PictureName(), "Skin_4");
   EXPECT_FALSE(g->SetSkin("Skin_9")) << "no such skin: nothing changes";
   EXPECT_EQ(g->skin(), "Skin_4");
   g->startingAnimation = "idle";

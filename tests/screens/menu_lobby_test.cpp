@@ -2,10 +2,14 @@
 // boots it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/ui.h"
 #include "foundation/data/GameRes.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
+#include "engine/ui/skeleton_graphic.h"
+#include "screens/menu/CharMain.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/startup/GameRoad.h"
 #include "gameplay/match_fixture.h"
@@ -50,6 +54,7 @@ TEST_F(MenuLobby, ModesOpenByTheNormalLevel) {
     const engine::Color grey{178 / 255.0f, 178 / 255.0f, 178 / 255.0f, 1}, white{1, 1, 1, 1};
     const engine::Color want = c.challenge ? white : grey;
     EXPECT_TRUE(LabelColor(menu->challengeBtn) == want) << "a locked label is greyed B2B2B2";
+    EXPECT_TRUE(Open(menu->survivorBtn)) << "Survival is open from the start";
   }
 }
 
@@ -63,6 +68,35 @@ TEST_F(MenuLobby, ATabSlidesInAndLogsOnceAndTheShownOneDoesNothing) {
   menu->onClickTab(2);
   EXPECT_EQ(analytics_spy::Count("menu_home_click"), 1);
   EXPECT_TRUE(menu->tabs[2]->activeSelf());
+}
+
+TEST_F(MenuLobby, TheWandererWearsTheSkinAndWalksItsPathIdlingAndRunningWithoutLeavingIt) {
+  auto* wanderer = menu->GetComponentInChildren<CharMain>();
+  ASSERT_NE(wanderer, nullptr);
+  ASSERT_NE(wanderer->skeleton, nullptr);
+  gc->currSkin = 2;
+  wanderer->gameObject()->SetActive(false);
+  wanderer->gameObject()->SetActive(true);
+  ASSERT_NE(wanderer->skeleton->Skeleton(), nullptr);
+  EXPECT_EQ(wanderer->skeleton->Skeleton()->name, "skin_2") << "enabled again: the skin worn now";
+  EXPECT_EQ(wanderer->skeleton->CurrentAnimation(), "idle");
+  float minX = 1e9f, maxX = -1e9f;
+  for (auto* p : wanderer->movePoints) {
+    minX = std::min(minX, p->position().x);
+    maxX = std::max(maxX, p->position().x);
+  }
+  bool ran = false, idledAgain = false;
+  for (int i = 0; i < 30 * 40; ++i) {
+    Step(1);
+    const float x = wanderer->transform().position().x;
+    ASSERT_GE(x, minX - 1e-3f);
+    ASSERT_LE(x, maxX + 1e-3f);
+    const std::string clip = wanderer->skeleton->CurrentAnimation();
+    if (clip == "run") ran = true;
+    if (ran && clip == "idle") idledAgain = true;
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(idledAgain) << "a point reached: idle again";
 }
 
 TEST_F(MenuLobby, TheSkillTreeHintNeedsFifteenGemsAndTheFirstNodeUnbought) {

@@ -2,6 +2,7 @@
 // per showing, when the screen goes away, whichever way.
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
 #include "engine/ui/ui.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
@@ -148,6 +149,47 @@ TEST_F(ResultScreens, RetryingWithoutEnergyGoesToTheMenuWithTheEnergyPopupInChal
   ASSERT_NE(PopupManager::Existing(), nullptr);
   ASSERT_FALSE(PopupManager::Existing()->popupStacks.empty());
   EXPECT_EQ(PopupManager::Existing()->popupStacks.back()->name(), "EarnEnergyPopup");
+}
+
+TEST_F(ResultScreens, EachShowingPlaysItsScreensAnimationOnceFromTheStart) {
+  gc->gameMode = GameEnum::GameMode::Survivor;
+  WinScreen* w = WinScreen::Instance();
+  w->Show();
+  ASSERT_NE(w->skelWin, nullptr);
+  EXPECT_EQ(w->skelWin->CurrentAnimation(), "show");
+  const engine::TrackEntry* e = w->skelWin->AnimationState()->GetCurrent(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(e->loop);
+  StepSeconds(2);
+  EXPECT_TRUE(w->skelWin->AnimationState()->GetCurrent(0)->IsComplete()) << "played through, holding its end";
+  Leave();
+  w->Show();
+  EXPECT_LT(w->skelWin->AnimationState()->GetCurrent(0)->trackTime(), 0.1) << "a new showing starts it again";
+
+  LoseScreen* l = LoseScreen::Instance();
+  l->Show();
+  ASSERT_NE(l->skelLose, nullptr);
+  EXPECT_EQ(l->skelLose->CurrentAnimation(), l->animShow);
+  EXPECT_FALSE(l->skelLose->AnimationState()->GetCurrent(0)->loop);
+}
+
+TEST_F(ResultScreens, TheMenusSkinPreviewTakesTheOfferedSkinAndTheEmptyLinkOpensNothing) {
+  MainScreen* m = MainScreen::Instance();
+  ASSERT_NE(m->skin, nullptr);
+  EXPECT_EQ(m->skin->skin(), "Skin_0");
+  const int poses = m->skin->setupPoseCount(), redraws = m->skin->meshUpdates();
+  m->SetSkinPreview(3);
+  EXPECT_EQ(m->skin->skin(), "Skin_3");
+  EXPECT_EQ(m->skin->setupPoseCount(), poses + 1);
+  EXPECT_EQ(m->skin->meshUpdates(), redraws + 1) << "redrawn at once";
+  m->SetSkinPreview(42);
+  EXPECT_EQ(m->skin->skin(), "Skin_3") << "a skin the preview lacks leaves the one shown";
+
+  ASSERT_NE(m->openFanpageBtn, nullptr);
+  const size_t opened = engine::Application::openedUrls().size();
+  m->openFanpageBtn->onClick.Invoke();
+  EXPECT_EQ(engine::Application::openedUrls().size(), opened);
+  ASSERT_NE(m->earnGemBtn, nullptr) << "the gem button is the menu's";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/tween/tween.h"
@@ -70,6 +71,7 @@ TEST_F(Splash, AFirstLaunchWaitsForTheAgeGateAndHandsOverToTheMenu) {
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->IsCanShowAd);
   EXPECT_TRUE(AdsManager::IsCanShowBackOpenAd);
+  EXPECT_EQ(engine::Time::targetFrameRate(), 60) << "raised at the splash's end";
   ASSERT_NE(GlobalManager::Instance(), nullptr);
   EXPECT_TRUE(GlobalManager::Instance()->isCanShowRewardPurchase()) << "the reward queue opened last";
 }
@@ -98,6 +100,8 @@ TEST_F(Splash, TheBarIsFullAndStillWhileTheGateWaits) {
   world.StepFrames(60, kDt);  // two seconds into the gate's six
   EXPECT_TRUE(world.FindByName("SplashManager")) << "the sequence waits for the gate";
   EXPECT_EQ(analytics_spy::Count("splash_loading_end"), 0);
+  ASSERT_NE(MainScreen::CheckInstance(), nullptr) << "the main scene has started under the splash";
+  EXPECT_EQ(engine::Time::targetFrameRate(), 30) << "30 frames a second for as long as the splash lasts";
 }
 
 TEST_F(Splash, AnAnsweredGateIsNotShownAgain) {

@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/skeleton_graphic.h"
 
 using namespace engine;
 
@@ -196,6 +197,38 @@ TEST_F(SkeletonComponentTest, StepsOnScaledFrameTimeAndSwapsData) {
   EXPECT_EQ(sk->state()->GetCurrent(0), nullptr) << "new data, fresh tracks";
   EXPECT_NE(sk->state()->SetAnimation(0, "run", true), nullptr);
   EXPECT_EQ(sk->skin(), "default");
+}
+
+TEST_F(SkeletonComponentTest, AGraphicPlaysByNameLoopsOrCompletesOnceAndKeepsItsSkin) {
+  auto* g = GameObject::Create("preview")->AddComponent<ui::SkeletonGraphic>();
+  g->skeletonDataAsset = Data();
+  g->initialSkinName = "red";
+  g->startingAnimation = "idle";
+  g->startingLoop = true;
+  g->Initialize(true);
+  EXPECT_EQ(g->skin(), "red");
+  EXPECT_EQ(g->PictureName(), "red") << "a skin of its own is drawn as that skin";
+  EXPECT_EQ(g->CurrentAnimation(), "idle");
+  EXPECT_FALSE(g->SetSkin("blue"));
+  EXPECT_EQ(g->skin(), "red") << "an unknown skin changes nothing";
+
+  int completes = 0;
+  auto completeSub = g->AnimationState()->Complete.Connect([&](TrackEntry* e) { completes += e->AnimationName() == "die"; });
+  TrackEntry* die = g->AnimationState()->SetAnimation(0, "die", false);
+  ASSERT_NE(die, nullptr);
+  World::Get().StepFrames(7, 0.1f);
+  EXPECT_EQ(completes, 0);
+  World::Get().StepFrames(2, 0.1f);
+  EXPECT_EQ(completes, 1) << "0.8 s clip: complete once it has played through";
+  World::Get().StepFrames(20, 0.1f);
+  EXPECT_EQ(completes, 1) << "a clip that does not loop completes once";
+  EXPECT_EQ(g->CurrentAnimation(), "die") << "and holds its last pose";
+  EXPECT_TRUE(g->AnimationState()->GetCurrent(0)->IsComplete());
+
+  g->SetSkin("default");
+  EXPECT_EQ(g->PictureName(), "boss") << "the default skin draws the skeleton";
+  g->AnimationState()->ClearTrack(0);
+  EXPECT_EQ(g->CurrentAnimation(), "");
 }
 
 }  // namespace

@@ -132,6 +132,12 @@ TEST(Pictures, PosesMoveThePictureWhenTheClipSays) {
   EXPECT_FLOAT_EQ(EvaluatePose(fade, 0.5f, 1, 0).alpha, 0.5f);
   EXPECT_FLOAT_EQ(EvaluatePose(fade, 2, 1, 0).alpha, 0);
   EXPECT_FLOAT_EQ(EvaluatePose({PoseKind::Lie, 90, 1}, 0.3f, 1, 0).rotation, 90);
+  // A pop grows from nothing past its size half-way and settles at it for good.
+  const PoseStyle pop{PoseKind::Pop, 0.25f, 1};
+  EXPECT_FLOAT_EQ(EvaluatePose(pop, 0, 1, 0).scale.x, 0);
+  EXPECT_FLOAT_EQ(EvaluatePose(pop, 0.5f, 1, 0).scale.x, 1.25f);
+  EXPECT_FLOAT_EQ(EvaluatePose(pop, 1, 1, 0).scale.y, 1);
+  EXPECT_FLOAT_EQ(EvaluatePose(pop, 3, 1, 0).scale.y, 1);
   const PoseOffset still = EvaluatePose({}, 0.3f, 1, 0);
   EXPECT_FLOAT_EQ(still.scale.x, 1);
   EXPECT_FLOAT_EQ(still.offset.y, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/skeleton.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/ui_factory.h"
 
 using namespace engine;
@@ -207,6 +210,33 @@ TEST_F(SceneProducerTest, ASkeletonsClipPosesItsPictureOnTheFrameItsEventFires) 
   EXPECT_NEAR(sprite().color.a, 0.5f, 0.05f);
   sk->state()->Update(0.6f);
   EXPECT_NEAR(sprite().color.a, 0.0f, 0.01f);
+}
+
+TEST_F(SceneProducerTest, ASkeletonInACanvasIsItsPictureInItsRectangleMovedByItsClip) {
+  auto data = SkeletonData::FromJson(nlohmann::json::parse(R"({"name": "trophy", "skins": ["default", "gold"],
+      "animations": [{"name": "die", "duration": 1.0}]})"),
+                                     "trophy.json");
+  ui::Canvas* hud = ui::CreateCanvas("Hud", nullptr, 10);
+  GameObject* go = ui::CreateRect("skelWin", hud->gameObject(), {300, 200});
+  auto* g = go->AddComponent<ui::SkeletonGraphic>();
+  g->skeletonDataAsset = data;
+  g->Initialize(true);
+  auto sprite = [] { return *Drawn(CollectFrame(), Kind::Sprite, Space::Screen).at(0); };
+  const DrawCmd still = sprite();
+  EXPECT_EQ(still.sprite, InternSprite("trophy"));
+  EXPECT_FLOAT_EQ(still.size.x, 300);
+  EXPECT_FLOAT_EQ(still.size.y, 200);
+  EXPECT_FLOAT_EQ(still.center.x, 540) << "in the middle of the screen, where its rectangle is";
+  g->SetSkin("gold");
+  EXPECT_EQ(sprite().sprite, InternSprite("gold"));
+  go->transform().setLocalScale({-1, 1, 1});
+  const DrawCmd left = sprite();
+  EXPECT_FLOAT_EQ(left.size.x, -300) << "facing left: mirrored";
+  EXPECT_NEAR(std::fmod(left.rotation + 360.0f, 360.0f), 0, 1e-3) << "not turned upside down";
+  go->transform().setLocalScale({1, 1, 1});
+  g->AnimationState()->SetAnimation(0, "die", false);
+  World::Get().StepFrames(5, 0.1f);
+  EXPECT_NEAR(sprite().color.a, 0.5f, 0.05f) << "the clip's pose, on the game's frame time";
 }
 
 }  // namespace
