@@ -6,7 +6,8 @@ namespace engine::gfx {
 //
 // The scene: the main camera's view; every enabled SpriteRenderer as its sprite (a
 // unit square under the object's scale; one without a sprite shows the object's
-// name); every TextMesh as world text; every SkeletonAnimation as a placeholder named
+// name), lit around the points its material carries (vector properties with w > 0
+// that fall on it); every LineRenderer as its polyline; every TextMesh as world text; every SkeletonAnimation as a placeholder named
 // after its skeleton, with the playing animation's name under it.
 int RegisterSceneProducer();
 // The UI: every graphic of every enabled canvas, in the canvases' drawing order, in
@@ -19,5 +20,7 @@ int RegisterUiProducer();
 constexpr float kSkeletonWidth = 1.0f;
 constexpr float kSkeletonHeight = 1.5f;
 constexpr float kTextMeshSize = 0.4f;
+// The lit disc around a material's point.
+constexpr float kMaterialPointRadius = 1.6f;
 
 }  // namespace engine::gfx

@@ -29,6 +29,8 @@ class Material {
   void SetColor(const std::string& property, Color value);
   Vec4 GetVector(const std::string& property) const;
   void SetVector(const std::string& property, Vec4 value);
+  // Every vector property, in name order (what a drawing pass walks without names).
+  const std::map<std::string, Vec4>& vectors() const { return vectors_; }
 
  private:
   std::string name_;

@@ -68,6 +68,8 @@ void ShaderMultiPointsController::OnEnable() {
     if (engine::Transform* t = playerTransform()) charTargets.emplace_back(t->gameObject());
   if (!objRenderer) objRenderer = GetComponent<engine::Renderer>();
   targetMaterial = objRenderer ? objRenderer->sharedMaterial : nullptr;
+  names_.clear();
+  for (size_t i = 0; i < charTargets.size(); ++i) names_.push_back(fmt::format("_Char{}", i));
 }
 
 void ShaderMultiPointsController::LateUpdate() {
@@ -75,7 +77,7 @@ void ShaderMultiPointsController::LateUpdate() {
   for (size_t i = 0; i < charTargets.size(); ++i) {
     if (!charTargets[i]) continue;
     engine::Vec3 p = charTargets[i]->transform().position();
-    targetMaterial->SetVector(fmt::format("_Char{}", i), {p.x, p.y, p.z, 1});
+    targetMaterial->SetVector(names_[i], {p.x, p.y, p.z, 1});
   }
 }
 

@@ -72,6 +72,9 @@ class ShaderMultiPointsController : public engine::Component {
 
   void OnEnable() override;
   void LateUpdate() override;
+
+ private:
+  std::vector<std::string> names_;  // "_Char0", "_Char1"... made once, not every frame
 };
 
 // Settings of a smoothed line; nothing reads them at run time.
