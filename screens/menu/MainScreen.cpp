@@ -38,6 +38,7 @@
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
+#include "sdk/net/OtherGames.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -534,6 +535,7 @@ void BuildBook(MainScreen& menu, GameObject& page) {
   GameObject* book = CreateFullRect("selectLevel", &page);
   menu.selectLevel = book;
   CreateImage("Backdrop", book, {1000, 1300}, "panel_book", {0.12f, 0.1f, 0.2f, 0.95f});
+  book->AddComponent<ScaleRootUI>();  // the wide book shrinks on very tall screens
   GameObject* view = CreateRect("Viewport", book, {800, 900});
   Place(view, {0, 120});
   view->AddComponent<RectMask2D>();
@@ -564,6 +566,7 @@ void BuildBook(MainScreen& menu, GameObject& page) {
     p->transform().setLocalScale({0.9f, 0.9f, 1});
     p->GetComponent<Image>()->raycastTarget = false;
     auto* btn = p->AddComponent<BtnSelectLvl>();
+    btn->Index = i;
     btn->m_NightTxt = CreateText("m_NightTxt", p, "", 70, {700, 100});
     btn->m_NightTxt->alignment = TextAnchor::MiddleCenter;
     Place(btn->m_NightTxt, {0, 330});
@@ -653,6 +656,8 @@ void BuildMainScreen(GameObject& root) {
   Button* adGems = CreateButton("watchAdsGemBtn", home, {180, 150}, "Ad: 5 gems", "btn_side");
   Place(adGems, {430, -90});
   adGems->gameObject()->AddComponent<WatchAdsGemButton>()->Initialize();
+  // The cross-promotion icon, top right of the home page, hidden until the remote list is read.
+  Place(OtherGames::Create(home), {430, 610});
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;
@@ -693,6 +698,10 @@ void BuildMainScreen(GameObject& root) {
   brt->setAnchoredPosition({0, 85});
   auto* layout = bar->AddComponent<HorizontalLayoutGroup>();
   layout->childForceExpandWidth = false;
+  // The tabs' widths change with the chosen one: the bar lays itself out again when shown.
+  auto* refresh = bar->AddComponent<RefreshLayoutGroup>();
+  refresh->refreshOnEnable = true;
+  refresh->group = layout;
   auto* ctrl = bar->AddComponent<BottomMainCtrl>();
   menu->bottomMainCtrl = ctrl;
   for (size_t i = 0; i < 5; ++i) {
