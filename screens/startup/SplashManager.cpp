@@ -282,7 +282,7 @@ void SplashManager::RegisterScene() {
     // The turning hourglass beside the label.
     Image* glass = CreateImage("loadingIcon", root, {80, 80}, "loading_0");
     glass->raycastTarget = false;
-    glass->GetComponent<RectTransform>()->setAnchoredPosition({-260, -290});
+    glass->GetComponent<RectTransform>()->setAnchoredPosition({-150, -290});
     auto* looper = glass->gameObject()->AddComponent<FrameLooper>();
     looper->frames = {"loading_0", "loading_1"};
     looper->frameRate = 0.5f;
