@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -26,6 +28,7 @@
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/ScreenManager.h"
 #include "gameplay/match/GameController.h"
+#include "sdk/net/DownloadManager.h"
 #include "app/Simulation.h"
 
 using engine::GameObject;
@@ -159,7 +162,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
-      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}};
+      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"downloads", {0, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -396,6 +399,28 @@ bool ScriptDriver::Run(Step& step) {
     network->SetDefaultScript(unit);
     out_ << "ads " << arg << std::endl;
     return true;
+  }
+
+  if (verb == "downloads") {
+    // Downloads take real time while the simulated clock races: each frame waits a
+    // little of it until the queue is idle, so the game moves on only a few frames.
+    using Clock = std::chrono::steady_clock;
+    if (waitFrames_ < 0) {
+      double limit = 10;
+      if (!arg.empty() && !number(arg, limit)) return true;
+      downloadsUntil_ = Clock::now() + std::chrono::milliseconds(static_cast<long>(limit * 1000));
+      waitFrames_ = 0;
+    }
+    if (!DownloadManager::IsDownloading() && DownloadManager::PendingCount() == 0) {
+      out_ << "downloads: idle" << std::endl;
+      return true;
+    }
+    if (Clock::now() > downloadsUntil_) {
+      Fail(step, fmt::format("downloads still busy after {} s ({})", arg.empty() ? "10" : arg, StateLine()));
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return false;
   }
 
   if (verb == "state") {
