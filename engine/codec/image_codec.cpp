@@ -69,6 +69,14 @@ struct JpegError {
 [[noreturn]] void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void QuietJpeg(j_common_ptr, int) {}
 
+// Broken streams jump back, warnings stay quiet.
+jpeg_error_mgr* ErrorsOf(JpegError& err) {
+  jpeg_error_mgr* mgr = jpeg_std_error(&err.mgr);
+  mgr->error_exit = OnJpegError;
+  mgr->emit_message = QuietJpeg;
+  return mgr;
+}
+
 struct RawPicture {
   unsigned char* pixels = nullptr;  // malloc'ed RGBA rows
   int width = 0, height = 0;
@@ -77,9 +85,7 @@ struct RawPicture {
 bool DecodeJpgRaw(const unsigned char* data, unsigned long size, RawPicture* out) {
   jpeg_decompress_struct info;
   JpegError err;
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  err.mgr.emit_message = QuietJpeg;
+  info.err = ErrorsOf(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     std::free(out->pixels);
@@ -114,9 +120,7 @@ bool DecodeJpgRaw(const unsigned char* data, unsigned long size, RawPicture* out
 bool EncodeJpgRaw(const unsigned char* rgba, int width, int height, unsigned char** bytes, unsigned long* size) {
   jpeg_compress_struct info;
   JpegError err;
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  err.mgr.emit_message = QuietJpeg;
+  info.err = ErrorsOf(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&info);
     return false;

@@ -17,6 +17,7 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
+#include "foundation/framework/effects/VisualEffects.h"
 #include "foundation/framework/SdkUtil.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
@@ -536,6 +537,7 @@ void BuildBook(MainScreen& menu, GameObject& page) {
   menu.selectLevel = book;
   CreateImage("Backdrop", book, {1000, 1300}, "panel_book", {0.12f, 0.1f, 0.2f, 0.95f});
   book->AddComponent<ScaleRootUI>();  // the wide book shrinks on very tall screens
+  book->AddComponent<CheckOpenBook>();
   GameObject* view = CreateRect("Viewport", book, {800, 900});
   Place(view, {0, 120});
   view->AddComponent<RectMask2D>();
