@@ -170,8 +170,11 @@ class LibImageCodec final : public gfx::ImageCodec {
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
     const bool ok = EncodeJpgRaw(image.rgba.data(), image.width, image.height, &bytes, &size);
-    std::optional<std::string> out;
-    if (ok && bytes && size > 0) out.emplace(reinterpret_cast<const char*>(bytes), size);
+    if (!ok || !bytes || size == 0) {
+      std::free(bytes);
+      return std::nullopt;
+    }
+    std::string out(reinterpret_cast<const char*>(bytes), size);
     std::free(bytes);
     return out;
   }
