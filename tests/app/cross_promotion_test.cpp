@@ -1,7 +1,7 @@
-// The cross-promotion icon on the real main menu, as a person sees it: the remote list
-// names two apps whose icons a loopback server holds; the menu shows the first, fetched
-// through the download cache and decoded (headless as in the window), the next one 15 s
-// later, and a tap opens the app's link.
+// The cross-promotion icon on the real main menu, as a person sees it: the remote
+// document ($GAME_REMOTE_CONFIG_URL) names two apps whose icons a loopback server holds; the menu shows the first, fetched through the
+// download cache and decoded (headless as in the window), the next one 15 s later, and a
+// tap opens the app's link.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,13 +9,14 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/run_game.h"
 #include "engine/codec/image_codec.h"
 #include "engine/gfx/image.h"
 #include "engine/window/window_test_util.h"
 #include "sdk/net/EncryptionUtils.h"
-#include "sdk/support/loopback_http.h"
+#include "support/loopback_http.h"
 
 namespace {
 
@@ -40,51 +41,76 @@ std::pair<int, int> CachedSize(const std::string& dataDir, const std::string& ur
   return img ? std::pair{img->width, img->height} : std::pair{0, 0};
 }
 
+// The two apps, their icons and the remote document naming them, on a loopback server.
+struct PromoServer {
+  loopback::HttpServer http;
+  std::string alpha, beta;
+
+  PromoServer() {
+    engine::codec::InstallImageCodec();
+    auto codec = engine::gfx::ImageCodec::Current();
+    http.Set("/alpha.jpg", {200, *codec->EncodeJpg(Solid(300, 200, 230, 30, 30)), false});
+    http.Set("/beta.jpg", {200, *codec->EncodeJpg(Solid(1000, 500, 30, 30, 230)), false});
+    alpha = http.Url("/alpha.jpg");
+    beta = http.Url("/beta.jpg");
+    const std::string list = "[" + Record("Alpha", alpha, "https://example.test/alpha") + ", " +
+                             Record("Beta", beta, "https://example.test/beta") + "]";
+    http.Set("/remote.json", {200, nlohmann::json{{"cf_other_games", list}}.dump(), false});
+  }
+};
+
+std::string RunPromo(const std::string& dir, const std::string& script, bool window, const std::string& remoteUrl,
+                int& code) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/promo.script") << script;
+  return RunGame(std::string(window ? "" : "--headless ") + "--script " + dir +
+                     "/promo.script --window-size 540x960 --data-dir " + dir + "/data",
+                 code, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GAME_REMOTE_CONFIG_URL=" + remoteUrl);
+}
+
 class CrossPromotion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CrossPromotion, TheMenuRotatesTheRemoteAppsWithTheirDownloadedIconsAndATapOpensTheLink) {
   const bool window = GetParam();
-  engine::codec::InstallImageCodec();
-  auto codec = engine::gfx::ImageCodec::Current();
-  sdk_test::LoopbackHttp server;
-  ASSERT_TRUE(server.ok());
-  server.Set("/alpha.jpg", {200, *codec->EncodeJpg(Solid(300, 200, 230, 30, 30)), false});
-  server.Set("/beta.jpg", {200, *codec->EncodeJpg(Solid(1000, 500, 30, 30, 230)), false});
-  const std::string alpha = server.Url("/alpha.jpg"), beta = server.Url("/beta.jpg");
-  const std::string list = "[" + Record("Alpha", alpha, "https://example.test/alpha") + ", " +
-                           Record("Beta", beta, "https://example.test/beta") + "]";
-
+  PromoServer promo;
+  ASSERT_TRUE(promo.http.ok());
   const std::string dir = TempDir(window ? "promo_window" : "promo_headless");
-  std::filesystem::create_directories(dir);
   const std::string shot = dir + "/menu.png";
-  {
-    std::ofstream s(dir + "/promo.script");
-    s << "pref cf_show_daily_if_first 0\n"
-      << "pref tv_rc_cf_other_games " << list << "\n"
-      << "wait-for MainScreen 40\nwait-for !SplashManager 40\nwait-for OtherGames 30\n"
-      << "show OtherGames/txtName\ndownloads\n";
-    if (window) s << "seconds 0.5\nscreenshot " << shot << "\n";
-    s << "seconds 15.5\nshow OtherGames/txtName\ndownloads\n"
-      << "seconds 15.5\nshow OtherGames/txtName\ntap OtherGames/btnGame\n";
-  }
+  std::string script =
+      "pref cf_show_daily_if_first 0\nwait-for MainScreen 40\nwait-for !SplashManager 40\nwait-for OtherGames 30\n"
+      "show OtherGames/txtName\ndownloads\n";
+  if (window) script += "seconds 0.5\nscreenshot " + shot + "\n";
+  script += "seconds 15.5\nshow OtherGames/txtName\ndownloads\n"
+            "seconds 15.5\nshow OtherGames/txtName\ntap OtherGames/btnGame\nseconds 1\n";
   int code = 0;
-  const std::string out = RunGame(std::string(window ? "" : "--headless ") + "--script " + dir +
-                                      "/promo.script --window-size 540x960 --data-dir " + dir + "/data",
-                                  code);
+  const std::string out = RunPromo(dir, script, window, promo.http.Url("/remote.json"), code);
   ASSERT_EQ(code, 0) << out;
   const size_t first = out.find("OtherGames/txtName: \"Alpha\"");
   const size_t second = out.find("OtherGames/txtName: \"Beta\"", first);
   const size_t third = out.find("OtherGames/txtName: \"Alpha\"", second);
   EXPECT_TRUE(first != std::string::npos && second != std::string::npos && third != std::string::npos) << out;
-  EXPECT_NE(out.find("https://example.test/alpha"), std::string::npos) << "the tap opens the shown app's link\n" << out;
+  const size_t open = out.find("Application.OpenURL");
+  ASSERT_NE(open, std::string::npos) << out;
+  EXPECT_NE(out.substr(open, out.find('\n', open) - open).find("https://example.test/alpha"), std::string::npos)
+      << "the tap opens the shown app's link";
   EXPECT_EQ(out.find("InValidType"), std::string::npos) << out;
+  EXPECT_EQ(promo.http.Hits("/remote.json"), 1);
+  // The tap is logged to the analytics service with the app's name.
+  std::ifstream events(dir + "/data/analytics.jsonl");
+  bool clicked = false;
+  for (std::string line; std::getline(events, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("name", "") == "other_game_click")
+      clicked = j.contains("params") && j["params"].value("name", "") == "Alpha";
+  }
+  EXPECT_TRUE(clicked) << "other_game_click with name=Alpha in analytics.jsonl";
 
   // Each icon was fetched once (the second round shows it from memory), fitted into
   // 128 x 128 and cached: 300 x 200 to 128 x 85, up to 128 x 88; 1000 x 500 to 128 x 64.
-  EXPECT_EQ(server.Hits("/alpha.jpg"), 1);
-  EXPECT_EQ(server.Hits("/beta.jpg"), 1);
-  EXPECT_EQ(CachedSize(dir + "/data", alpha), (std::pair{128, 88}));
-  EXPECT_EQ(CachedSize(dir + "/data", beta), (std::pair{128, 64}));
+  EXPECT_EQ(promo.http.Hits("/alpha.jpg"), 1);
+  EXPECT_EQ(promo.http.Hits("/beta.jpg"), 1);
+  EXPECT_EQ(CachedSize(dir + "/data", promo.alpha), (std::pair{128, 88}));
+  EXPECT_EQ(CachedSize(dir + "/data", promo.beta), (std::pair{128, 64}));
 
   if (window) {
     window_test::Png png(shot);
