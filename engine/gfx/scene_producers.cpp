@@ -8,6 +8,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/image.h"
 #include "engine/gfx/pictures.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -211,6 +212,13 @@ bool MaskOf(const GameObject* go, ClipRect& out) {
   return any;
 }
 
+// The largest size of the picture's shape inside `box`; the box itself without a picture.
+Vec2 FitAspect(Vec2 box, const Image* picture) {
+  if (!picture || picture->empty() || box.x <= 0 || box.y <= 0) return box;
+  const float k = std::min(box.x / static_cast<float>(picture->width), box.y / static_cast<float>(picture->height));
+  return {static_cast<float>(picture->width) * k, static_cast<float>(picture->height) * k};
+}
+
 void DrawUi(DrawList& list) {
   static auto* items = new std::vector<ui::DrawItem>();
   ui::CollectDrawList(*items);
@@ -240,9 +248,15 @@ void DrawUi(DrawList& list) {
         list.Text(Space::Screen, text->text(), p.center, p.size, style, key);
       }
     } else if (auto* image = dynamic_cast<ui::Image*>(g)) {
-      DrawCmd& cmd = image->sprite().empty()
-                         ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)
-                         : list.Sprite(Space::Screen, image->sprite(), p.center, p.size, color, key, p.rotation);
+      Vec2 size = p.size;
+      SpriteId sprite = kNoSprite;
+      if (!image->sprite().empty()) {
+        sprite = InternSprite(image->sprite());
+        // A downloaded picture keeps its shape inside the rectangle when asked to.
+        if (image->preserveAspect) size = FitAspect(size, PictureOf(sprite).get());
+      }
+      DrawCmd& cmd = sprite == kNoSprite ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)
+                                         : list.Sprite(Space::Screen, sprite, p.center, size, color, key, p.rotation);
       if (image->type == ui::ImageType::Filled) {
         cmd.fill = FillOf(image->fillMethod);
         cmd.fillAmount = image->fillAmount();

@@ -658,7 +658,7 @@ void BuildMainScreen(GameObject& root) {
   Place(adGems, {430, -90});
   adGems->gameObject()->AddComponent<WatchAdsGemButton>()->Initialize();
   // The cross-promotion icon, top right of the home page, hidden until the remote list is read.
-  Place(OtherGames::Create(home), {430, 610});
+  Place(OtherGames::Create(home), {430, 630});
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;

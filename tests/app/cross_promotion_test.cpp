@@ -115,11 +115,14 @@ TEST_P(CrossPromotion, TheMenuRotatesTheRemoteAppsWithTheirDownloadedIconsAndATa
   if (window) {
     window_test::Png png(shot);
     ASSERT_TRUE(png.ok());
-    // The icon's button, top right of the home page: (430, 635) of 1080 x 1920, half size here.
-    const window_test::Rgba icon = png.At(485, 162);
+    // The icon's button, top right of the home page: (430, 655) of 1080 x 1920, half size
+    // here, 100 pixels square; the 128 x 88 icon keeps its shape, 100 x 69, inside it.
+    const window_test::Rgba icon = png.At(485, 152);
     EXPECT_GT(icon.r, 170) << icon.r << "," << icon.g << "," << icon.b;
     EXPECT_LT(icon.g, 90);
     EXPECT_LT(icon.b, 90);
+    const window_test::Rgba above = png.At(485, 152 - 42);
+    EXPECT_FALSE(above.r > 170 && above.g < 90) << "the icon is not stretched to the square";
   }
   std::filesystem::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
@@ -211,6 +212,29 @@ TEST_F(SceneProducerTest, CanvasesDrawInScreenSpaceInTheirOrderWithAlphaFillAndM
   EXPECT_FLOAT_EQ(t.fontSize, 40);
   EXPECT_EQ(t.size, (Vec2{300, 80}));
   EXPECT_FLOAT_EQ(t.color.a, 0.5f);  // inside the faded group too
+}
+
+// An image that preserves its aspect draws a run-time picture in its shape, centred in
+// its rectangle; without a picture, or without the flag, it fills the rectangle.
+TEST_F(SceneProducerTest, APreservedAspectKeepsADownloadedPicturesShape) {
+  auto wide = std::make_shared<Image>();
+  wide->width = 128;
+  wide->height = 64;
+  wide->rgba.assign(128u * 64u * 4u, 255);
+  SetPicture("downloads/wide", wide);
+  ui::Canvas* c = ui::CreateCanvas("Promo", nullptr, 10);
+  ui::Image* kept = ui::CreateImage("Kept", c->gameObject(), {200, 200}, "downloads/wide");
+  kept->preserveAspect = true;
+  ui::CreateImage("Stretched", c->gameObject(), {200, 200}, "downloads/wide");
+  ui::Image* emoji = ui::CreateImage("Emoji", c->gameObject(), {200, 100}, "icon_gem");
+  emoji->preserveAspect = true;
+  auto sprites = Drawn(CollectFrame(), Kind::Sprite, Space::Screen);
+  ASSERT_EQ(sprites.size(), 3u);
+  EXPECT_EQ(sprites[0]->size, (Vec2{200, 100}));
+  EXPECT_EQ(sprites[0]->center, (Vec2{540, 960}));
+  EXPECT_EQ(sprites[1]->size, (Vec2{200, 200}));
+  EXPECT_EQ(sprites[2]->size, (Vec2{200, 100})) << "an atlas picture has no run-time shape to keep";
+  RemovePicture("downloads/wide");
 }
 
 TEST_F(SceneProducerTest, AHalfSizeScreenHalvesTheUi) {
