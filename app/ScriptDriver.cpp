@@ -458,7 +458,9 @@ bool ScriptDriver::Run(Step& step) {
       downloadsUntil_ = Clock::now() + std::chrono::milliseconds(static_cast<long>(limit * 1000));
       waitFrames_ = 0;
     }
-    if (!DownloadManager::IsDownloading() && DownloadManager::PendingCount() == 0) {
+    // The remote document is fetched over the network too: its fetch must have ended.
+    if (!DownloadManager::IsDownloading() && DownloadManager::PendingCount() == 0 &&
+        RemoteConfigManager::IsInitialized().has_value()) {
       out_ << "downloads: idle" << std::endl;
       return true;
     }

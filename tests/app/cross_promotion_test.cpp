@@ -77,7 +77,7 @@ TEST_P(CrossPromotion, TheMenuRotatesTheRemoteAppsWithTheirDownloadedIconsAndATa
   const std::string dir = TempDir(window ? "promo_window" : "promo_headless");
   const std::string shot = dir + "/menu.png";
   std::string script =
-      "pref cf_show_daily_if_first 0\nwait-for MainScreen 40\nwait-for !SplashManager 40\nwait-for OtherGames 30\n"
+      "pref cf_show_daily_if_first 0\ndownloads\nwait-for MainScreen 40\nwait-for !SplashManager 40\nwait-for OtherGames 30\n"
       "show OtherGames/txtName\ndownloads\n";
   if (window) script += "seconds 0.5\nscreenshot " + shot + "\n";
   script += "seconds 15.5\nshow OtherGames/txtName\ndownloads\n"
