@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -28,6 +30,7 @@
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/ScreenManager.h"
 #include "gameplay/match/GameController.h"
+#include "sdk/net/DownloadManager.h"
 #include "app/Simulation.h"
 #include "sdk/config/RemoteConfigManager.h"
 
@@ -168,7 +171,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
       {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"picture", {1, 1}},
-      {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}};
+      {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -456,6 +459,30 @@ bool ScriptDriver::Run(Step& step) {
     network->SetDefaultScript(unit);
     out_ << "ads " << arg << std::endl;
     return true;
+  }
+
+  if (verb == "downloads") {
+    // Downloads take real time while the simulated clock races: each frame waits a
+    // little of it until the queue is idle, so the game moves on only a few frames.
+    using Clock = std::chrono::steady_clock;
+    if (waitFrames_ < 0) {
+      double limit = 10;
+      if (!arg.empty() && !number(arg, limit)) return true;
+      downloadsUntil_ = Clock::now() + std::chrono::milliseconds(static_cast<long>(limit * 1000));
+      waitFrames_ = 0;
+    }
+    // The remote document is fetched over the network too: its fetch must have ended.
+    if (!DownloadManager::IsDownloading() && DownloadManager::PendingCount() == 0 &&
+        RemoteConfigManager::IsInitialized().has_value()) {
+      out_ << "downloads: idle" << std::endl;
+      return true;
+    }
+    if (Clock::now() > downloadsUntil_) {
+      Fail(step, fmt::format("downloads still busy after {} s ({})", arg.empty() ? "10" : arg, StateLine()));
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return false;
   }
 
   if (verb == "state") {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -49,6 +50,7 @@ class ScriptDriver {
   bool pending_ = false;
   bool shotDone_ = false, shotOk_ = false;
   engine::Vec2 tapAt_{};
+  std::chrono::steady_clock::time_point downloadsUntil_{};
   int exitCode_ = 0;
   bool ended_ = false;
 };

@@ -11,6 +11,7 @@
 #include "app/ScriptDriver.h"
 #include "app/boot.h"
 #include "app/prefs_notice.h"
+#include "engine/codec/image_codec.h"
 #include "engine/core/application.h"
 #include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
@@ -19,7 +20,6 @@
 #include "engine/prefs/instance_lock.h"
 #include "engine/prefs/player_prefs.h"
 #ifdef GAME_WITH_WINDOW
-#include "engine/window/image_codec.h"
 #include "engine/window/window.h"
 #endif
 
@@ -77,10 +77,8 @@ int main(int argc, char** argv) {
     if (opt.fixedDt <= 0) opt.fixedDt = 1.0f / 30.0f;
   }
 
-#ifdef GAME_WITH_WINDOW
-  // Downloaded pictures are decoded by SDL2_image; the headless executable has no codec.
-  engine::window::InstallImageCodec();
-#endif
+  // Downloaded pictures are decoded by libpng and libjpeg, headless as in the window.
+  engine::codec::InstallImageCodec();
   int rc = app::Boot(opt);
   if (rc != 0) return closePrefs(rc);
 

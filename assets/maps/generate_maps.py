@@ -11,6 +11,7 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORRIDOR_Y = 50.0
+PLAYER_START_X = -24.0  # where the match places the player; the start marker sits there
 
 
 def room(cx, above, border):
@@ -67,6 +68,7 @@ def make_map(index, xs_above, xs_below, spawn, heal):
         "pointSpawnBoss": spawn,
         "pointHealBoss": heal,
         "tut": [-27.0, CORRIDOR_Y + 1.0],
+        "startCircle": [PLAYER_START_X, CORRIDOR_Y],
         "walls": walls,
         "walkable": walkable,
     }

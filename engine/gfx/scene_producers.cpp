@@ -8,6 +8,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/image.h"
 #include "engine/gfx/pictures.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/skeleton_graphic.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::gfx {
@@ -47,6 +49,24 @@ PoseStyle PoseOf(const Animation& clip) {
 
 float FirstEventTime(const Animation& clip) { return clip.events.empty() ? 0.0f : clip.events.front().time; }
 
+// A material's points (vector properties with w > 0, as a multi-point shader reads
+// them) light the sprite around each point that falls on it.
+void DrawMaterialPoints(DrawList& list, const Material& m, Vec2 center, Vec2 size, int order) {
+  const float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+  for (const auto& [property, v] : m.vectors()) {
+    (void)property;
+    if (v.w <= 0 || std::fabs(v.x - center.x) > hx || std::fabs(v.y - center.y) > hy) continue;
+    list.Circle(Space::World, {v.x, v.y}, kMaterialPointRadius, {1, 0.95f, 0.7f, 0.16f}, {0, order});
+    list.Circle(Space::World, {v.x, v.y}, kMaterialPointRadius * 0.55f, {1, 0.95f, 0.7f, 0.14f}, {0, order});
+  }
+}
+
+// World units to the target's pixels, for widths given in units.
+float PixelsPerUnit(const DrawList& list) {
+  const float half = list.camera().orthographicSize;
+  return half > 0 && Screen::height() > 0 ? static_cast<float>(Screen::height()) / (2 * half) : 1.0f;
+}
+
 void DrawScene(DrawList& list) {
   if (Camera* cam = Camera::main()) {
     Vec3 p = cam->transform().position();
@@ -60,6 +80,18 @@ void DrawScene(DrawList& list) {
     const std::string& name = s->sprite.empty() ? s->gameObject()->name() : s->sprite;
     list.Sprite(Space::World, InternSprite(name), t.position().xy(), size, Multiply(s->color, s->MaterialTint()),
                 {0, s->sortingOrder}, t.rotation());
+    if (const Material* m = s->drawnMaterial(); m && !m->vectors().empty())
+      DrawMaterialPoints(list, *m, t.position().xy(), size, s->sortingOrder + 1);
+  }
+  for (LineRenderer* line : FindAll<LineRenderer>()) {
+    const auto& pts = line->positions;
+    if (!line->enabled() || pts.size() < 2) continue;
+    const Transform& t = line->transform();
+    const Color c = Multiply(line->color, line->MaterialTint());
+    const float px = std::max(1.0f, line->width * PixelsPerUnit(list));
+    auto at = [&](size_t i) { return (line->useWorldSpace ? pts[i] : t.TransformPoint(pts[i])).xy(); };
+    const size_t n = pts.size(), segments = line->loop ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) list.Line(Space::World, at(i), at((i + 1) % n), c, {0, line->sortingOrder}, px);
   }
   for (TrailRenderer* trail : FindAll<TrailRenderer>()) {
     const auto& pts = trail->points();
@@ -202,6 +234,11 @@ void DrawSkeletonGraphic(DrawList& list, const ui::SkeletonGraphic& skel, Vec2 c
   list.Text(Space::Screen, clip->name, {center.x, center.y - std::fabs(size.y) * 0.5f}, {}, style,
             {key.layer, key.order + 1})
       .debugOnly = true;
+// The largest size of the picture's shape inside `box`; the box itself without a picture.
+Vec2 FitAspect(Vec2 box, const Image* picture) {
+  if (!picture || picture->empty() || box.x <= 0 || box.y <= 0) return box;
+  const float k = std::min(box.x / static_cast<float>(picture->width), box.y / static_cast<float>(picture->height));
+  return {static_cast<float>(picture->width) * k, static_cast<float>(picture->height) * k};
 }
 
 void DrawUi(DrawList& list) {
@@ -237,9 +274,15 @@ void DrawUi(DrawList& list) {
       const Vec2 size = p.mirrored ? Vec2{-p.size.x, p.size.y} : p.size;
       DrawSkeletonGraphic(list, *skel, p.center, size, color, key, p.mirrored ? p.rotation - 180 : p.rotation);
     } else if (auto* image = dynamic_cast<ui::Image*>(g)) {
-      DrawCmd& cmd = image->sprite().empty()
-                         ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)
-                         : list.Sprite(Space::Screen, image->sprite(), p.center, p.size, color, key, p.rotation);
+      Vec2 size = p.size;
+      SpriteId sprite = kNoSprite;
+      if (!image->sprite().empty()) {
+        sprite = InternSprite(image->sprite());
+        // A downloaded picture keeps its shape inside the rectangle when asked to.
+        if (image->preserveAspect) size = FitAspect(size, PictureOf(sprite).get());
+      }
+      DrawCmd& cmd = sprite == kNoSprite ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)
+                                         : list.Sprite(Space::Screen, sprite, p.center, size, color, key, p.rotation);
       if (image->type == ui::ImageType::Filled) {
         cmd.fill = FillOf(image->fillMethod);
         cmd.fillAmount = image->fillAmount();

@@ -34,12 +34,17 @@ class TrailRenderer : public Renderer {
   int clears_ = 0;
 };
 
-// A polyline through given points (settings of effects; drawn like a trail).
+// A polyline through given points, `width` units wide, tinted by its material's
+// "_Color". Points are in the world, or in the object's own space (turning and
+// scaling with it) when `useWorldSpace` is off; `loop` joins the last to the first.
 class LineRenderer : public Renderer {
  public:
   std::vector<Vec3> positions;
   float width = 0.1f;
   Color color{1, 1, 1, 1};
+  bool useWorldSpace = true;
+  bool loop = false;
+  int sortingOrder = 0;
 };
 
 }  // namespace engine

@@ -277,8 +277,14 @@ void AddMapVisuals(GameObject& root, const MapController& map) {
     s->sortingOrder = order;
   };
   GameObject* art = Child(root, "Art");
-  // Their colours are the picture table's.
+  // Their colours are the picture table's. The floors share one material, which lights
+  // up around the player (its position fed in after every frame).
   for (const MapRect& r : map.walkable) rect(*art, "Floor", r, "Floor", {1, 1, 1, 1}, -30);
+  auto floorMaterial = std::make_shared<engine::Material>("floor");
+  std::vector<engine::SpriteRenderer*> floors;
+  art->GetComponentsInChildren<engine::SpriteRenderer>(floors, true);
+  for (engine::SpriteRenderer* f : floors) f->sharedMaterial = floorMaterial;
+  if (!floors.empty()) art->AddComponent<ShaderMultiPointsController>()->objRenderer = floors.front();
   for (const MapRect& r : map.walls) rect(*art, "Wall", r, "Wall", {1, 1, 1, 1}, -20);
   for (HomeCtr* home : map.listHome) {
     for (Tile* tile : home->listTile) {
@@ -305,7 +311,7 @@ struct RoomData {
 struct MapData {
   std::vector<RoomData> rooms;
   std::vector<Vec3> spawn, heal;
-  std::optional<Vec3> tut;
+  std::optional<Vec3> tut, startCircle;
   std::vector<MapRect> walls, walkable;
 };
 
@@ -349,6 +355,7 @@ MapData ReadMap(const std::string& file, const std::string& id) {
   if (m.spawn.empty()) r.Fail("pointSpawnBoss", "a map needs a boss spawn point");
   if (m.heal.empty()) r.Fail("pointHealBoss", "a map needs a boss heal point");
   if (r.Has("tut")) m.tut = Point(r, "tut");
+  if (r.Has("startCircle")) m.startCircle = Point(r, "startCircle");
   auto rects = [&](const std::string& field, std::vector<MapRect>& out) {
     if (!r.Has(field)) return;
     for (const DataReader& q : r.Array(field)) {
@@ -364,6 +371,35 @@ MapData ReadMap(const std::string& file, const std::string& id) {
   // Without ground there is no navigation mesh: the bosses would stand still.
   if (m.walkable.empty()) r.Fail("walkable", "a map needs walkable ground (its navigation mesh)");
   return m;
+}
+
+// The ring where the player starts: shown for 3 s when the match starts, fading in and
+// out along its material's alpha.
+GameObject* BuildStartCircle(GameObject& root, Vec3 at) {
+  GameObject* go = Child(root, "CircleStart", at);
+  go->AddComponent<CircleStart>();
+  auto* line = go->AddComponent<engine::LineRenderer>();
+  line->useWorldSpace = false;
+  line->loop = true;
+  line->width = 0.12f;
+  line->color = {0.45f, 0.95f, 0.55f, 1};
+  line->sortingOrder = -5;
+  constexpr int kSegments = 32;
+  constexpr float kRadius = 1.3f;
+  for (int k = 0; k < kSegments; ++k) {
+    const float a = 2 * 3.14159265f * static_cast<float>(k) / kSegments;
+    line->positions.push_back({kRadius * std::cos(a), kRadius * std::sin(a), 0});
+  }
+  line->sharedMaterial = std::make_shared<engine::Material>("fx_circle_start");
+  line->sharedMaterial->SetColor("_Color", {1, 1, 1, 1});
+  auto* smoother = go->AddComponent<LineRendererSmoother>();
+  smoother->Line = line;
+  smoother->InitialState = {line->positions.front()};
+  auto fade = std::make_shared<AnimationModule>();
+  fade->AnimationCurve = engine::AnimationCurve({{0, 0, 0, 0}, {0.4f, 1, 0, 0}, {2.6f, 1, 0, 0}, {3, 0, 0, 0}});
+  go->AddComponent<ShaderAnimator>()->DynamicShaderParameters.push_back({fade, "_Color", ParameterType::ColorAlpha});
+  go->SetActive(false);
+  return go;
 }
 
 void BuildMap(GameObject& root, const MapData& m) {
@@ -412,6 +448,7 @@ void BuildMap(GameObject& root, const MapData& m) {
     box->setSize({1.5f, 1.5f});
     arrow->AddComponent<TutArrowCollider>();
   }
+  if (m.startCircle) map->startCircle = BuildStartCircle(root, *m.startCircle);
   map->walls = m.walls;
   // The walls stop the player's body.
   for (const MapRect& w : map->walls) {
@@ -654,6 +691,11 @@ void RegisterMainScene() {
     player->joystick->Hide();
     camCtr->m_Target = &player->transform();
 
+    // The floors' shader reads where the match's player stands.
+    ShaderMultiPointsController::playerTransform = []() -> engine::Transform* {
+      GameController* g = GameController::Instance();
+      return g && g->playerMovement ? &g->playerMovement->transform() : nullptr;
+    };
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     gc->cameraCtr = camCtr;
     gc->playerMovement = player;

@@ -1,5 +1,7 @@
 #include "meta/shop/NotEnoughGemPopup.h"
 
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "foundation/data/GameRes.h"
 #include "meta/rewards/PopupKit.h"
 #include "sdk/ads/AdsManager.h"
@@ -16,6 +18,11 @@ void NotEnoughGemPopup::OnEnable() {
 
 void NotEnoughGemPopup::SetGem(int missing) {
   if (txtGem) txtGem->setText(std::to_string(missing));
+  if (notify && notify->txtNotify) {
+    notify->txtNotify->setText("-" + std::to_string(missing));
+    notify->gameObject()->SetActive(false);  // each show starts the rise over
+    notify->gameObject()->SetActive(true);
+  }
 }
 
 void NotEnoughGemPopup::Close() {
@@ -40,6 +47,11 @@ NotEnoughGemPopup* NotEnoughGemPopup::Build(engine::GameObject* parent, const st
   popup_kit::Label(box, "Title", "Not enough gems", {0, 110}, 46);
   p->txtGem = popup_kit::Label(box, "txtGem", "", {0, 15}, 56);
   p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {0, -115});
+  engine::GameObject* rise = engine::ui::CreateRect("notEnoughNotify", box, {300, 80});
+  rise->GetComponent<engine::ui::RectTransform>()->setAnchoredPosition({230, 15});
+  p->notify = rise->AddComponent<NotEnoughNotify>();
+  p->notify->txtNotify = popup_kit::Label(rise, "txtNotify", "", {0, 0}, 44);
+  rise->SetActive(false);
   box->SetActive(false);
   return p;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "foundation/framework/UIHelpers.h"
 
 // The missing-gems panel that buy buttons activate; the gem shop's buttons on it come
 // with the shop.
@@ -10,6 +11,8 @@ class NotEnoughGemPopup : public engine::Component {
  public:
   engine::ui::Button* closeBtn = nullptr;
   engine::ui::Text* txtGem = nullptr;
+  // The shortfall rising off the panel each time it is set.
+  NotEnoughNotify* notify = nullptr;
 
   void Awake() override;
   void OnEnable() override;

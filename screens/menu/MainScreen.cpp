@@ -18,6 +18,7 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
+#include "foundation/framework/effects/VisualEffects.h"
 #include "foundation/framework/SdkUtil.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
@@ -41,6 +42,7 @@
 #include "sdk/analytics/TrackingData.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
+#include "sdk/net/OtherGames.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -555,6 +557,8 @@ void BuildBook(MainScreen& menu, GameObject& page) {
   GameObject* book = CreateFullRect("selectLevel", &page);
   menu.selectLevel = book;
   CreateImage("Backdrop", book, {1000, 1300}, "panel_book", {0.12f, 0.1f, 0.2f, 0.95f});
+  book->AddComponent<ScaleRootUI>();  // the wide book shrinks on very tall screens
+  book->AddComponent<CheckOpenBook>();
   GameObject* view = CreateRect("Viewport", book, {800, 900});
   Place(view, {0, 120});
   view->AddComponent<RectMask2D>();
@@ -585,6 +589,7 @@ void BuildBook(MainScreen& menu, GameObject& page) {
     p->transform().setLocalScale({0.9f, 0.9f, 1});
     p->GetComponent<Image>()->raycastTarget = false;
     auto* btn = p->AddComponent<BtnSelectLvl>();
+    btn->Index = i;
     btn->m_NightTxt = CreateText("m_NightTxt", p, "", 70, {700, 100});
     btn->m_NightTxt->alignment = TextAnchor::MiddleCenter;
     Place(btn->m_NightTxt, {0, 330});
@@ -688,6 +693,8 @@ void BuildMainScreen(GameObject& root) {
   menu->skin->initialSkinName = "Skin_0";
   menu->skin->startingAnimation = "idle";
   menu->skin->startingLoop = true;
+  // The cross-promotion icon, top right of the home page, hidden until the remote list is read.
+  Place(OtherGames::Create(home), {430, 630});
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;
@@ -728,6 +735,10 @@ void BuildMainScreen(GameObject& root) {
   brt->setAnchoredPosition({0, 85});
   auto* layout = bar->AddComponent<HorizontalLayoutGroup>();
   layout->childForceExpandWidth = false;
+  // The tabs' widths change with the chosen one: the bar lays itself out again when shown.
+  auto* refresh = bar->AddComponent<RefreshLayoutGroup>();
+  refresh->refreshOnEnable = true;
+  refresh->group = layout;
   auto* ctrl = bar->AddComponent<BottomMainCtrl>();
   menu->bottomMainCtrl = ctrl;
   for (size_t i = 0; i < 5; ++i) {

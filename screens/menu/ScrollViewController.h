@@ -7,9 +7,11 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
+#include "foundation/framework/UIHelpers.h"
 
-// One page of the level book: a night's number, its boss and the survivors' count.
-class BtnSelectLvl : public engine::Component {
+// One page of the level book: a night's number, its boss and the survivors' count. An
+// item of the book's scroll list, its Index the page's.
+class BtnSelectLvl : public UILoopItem {
  public:
   engine::ui::Image* avatarBoss = nullptr;
   engine::GameObject* lockIcon = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/framework/UIHelpers.h"
 #include "meta/rewards/GlobalManager.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
@@ -281,6 +282,13 @@ void SplashManager::RegisterScene() {
     loading->GetComponent<RectTransform>()->setAnchoredPosition({-40, -290});
     splash->_loadingText = CreateText("_loadingText", root, "", 50, {120, 80});
     splash->_loadingText->GetComponent<RectTransform>()->setAnchoredPosition({170, -290});
+    // The turning hourglass beside the label.
+    Image* glass = CreateImage("loadingIcon", root, {80, 80}, "loading_0");
+    glass->raycastTarget = false;
+    glass->GetComponent<RectTransform>()->setAnchoredPosition({-150, -290});
+    auto* looper = glass->gameObject()->AddComponent<FrameLooper>();
+    looper->frames = {"loading_0", "loading_1"};
+    looper->frameRate = 0.5f;
     Image* mrec = CreateImage("splashMRec", root, {600, 500}, "", {0.85f, 0.85f, 0.85f, 1});
     auto* mrt = mrec->GetComponent<RectTransform>();
     mrt->setAnchors({0.5f, 0}, {0.5f, 0});

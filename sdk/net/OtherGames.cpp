@@ -30,6 +30,7 @@ OtherGames* OtherGames::Create(engine::GameObject* parent) {
   widget->_btnGame = CreateButton("btnGame", root, {200, 200}, "", "");
   widget->_btnGame->GetComponent<RectTransform>()->setAnchoredPosition({0, 25});
   widget->_gameIcon = widget->_btnGame->GetComponent<Image>();
+  widget->_gameIcon->preserveAspect = true;  // icons come in any shape
   widget->_gameIcon->setColor({1, 1, 1, 0});  // nothing drawn before the first app
   widget->_txtName = CreateText("txtName", root, "", 30, {220, 50});
   widget->_txtName->alignment = TextAnchor::MiddleCenter;

@@ -295,6 +295,37 @@ TEST_P(MatchScreenshot, ShowsTheMapRoomsCharactersBedsAndDoorsWhereTheyAre) {
   std::filesystem::remove_all(dir);
 }
 
+// A second into a match the start ring is drawn round the player, in its own colour and
+// about its radius; the floor under the player is lit, the floor further off is not.
+TEST(MatchStartScreenshot, TheStartRingAndTheFloorsLightAreDrawnRoundThePlayer) {
+  auto dir = std::filesystem::temp_directory_path() / fmt::format("game_app_ring_{}", getpid());
+  std::filesystem::remove_all(dir);
+  const std::string shot = (dir / "start.png").string();
+  int code = 0;
+  const std::string log = RunGame(fmt::format("--match Survivor:1 --fixed-dt 0.0333 --frames 30 --seed 3 "
+                                              "--window-size 540x960 --data-dir {} --screenshot {}",
+                                              (dir / "data").string(), shot),
+                                  code);
+  ASSERT_EQ(code, 0) << log;
+  Png png(shot);
+  ASSERT_TRUE(png.ok());
+  const auto players = Blobs(png, engine::window::kPlayerRoleColor);
+  ASSERT_EQ(players.size(), 1u);
+  const Blob& p = players[0];
+  const auto rings = Blobs(png, {0.45f, 0.95f, 0.55f, 1});
+  ASSERT_EQ(rings.size(), 1u) << "one ring";
+  const Blob& ring = rings[0];
+  EXPECT_NEAR(ring.x, p.x, 3);
+  EXPECT_NEAR(ring.y, p.y, 3);
+  // The camera opens at a half-height of 25 units: 1.3 units are 25 pixels on 960.
+  const float radius = (ring.x1 - ring.x0) * 0.5f;
+  EXPECT_NEAR(radius, 1.3f * 960 / 50, 3);
+  const int cx = static_cast<int>(p.x), below = static_cast<int>(p.y) + 12;
+  const Rgba near = png.At(cx, below), far = png.At(cx + 60, below);
+  EXPECT_GT(near.r + near.g + near.b, far.r + far.g + far.b + 15) << "lit " << Str(near) << " unlit " << Str(far);
+  std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, MatchScreenshot,
                          ::testing::Values(Case{"Survivor", "Survivor:1", 4}, Case{"PK", "PK:1", 1}),
                          [](const auto& info) { return std::string(info.param.name); });

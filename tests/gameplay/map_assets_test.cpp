@@ -1,6 +1,9 @@
 #include <set>
 
 #include "engine/core/templates.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "foundation/framework/effects/VisualEffects.h"
 #include "gameplay/match/MapController.h"
 
 #include "match_fixture.h"
@@ -23,6 +26,9 @@ TEST_F(MatchTest, EveryMapHasWhatTheModesAndTheRoomsNeed) {
     EXPECT_FALSE(map->pointSpawnBoss.empty()) << maps[m];
     EXPECT_FALSE(map->pointHealBoss.empty()) << maps[m];
     EXPECT_NE(map->tut, nullptr);
+    ASSERT_NE(map->startCircle, nullptr) << maps[m];
+    EXPECT_FALSE(map->startCircle->activeSelf()) << "hidden until the match starts";
+    EXPECT_NE(map->startCircle->GetComponent<CircleStart>(), nullptr);
     EXPECT_TRUE(map->IsWalkable({-27, 50})) << "the characters' start in the corridor";
     for (HomeCtr* h : map->listHome) {
       ASSERT_GE(h->listTile.size(), 8u);
@@ -43,6 +49,35 @@ TEST_F(MatchTest, EveryMapHasWhatTheModesAndTheRoomsNeed) {
     }
     engine::DestroyImmediate(go);
   }
+}
+
+// The start ring shows under the player as the match starts, fades in along its
+// material's alpha and is gone 3 s later; the floors' material follows the player.
+TEST_F(MatchTest, TheStartRingShowsUnderThePlayerThenGoesAndTheFloorFollowsThePlayer) {
+  ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 3));
+  engine::GameObject* ring = gc->mapCtr->startCircle;
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->activeInHierarchy());
+  EXPECT_EQ(ring->transform().position().xy(), Player()->transform().position().xy());
+  auto* line = ring->GetComponent<engine::LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->drawnMaterial(), line->sharedMaterial.get()) << "the animator drives its own copy";
+  EXPECT_LT(line->drawnMaterial()->GetColor("_Color").a, 1) << "fading in";
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(line->drawnMaterial()->GetColor("_Color").a, 1);
+  EXPECT_TRUE(ring->activeSelf());
+  StepSeconds(2.7f);
+  EXPECT_FALSE(ring->activeSelf());
+
+  Player()->transform().setPosition({-20, 50, 0});
+  Step();
+  std::vector<engine::SpriteRenderer*> sprites;
+  gc->currMap->GetComponentsInChildren<engine::SpriteRenderer>(sprites);
+  const engine::Material* floor = nullptr;
+  for (auto* s : sprites)
+    if (s->sprite == "Floor") floor = s->drawnMaterial();
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(floor->GetVector("_Char0"), (engine::Vec4{-20, 50, 0, 1}));
 }
 
 TEST_F(MatchTest, DoorsFaceTheCorridorAndTilesKeepApart) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/screen.h"
 #include "engine/ui/ui.h"
 #include "foundation/data/GameRes.h"
 #include "screens/hud/MatchScreens.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "screens/menu/CharMain.h"
 #include "screens/menu/MainScreen.h"
+#include "screens/menu/ScrollViewController.h"
 #include "screens/startup/GameRoad.h"
 #include "gameplay/match_fixture.h"
 
@@ -97,6 +99,20 @@ TEST_F(MenuLobby, TheWandererWearsTheSkinAndWalksItsPathIdlingAndRunningWithoutL
   }
   EXPECT_TRUE(ran);
   EXPECT_TRUE(idledAgain) << "a point reached: idle again";
+// On a phone more than twice as tall as wide the book opens shrunk; its pages are the
+// items of its list, numbered in order.
+TEST_F(MenuLobby, TheBookShrinksOnAVeryTallPhoneAndItsPagesAreNumberedItems) {
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  engine::Screen::SetResolution(1080, 2400);
+  menu->OpenBook();
+  Step();
+  ASSERT_TRUE(menu->selectLevel->activeSelf());
+  EXPECT_FLOAT_EQ(menu->selectLevel->transform().localScale().x, 0.8f);
+  ASSERT_NE(menu->scrollView, nullptr);
+  const auto& pages = menu->scrollView->selectMiniGameButtons;
+  ASSERT_GE(pages.size(), 2u);
+  for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i]->IndexProperty(), static_cast<int>(i));
+  engine::Screen::SetResolution(w, h);
 }
 
 TEST_F(MenuLobby, TheSkillTreeHintNeedsFifteenGemsAndTheFirstNodeUnbought) {

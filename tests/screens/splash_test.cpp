@@ -104,6 +104,24 @@ TEST_F(Splash, TheBarIsFullAndStillWhileTheGateWaits) {
   EXPECT_EQ(engine::Time::targetFrameRate(), 30) << "30 frames a second for as long as the splash lasts";
 }
 
+// The hourglass beside the label turns over every half second while the splash loads.
+TEST_F(Splash, TheHourglassTurnsEveryHalfSecond) {
+  const char* first = RegisterGameRoad();
+  TavrikSDK::Build();
+  engine::SceneManager::LoadScene(first);
+  auto& world = engine::World::Get();
+  world.StepFrames(1, kDt);
+  engine::GameObject* icon = world.FindByName("loadingIcon");
+  ASSERT_NE(icon, nullptr);
+  auto* image = icon->GetComponent<engine::ui::Image>();
+  std::string seen;
+  for (int i = 0; i < 4; ++i) {
+    seen += image->sprite() + " ";
+    world.StepFrames(15, kDt);
+  }
+  EXPECT_EQ(seen, "loading_0 loading_1 loading_0 loading_1 ");
+}
+
 TEST_F(Splash, AnAnsweredGateIsNotShownAgain) {
   engine::PlayerPrefs::SetInt("tv_age_consent_submited", 1);
   ASSERT_TRUE(Boot());

@@ -21,6 +21,7 @@ void ShaderAnimator::OnEnable() {
 }
 
 void ShaderAnimator::Setup() {
+  ids_.clear();
   if (!Target) Target = gameObject();
   _startTime = engine::Time::time();
   _materials.clear();
@@ -44,19 +45,27 @@ void ShaderAnimator::Update() {
 }
 
 void ShaderAnimator::Apply(float time) {
-  for (DynamicShaderParameter& p : DynamicShaderParameters) {
+  // The names are looked up once; a list changed since is looked up again.
+  if (ids_.size() != DynamicShaderParameters.size()) {
+    ids_.clear();
+    for (const DynamicShaderParameter& p : DynamicShaderParameters)
+      ids_.push_back(engine::Material::PropertyToID(p.ParameterName));
+  }
+  for (size_t i = 0; i < DynamicShaderParameters.size(); ++i) {
+    DynamicShaderParameter& p = DynamicShaderParameters[i];
     if (!p.AnimationModule) continue;
+    const engine::PropertyId id = ids_[i];
     const float v = p.AnimationModule->Evaluate(time);
     for (const auto& r : _materials) {
       if (!r) continue;  // destroyed since the set-up
       engine::Material* m = r->material();
-      if (!m->HasProperty(p.ParameterName)) continue;
+      if (!m->HasProperty(id)) continue;
       if (p.Type == ParameterType::Float) {
-        m->SetFloat(p.ParameterName, v);
+        m->SetFloat(id, v);
       } else {
-        engine::Color c = m->GetColor(p.ParameterName);
+        engine::Color c = m->GetColor(id);
         c.a = v;
-        m->SetColor(p.ParameterName, c);
+        m->SetColor(id, c);
       }
     }
   }
@@ -68,14 +77,18 @@ void ShaderMultiPointsController::OnEnable() {
     if (engine::Transform* t = playerTransform()) charTargets.emplace_back(t->gameObject());
   if (!objRenderer) objRenderer = GetComponent<engine::Renderer>();
   targetMaterial = objRenderer ? objRenderer->sharedMaterial : nullptr;
+  ids_.clear();
 }
 
 void ShaderMultiPointsController::LateUpdate() {
   if (!targetMaterial) return;
+  // Targets added since the last frame get their property looked up once.
+  while (ids_.size() < charTargets.size())
+    ids_.push_back(engine::Material::PropertyToID(fmt::format("_Char{}", ids_.size())));
   for (size_t i = 0; i < charTargets.size(); ++i) {
     if (!charTargets[i]) continue;
     engine::Vec3 p = charTargets[i]->transform().position();
-    targetMaterial->SetVector(fmt::format("_Char{}", i), {p.x, p.y, p.z, 1});
+    targetMaterial->SetVector(ids_[i], {p.x, p.y, p.z, 1});
   }
 }
 

@@ -59,6 +59,7 @@ class ShaderAnimator : public engine::Component {
   void Apply(float time);
   float _startTime = 0;
   std::vector<engine::Ref<engine::Renderer>> _materials;
+  std::vector<engine::PropertyId> ids_;  // of DynamicShaderParameters, by index
 };
 
 // Feeds the player's world position to its material as "_Char0", "_Char1"...
@@ -72,6 +73,9 @@ class ShaderMultiPointsController : public engine::Component {
 
   void OnEnable() override;
   void LateUpdate() override;
+
+ private:
+  std::vector<engine::PropertyId> ids_;  // "_Char0", "_Char1"... looked up once, not every frame
 };
 
 // Settings of a smoothed line; nothing reads them at run time.

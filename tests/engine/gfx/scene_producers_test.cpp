@@ -8,7 +8,9 @@
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/image.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -92,6 +94,63 @@ TEST_F(SceneProducerTest, SpritesFollowTheirTransformOrderAndTint) {
   EXPECT_EQ(b.color, (Color{1, 0, 0, 0.5f}));
 }
 
+// A line in its object's space turns and moves with it, a loop closes, the width is in
+// units (pixels through the camera) and the material's "_Color" tints it.
+TEST_F(SceneProducerTest, LinesDrawTheirPolylineInWorldOrOwnSpace) {
+  auto* cam = GameObject::Create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->AddComponent<Camera>()->orthographicSize = 9.6f;  // 100 pixels a unit on 1920
+  auto* ring = GameObject::Create("Ring");
+  ring->transform().setPosition({5, 5, 0});
+  ring->transform().setLocalRotation(90);
+  auto* line = ring->AddComponent<LineRenderer>();
+  line->useWorldSpace = false;
+  line->loop = true;
+  line->width = 0.05f;
+  line->sortingOrder = 3;
+  line->positions = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+  line->sharedMaterial = std::make_shared<Material>("ring");
+  line->sharedMaterial->SetColor("_Color", {1, 1, 1, 0.5f});
+  auto* path = GameObject::Create("Path")->AddComponent<LineRenderer>();
+  path->positions = {{0, 0, 0}, {2, 0, 0}};
+  GameObject::Create("Dot")->AddComponent<LineRenderer>()->positions = {{0, 0, 0}};  // one point: nothing
+
+  auto lines = Drawn(CollectFrame(), Kind::Line, Space::World);
+  ASSERT_EQ(lines.size(), 4u);  // the path's one segment, the ring's three
+  const DrawCmd& first = *lines[1];
+  EXPECT_NEAR(first.center.x, 5, 1e-4);
+  EXPECT_NEAR(first.center.y, 6, 1e-4);  // (1, 0) turned a quarter
+  EXPECT_NEAR(first.to.x, 4, 1e-4);
+  EXPECT_NEAR(lines[3]->to.y, 6, 1e-4) << "the loop closes on the first point";
+  EXPECT_FLOAT_EQ(first.thickness, 5);
+  EXPECT_FLOAT_EQ(first.color.a, 0.5f);
+  EXPECT_EQ(first.order, 3);
+  EXPECT_EQ(lines[0]->to, (Vec2{2, 0}));
+}
+
+// The points a multi-point material carries light the sprite they fall on, and only it.
+TEST_F(SceneProducerTest, MaterialPointsLightTheSpriteTheyFallOn) {
+  auto shared = std::make_shared<Material>("floor");
+  auto floor = [&](const char* name, Vec3 at) {
+    auto* go = GameObject::Create(name);
+    go->transform().setPosition(at);
+    go->transform().setLocalScale({4, 4, 1});
+    auto* s = go->AddComponent<SpriteRenderer>();
+    s->sharedMaterial = shared;
+    s->sortingOrder = -30;
+  };
+  floor("Corridor", {0, 0, 0});
+  floor("Room", {10, 0, 0});
+  shared->SetVector("_Char0", {1, 1, 0, 1});
+  shared->SetVector("_Char1", {30, 0, 0, 1});  // on neither
+  shared->SetVector("_Off", {0, 0, 0, 0});     // w 0: not a point
+  auto circles = Drawn(CollectFrame(), Kind::Circle, Space::World);
+  ASSERT_EQ(circles.size(), 2u);  // the disc and its core, once
+  EXPECT_EQ(circles[0]->center, (Vec2{1, 1}));
+  EXPECT_FLOAT_EQ(circles[0]->radius, kMaterialPointRadius);
+  EXPECT_EQ(circles[0]->order, -29);
+}
+
 TEST_F(SceneProducerTest, TextMeshesAndSkeletonsGetPlaceholders) {
   auto* label = GameObject::Create("Gold")->AddComponent<TextMesh>();
   label->text = "+25";
@@ -156,6 +215,29 @@ TEST_F(SceneProducerTest, CanvasesDrawInScreenSpaceInTheirOrderWithAlphaFillAndM
   EXPECT_FLOAT_EQ(t.fontSize, 40);
   EXPECT_EQ(t.size, (Vec2{300, 80}));
   EXPECT_FLOAT_EQ(t.color.a, 0.5f);  // inside the faded group too
+}
+
+// An image that preserves its aspect draws a run-time picture in its shape, centred in
+// its rectangle; without a picture, or without the flag, it fills the rectangle.
+TEST_F(SceneProducerTest, APreservedAspectKeepsADownloadedPicturesShape) {
+  auto wide = std::make_shared<Image>();
+  wide->width = 128;
+  wide->height = 64;
+  wide->rgba.assign(128u * 64u * 4u, 255);
+  SetPicture("downloads/wide", wide);
+  ui::Canvas* c = ui::CreateCanvas("Promo", nullptr, 10);
+  ui::Image* kept = ui::CreateImage("Kept", c->gameObject(), {200, 200}, "downloads/wide");
+  kept->preserveAspect = true;
+  ui::CreateImage("Stretched", c->gameObject(), {200, 200}, "downloads/wide");
+  ui::Image* emoji = ui::CreateImage("Emoji", c->gameObject(), {200, 100}, "icon_gem");
+  emoji->preserveAspect = true;
+  auto sprites = Drawn(CollectFrame(), Kind::Sprite, Space::Screen);
+  ASSERT_EQ(sprites.size(), 3u);
+  EXPECT_EQ(sprites[0]->size, (Vec2{200, 100}));
+  EXPECT_EQ(sprites[0]->center, (Vec2{540, 960}));
+  EXPECT_EQ(sprites[1]->size, (Vec2{200, 200}));
+  EXPECT_EQ(sprites[2]->size, (Vec2{200, 100})) << "an atlas picture has no run-time shape to keep";
+  RemovePicture("downloads/wide");
 }
 
 TEST_F(SceneProducerTest, AHalfSizeScreenHalvesTheUi) {

@@ -1,5 +1,4 @@
 #include "engine/gfx/image.h"
-#include "engine/window/image_codec.h"
 #include "engine/window/window.h"
 
 #include <gtest/gtest.h>
@@ -247,37 +246,6 @@ TEST_F(WindowTest, RunTimePicturesDrawAndAreReplacedWhenSetAgain) {
   EXPECT_TRUE(Near(Shoot(list)->AtUp(60, 60), {0, 0, 1, 1}));
   EXPECT_TRUE(w.renderer().HasPicture(InternSprite("downloads/icon")));
   gfx::RemovePicture("downloads/icon");
-}
-
-// SDL2_image's codec: PNG keeps every pixel, JPEG keeps the size and roughly the colour,
-// and bytes of neither kind decode to nothing.
-TEST(ImageCodec, EncodesAndDecodesPngAndJpegAndRefusesOtherBytes) {
-  window::InstallImageCodec();
-  auto codec = gfx::ImageCodec::Current();
-  ASSERT_TRUE(codec);
-  gfx::Image img;
-  img.width = 6;
-  img.height = 3;
-  for (int i = 0; i < 18; ++i) img.rgba.insert(img.rgba.end(), {200, static_cast<uint8_t>(i * 10), 30, 255});
-  auto png = codec->EncodePng(img);
-  ASSERT_TRUE(png);
-  auto back = codec->Decode(*png);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->width, 6);
-  EXPECT_EQ(back->height, 3);
-  EXPECT_EQ(back->rgba, img.rgba);
-  auto jpg = codec->EncodeJpg(img);
-  ASSERT_TRUE(jpg);
-  auto j = codec->Decode(*jpg);
-  ASSERT_TRUE(j);
-  EXPECT_EQ(j->width, 6);
-  EXPECT_NEAR(j->rgba[0], 200, 20);
-  EXPECT_FALSE(codec->Decode("GIF89a not ours"));
-  EXPECT_FALSE(codec->Decode(""));
-  gfx::Image big = gfx::Resize(img, 12, 6);
-  EXPECT_EQ(big.width, 12);
-  EXPECT_EQ(big.rgba.size(), 12u * 6u * 4u);
-  EXPECT_NEAR(big.rgba[0], 200, 2) << "a flat channel stays flat through the filter";
 }
 
 TEST_F(WindowTest, TextCacheDropsTextsNoLongerDrawn) {

@@ -15,7 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/image.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/window/image_codec.h"
+#include "engine/codec/image_codec.h"
 #include "sdk/config/Keys.h"
 #include "sdk/config/MainThreadExecutor.h"
 #include "sdk/config/RemoteConfigManager.h"
@@ -27,7 +27,7 @@ namespace sdk_test {
 using LoopbackHttp = loopback::HttpServer;
 
 // A world on a manual clock with the executor and the download manager, a fresh data
-// folder, SDL2_image's codec and a loopback server.
+// folder, the PNG and JPEG codec and a loopback server.
 class NetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,7 +42,7 @@ class NetFixture : public ::testing::Test {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     engine::Application::setPersistentDataPath(dataDir_.string());
-    engine::window::InstallImageCodec();
+    engine::codec::InstallImageCodec();
     savedHttp_ = DownloadManager::HttpSettings();
     ASSERT_TRUE(server.ok());
     engine::GameObject* root = nullptr;
