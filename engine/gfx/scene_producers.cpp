@@ -234,6 +234,8 @@ void DrawSkeletonGraphic(DrawList& list, const ui::SkeletonGraphic& skel, Vec2 c
   list.Text(Space::Screen, clip->name, {center.x, center.y - std::fabs(size.y) * 0.5f}, {}, style,
             {key.layer, key.order + 1})
       .debugOnly = true;
+}
+
 // The largest size of the picture's shape inside `box`; the box itself without a picture.
 Vec2 FitAspect(Vec2 box, const Image* picture) {
   if (!picture || picture->empty() || box.x <= 0 || box.y <= 0) return box;

@@ -99,6 +99,8 @@ TEST_F(MenuLobby, TheWandererWearsTheSkinAndWalksItsPathIdlingAndRunningWithoutL
   }
   EXPECT_TRUE(ran);
   EXPECT_TRUE(idledAgain) << "a point reached: idle again";
+}
+
 // On a phone more than twice as tall as wide the book opens shrunk; its pages are the
 // items of its list, numbered in order.
 TEST_F(MenuLobby, TheBookShrinksOnAVeryTallPhoneAndItsPagesAreNumberedItems) {
