@@ -204,20 +204,21 @@ void DrawUi(DrawList& list) {
       style.vAlign = VOf(text->alignment);
       if (!text->font.empty()) style.font = InternFont(text->font);
       if (tagged) {
-        list.Text(Space::Screen, text->PlainText(), p.center, p.size, style, key);
+        list.Text(Space::Screen, text->PlainText(), p.center, p.size, style, key).greyed = item.greyed;
       } else if (!text->text().empty()) {
-        list.Text(Space::Screen, text->text(), p.center, p.size, style, key);
+        list.Text(Space::Screen, text->text(), p.center, p.size, style, key).greyed = item.greyed;
       }
     } else if (auto* image = dynamic_cast<ui::Image*>(g)) {
       DrawCmd& cmd = image->sprite().empty()
                          ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)
                          : list.Sprite(Space::Screen, image->sprite(), p.center, p.size, color, key, p.rotation);
+      cmd.greyed = item.greyed;
       if (image->type == ui::ImageType::Filled) {
         cmd.fill = FillOf(image->fillMethod);
         cmd.fillAmount = image->fillAmount();
       }
     } else {
-      list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation);
+      list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation).greyed = item.greyed;
     }
     if (clipped) list.PopClip();
   }

@@ -9,6 +9,22 @@
 #include "engine/core/log.h"
 
 namespace engine::window {
+namespace {
+
+// In place, on an ARGB8888 surface with straight alpha: the greys of gfx::Greyed.
+void Desaturate(SDL_Surface& s) {
+  for (int y = 0; y < s.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+    for (int x = 0; x < s.w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      const Uint32 v = (r * 299 + g * 587 + b * 114) * 85 / 100000;
+      row[x] = (p & 0xff000000u) | (v << 16) | (v << 8) | v;
+    }
+  }
+}
+
+}  // namespace
 
 std::string PictureAtlas::DefaultFontFile() { return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"; }
 
@@ -93,10 +109,12 @@ SDL_Texture* PictureAtlas::PageOf(int slot) {
   return pages_[page];
 }
 
-int PictureAtlas::Add(std::string_view emoji) {
-  if (auto it = bySequence_.find(std::string(emoji)); it != bySequence_.end()) return it->second;
+int PictureAtlas::Add(std::string_view emoji, bool grey) {
+  auto& known = bySequence_[grey ? 1 : 0];
+  if (auto it = known.find(std::string(emoji)); it != known.end()) return it->second;
   int index = -1;
   SDL_Surface* pic = Rasterise(emoji);
+  if (pic && grey) Desaturate(*pic);
   if (pic) {
     const int slot = nextSlot_;
     if (SDL_Texture* page = PageOf(slot)) {
@@ -128,16 +146,17 @@ int PictureAtlas::Add(std::string_view emoji) {
   } else if (font_) {
     Log::Warning("window: the emoji font cannot draw '{}'", emoji);
   }
-  bySequence_.emplace(std::string(emoji), index);
+  known.emplace(std::string(emoji), index);
   return index;
 }
 
-const PictureAtlas::Glyph& PictureAtlas::Of(const gfx::Picture& picture) {
+const PictureAtlas::Glyph& PictureAtlas::Of(const gfx::Picture& picture, bool grey) {
   if (picture.index < 0 || picture.emoji.empty()) return none_;
   const auto row = static_cast<size_t>(picture.index);
-  if (row >= byPicture_.size()) byPicture_.resize(row + 1, -2);
-  int& g = byPicture_[row];
-  if (g == -2) g = Add(picture.emoji);
+  std::vector<int>& rows = byPicture_[grey ? 1 : 0];
+  if (row >= rows.size()) rows.resize(row + 1, -2);
+  int& g = rows[row];
+  if (g == -2) g = Add(picture.emoji, grey);
   return g >= 0 ? glyphs_[static_cast<size_t>(g)] : none_;
 }
 

@@ -39,8 +39,8 @@ class PictureAtlas {
     float aspect = 1;  // width / height of the trimmed picture
   };
   // The glyph of a table row (rasterised on its first ask; later asks look nothing up
-  // by name).
-  const Glyph& Of(const gfx::Picture& picture);
+  // by name). `grey`: its greyed copy (a locked thing), a cell of its own.
+  const Glyph& Of(const gfx::Picture& picture, bool grey = false);
   // The trimmed picture of a sequence as the atlas rasterises it (ARGB8888, straight
   // alpha), before it is scaled into its cell; null when it cannot be drawn. The
   // caller frees it.
@@ -54,7 +54,7 @@ class PictureAtlas {
   int pageCount() const { return static_cast<int>(pages_.size()); }
 
  private:
-  int Add(std::string_view emoji);
+  int Add(std::string_view emoji, bool grey);
   // The page of a cell, made when first needed; null when it cannot be.
   SDL_Texture* PageOf(int slot);
   SDL_Rect CellRect(int slot) const;
@@ -63,8 +63,8 @@ class PictureAtlas {
   TTF_Font* font_ = nullptr;
   std::vector<SDL_Texture*> pages_;
   std::vector<Glyph> glyphs_;
-  std::unordered_map<std::string, int> bySequence_;
-  std::vector<int> byPicture_;  // per table row: -2 not asked, -1 not drawable, else a glyph
+  std::unordered_map<std::string, int> bySequence_[2];  // [grey]
+  std::vector<int> byPicture_[2];  // per table row: -2 not asked, -1 not drawable, else a glyph
   Glyph none_{};
   Glyph white_{};
   int nextSlot_ = 0;

@@ -113,6 +113,8 @@ class Renderer {
   std::unique_ptr<PictureAtlas> atlas_;
   bool debugOverlay_ = false;
   bool shapesOnAtlas_ = false;
+  bool grey_ = false;  // the command being drawn is greyed
+  Color Ink(Color c) const { return grey_ ? gfx::Greyed(c) : c; }
   std::vector<uint32_t> debugSprites_;  // commands drawn as sprites this frame, for the overlay
   float pixelsPerUnit_ = 1;             // of the world commands this frame
   std::unordered_map<TextKey, TextTex, TextHash, TextEq> texts_;

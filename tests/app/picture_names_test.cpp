@@ -13,11 +13,14 @@
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
+#include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/pictures.h"
 #include "engine/gfx/scene_producers.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "engine/window/window_test_util.h"
 
@@ -64,6 +67,35 @@ TEST(PictureNames, EveryNameOfTheShippedDataHasAPicture) {
   const std::set<std::string> names = DataNames();
   ASSERT_GT(names.size(), 90u);  // the walk found the data
   for (const std::string& n : names) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+}
+
+// Every screen, popup and object the game can make, as its template builds it (asleep,
+// so nothing runs): the sprites its pictures and renderers name.
+TEST(PictureNames, EverySpriteOfEveryTemplateHasAPicture) {
+  window_test::FreshWorld();
+  Random::Seed(5);
+  ASSERT_EQ(app::Boot(app::Options{}), 0);
+  for (int frame = 0; frame < 20; ++frame) World::Get().StepFrame(0.05f);
+  const std::vector<std::string> templates = Templates::Names();
+  std::set<std::string> names;
+  for (const std::string& t : templates) {
+    GameObject* root = nullptr;
+    {
+      BuildScope scope;
+      root = Templates::Instantiate(t);
+    }
+    if (!root) continue;
+    for (ui::Image* img : root->GetComponentsInChildren<ui::Image>(true))
+      if (!img->sprite().empty()) names.insert(img->sprite());
+    for (SpriteRenderer* s : root->GetComponentsInChildren<SpriteRenderer>(true))
+      if (!s->sprite.empty()) names.insert(s->sprite);
+    DestroyImmediate(root);
+  }
+  EXPECT_GT(templates.size(), 20u);
+  EXPECT_GT(names.size(), 40u);
+  for (const std::string& n : names) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+  World::Get().Reset();
+  PlayerPrefs::DeleteAll();
 }
 
 class DrawnNames : public ::testing::TestWithParam<match_runner::MatchChoice> {
