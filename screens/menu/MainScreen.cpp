@@ -260,6 +260,7 @@ void MainScreen::RefreshModes() {
     if (t.childCount() > 1)
       if (auto* label = t.GetChild(1)->gameObject()->GetComponent<Text>()) label->setColor(open ? kWhite : kLockedMode);
   };
+  set(survivorBtn, true);  // always open: its padlock never shows
   set(challengeBtn, normal >= 4);
   set(pkModeBtn, normal >= 3);
 }
