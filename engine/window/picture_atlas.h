@@ -15,14 +15,16 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine::window {
 
 // The pictures' glyph cache: each emoji sequence is rasterised once with SDL2_ttf from
-// the colour emoji font, trimmed to its opaque pixels, scaled into a square cell of a
-// texture page and drawn from there ever after. The colour font is a bitmap font with
+// the colour emoji font, trimmed to its opaque pixels, put into a square cell of a
+// texture page (scaled down only when it is larger) and drawn from there ever after. The colour font is a bitmap font with
 // one fixed strike: SDL2_ttf renders it at that size whatever size is asked, so the
 // scaling to the cell is ours. TTF_Init must have run.
 class PictureAtlas {
  public:
-  static constexpr int kCell = 128;  // pixels of a cell's side, its 1-pixel border included
-  static constexpr int kPage = 1024;
+  // Pixels of a cell's side, its 1-pixel border included: the font's strike (136 x 128)
+  // fits at its own size, so most pictures go to their page as the font renders them.
+  static constexpr int kCell = 144;
+  static constexpr int kPage = 1152;
   static constexpr int kCellsPerPage = (kPage / kCell) * (kPage / kCell);
 
   // Debian's Noto Color Emoji.
@@ -55,6 +57,9 @@ class PictureAtlas {
 
  private:
   int Add(std::string_view emoji, bool grey);
+  // The sequence as the font renders it (ARGB8888, straight alpha) and the box of its
+  // visible pixels; null when nothing shows. The caller frees it.
+  SDL_Surface* Render(std::string_view emoji, SDL_Rect& box);
   // The page of a cell, made when first needed; null when it cannot be.
   SDL_Texture* PageOf(int slot);
   SDL_Rect CellRect(int slot) const;
@@ -68,6 +73,7 @@ class PictureAtlas {
   Glyph none_{};
   Glyph white_{};
   int nextSlot_ = 0;
+  SDL_Surface* cell_ = nullptr;  // a cell's pixels on their way to the page, reused
 };
 
 }  // namespace engine::window
