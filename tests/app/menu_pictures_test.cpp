@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "app/boot.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
@@ -21,9 +20,7 @@
 #include "engine/window/renderer.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
-#include "foundation/framework/PopupManager.h"
-#include "screens/menu/MainScreen.h"
-#include "screens/startup/SplashManager.h"
+#include "menu_road.h"
 
 using namespace engine;
 using window_test::Png;
@@ -66,18 +63,8 @@ TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock)
   app::Options opt;
   opt.windowWidth = o.width;
   opt.windowHeight = o.height;
-  ASSERT_EQ(app::Boot(opt), 0);
-  // The road: the splash, then the menu.
-  MainScreen* menu = nullptr;
-  for (int frame = 0; frame < 3000 && !menu; ++frame) {
-    World::Get().StepFrame(1.0f / 30);
-    MainScreen* m = MainScreen::CheckInstance();
-    if (m && m->gameObject()->activeInHierarchy() && !World::Get().FindObjectOfType<SplashManager>()) menu = m;
-  }
+  MainScreen* menu = menu_road::ToTheMenu(opt);
   ASSERT_NE(menu, nullptr) << "the road reached the menu";
-  // The day's gift waits on a new player's menu: put aside.
-  ASSERT_NE(PopupManager::Instance(), nullptr);
-  PopupManager::Instance()->ForceHideAll();
   // A new player: PK is locked, survival open. The mode buttons show.
   ASSERT_NE(menu->btnGroup, nullptr);
   menu->btnGroup->SetActive(true);

@@ -21,8 +21,10 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/screen.h"
 #include "engine/window/window_test_util.h"
+#include "menu_road.h"
 
 using namespace engine;
 
@@ -94,6 +96,39 @@ TEST(PictureNames, EverySpriteOfEveryTemplateHasAPicture) {
   EXPECT_GT(templates.size(), 20u);
   EXPECT_GT(names.size(), 40u);
   for (const std::string& n : names) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+  World::Get().Reset();
+  PlayerPrefs::DeleteAll();
+}
+
+// The menu as a player goes through it: every tab, the level book and every popup of
+// the home page, with what they set as they open.
+TEST(PictureNames, EverySpriteTheMenuDrawsHasAPicture) {
+  window_test::FreshWorld();
+  Random::Seed(5);
+  MainScreen* menu = menu_road::ToTheMenu();
+  ASSERT_NE(menu, nullptr);
+  const int ui = gfx::RegisterUiProducer();
+  std::set<std::string> drawn;
+  auto look = [&] {
+    for (int frame = 0; frame < 20; ++frame) World::Get().StepFrame(0.05f);
+    for (const gfx::DrawCmd& c : gfx::CollectFrame().commands())
+      if (c.kind == gfx::Kind::Sprite) drawn.insert(std::string(gfx::SpriteName(c.sprite)));
+  };
+  look();
+  for (int tab : {0, 1, 3, 4, 2}) {
+    menu->onClickTab(tab);
+    look();
+  }
+  menu->OpenBook();
+  look();
+  for (ui::Button* b : menu->popupBtns) {
+    PopupManager::Instance()->ForceHideAll();
+    b->onClick.Invoke();
+    look();
+  }
+  gfx::UnregisterProducer(ui);
+  EXPECT_GT(drawn.size(), 30u);
+  for (const std::string& n : drawn) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
   World::Get().Reset();
   PlayerPrefs::DeleteAll();
 }
