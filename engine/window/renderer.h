@@ -115,6 +115,12 @@ class Renderer {
   bool shapesOnAtlas_ = false;
   bool grey_ = false;  // the command being drawn is greyed
   Color Ink(Color c) const { return grey_ ? gfx::Greyed(c) : c; }
+  // A greyed glyph is dimmed already: its tint gives only its brightness.
+  Color GlyphTint(Color c) const {
+    if (!grey_) return c;
+    const float v = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {v, v, v, c.a};
+  }
   std::vector<uint32_t> debugSprites_;  // commands drawn as sprites this frame, for the overlay
   float pixelsPerUnit_ = 1;             // of the world commands this frame
   std::unordered_map<TextKey, TextTex, TextHash, TextEq> texts_;
