@@ -192,7 +192,7 @@ void Renderer::Draw(const gfx::DrawList& list, Color clear) {
         if (debugOverlay_) debugSprites_.push_back(index);
         break;
       case gfx::Kind::Text:
-        DrawText(list.TextOf(cmd), cmd, shape, Ink(cmd.color));
+        DrawText(list.TextOf(cmd), cmd, shape, Desaturated(cmd.color));
         break;
     }
   }
@@ -289,7 +289,7 @@ bool Renderer::DrawPicture(const gfx::Picture& p, const gfx::DrawCmd& cmd, const
   const float turn = shape.size.x < 0 ? -p.turn : p.turn;
   Use(glyph->texture);
   const gfx::UvRect uv{glyph->u0, glyph->v0, glyph->u1, glyph->v1};
-  gfx::AppendQuad(center, {mirror ? -gw * k : gw * k, gh * k}, shape.rotation + turn, GlyphTint(gfx::Multiply(p.tint, cmd.color)),
+  gfx::AppendQuad(center, {mirror ? -gw * k : gw * k, gh * k}, shape.rotation + turn, Desaturated(gfx::Multiply(p.tint, cmd.color)),
                   cmd.fill, cmd.fillAmount, targetHeight_, uv, verts_);
   return true;
 }

@@ -115,8 +115,9 @@ class Renderer {
   bool shapesOnAtlas_ = false;
   bool grey_ = false;  // the command being drawn is greyed
   Color Ink(Color c) const { return grey_ ? gfx::Greyed(c) : c; }
-  // A greyed glyph is dimmed already: its tint gives only its brightness.
-  Color GlyphTint(Color c) const {
+  // Greys without the dimming: a greyed glyph is dimmed already, and a locked label keeps
+  // the grey its screen gave it.
+  Color Desaturated(Color c) const {
     if (!grey_) return c;
     const float v = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     return {v, v, v, c.a};
