@@ -657,7 +657,7 @@ void RegisterMainScene() {
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     gc->cameraCtr = camCtr;
     gc->playerMovement = player;
-    gc->listCharacter = chars;
+    gc->listCharacter.assign(chars.begin(), chars.end());
     gc->listMapAsset = MapAddresses();
     gc->handTut = hand;
     for (int s = 0; s < 6; ++s) {
