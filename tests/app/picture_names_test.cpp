@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,23 @@ std::set<std::string> DataNames() {
   for (const auto& fx : pools["FxPool"]) names.insert(fx["name"].get<std::string>());
   for (const auto& o : skills["objects"]) names.insert(o["name"].get<std::string>());
   return names;
+}
+
+// Rows come from several screens' changes: a name written twice would silently keep
+// only its last row.
+TEST(PictureNames, NoNameOfTheTableIsWrittenTwice) {
+  std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/pictures.json");
+  std::vector<std::set<std::string>> open;
+  std::vector<std::string> twice;
+  const nlohmann::json doc = nlohmann::json::parse(in, [&](int, nlohmann::json::parse_event_t e, nlohmann::json& v) {
+    using E = nlohmann::json::parse_event_t;
+    if (e == E::object_start) open.emplace_back();
+    if (e == E::object_end) open.pop_back();
+    if (e == E::key && !open.back().insert(v.get<std::string>()).second) twice.push_back(v.get<std::string>());
+    return true;
+  });
+  EXPECT_TRUE(doc.contains("pictures"));
+  EXPECT_TRUE(twice.empty()) << twice.front();
 }
 
 TEST(PictureNames, EveryNameOfTheShippedDataHasAPicture) {
