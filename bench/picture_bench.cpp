@@ -151,8 +151,10 @@ void BM_FirstDrawOfAPicture(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
-  double first = 0, cached = 0, raster = 0;
-  int samples = 0;
+  // This thread's processor time (SDL's software renderer draws on it), so others'
+  // use of the core does not count; medians, so a frame that another's work delayed
+  // does not either.
+  std::vector<double> first, cached, raster, extra;
   for (auto _ : state) {
     // A fresh table and atlas each round, so every picture is new again.
     engine::gfx::PictureTable table;
@@ -164,31 +166,34 @@ void BM_FirstDrawOfAPicture(benchmark::State& state) {
       list.Sprite(engine::gfx::Space::Screen, "cached", {30.0f + (k % 10) * 50, 30.0f + (k / 10) * 50}, {48, 48},
                   {1, 1, 1, 1}, {});
     window->Draw(list);
+    window->Present();
     for (int i = 0; i < n; ++i) {
       list.Sprite(engine::gfx::Space::Screen, "p" + std::to_string(i), {270, 700}, {64, 64}, {1, 1, 1, 1}, {});
       // Shown too: SDL draws its queue at the present, or sooner when a texture it
       // uses is updated.
-      auto t0 = Clock::now();
+      const double t0 = ThreadMs();
       window->Draw(list);
       window->Present();
-      auto t1 = Clock::now();
+      const double t1 = ThreadMs();
       window->Draw(list);
       window->Present();
-      auto t2 = Clock::now();
+      const double t2 = ThreadMs();
       SDL_Surface* s = alone.Rasterise(kEmoji[i]);
-      auto t3 = Clock::now();
+      const double t3 = ThreadMs();
       SDL_FreeSurface(s);
-      first += Ms(t1 - t0), cached += Ms(t2 - t1), raster += Ms(t3 - t2);
-      ++samples;
+      first.push_back(t1 - t0), cached.push_back(t2 - t1), raster.push_back(t3 - t2);
+      extra.push_back((t1 - t0) - (t2 - t1));
     }
     engine::gfx::PictureTable other;
     window->renderer().SetPictures(&other);
   }
-  state.counters["first_frame_us"] = 1000 * first / samples;
-  state.counters["cached_frame_us"] = 1000 * cached / samples;
-  state.counters["rasterise_us"] = 1000 * raster / samples;
-  state.counters["first_extra_over_rasterise"] = (first - cached) / std::max(raster, 1e-9);
+  const double rasterise = Percentile(raster, 0.5);
+  state.counters["first_frame_us"] = 1000 * Percentile(first, 0.5);
+  state.counters["cached_frame_us"] = 1000 * Percentile(cached, 0.5);
+  state.counters["rasterise_us"] = 1000 * rasterise;
+  state.counters["first_extra_us"] = 1000 * Percentile(extra, 0.5);
+  state.counters["first_extra_over_rasterise"] = Percentile(extra, 0.5) / std::max(rasterise, 1e-9);
 }
-BENCHMARK(BM_FirstDrawOfAPicture)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstDrawOfAPicture)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/templates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,14 @@ void Templates::Register(const std::string& name, Builder builder) {
 }
 bool Templates::Exists(const std::string& name) { return TemplateRegistry().count(name) > 0; }
 void Templates::ClearRegistry() { TemplateRegistry().clear(); }
+
+std::vector<std::string> Templates::Names() {
+  std::vector<std::string> out;
+  out.reserve(TemplateRegistry().size());
+  for (const auto& [name, builder] : TemplateRegistry()) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 void World::FinishBuild(GameObject* root) {
   std::vector<GameObject*> stack{root};

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -17,6 +18,8 @@ class Templates {
   static void Register(const std::string& name, Builder builder);
   static bool Exists(const std::string& name);
   static void ClearRegistry();
+  // Every registered name, sorted.
+  static std::vector<std::string> Names();
 
   // Null (with an error line) when no such template exists.
   static GameObject* Instantiate(const std::string& name, GameObject* parent = nullptr);

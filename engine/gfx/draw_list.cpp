@@ -266,4 +266,9 @@ Color WithAlpha(Color c, float alpha) {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+Color Greyed(Color c) {
+  const float v = (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) * 0.85f;
+  return {v, v, v, c.a};
+}
+
 }  // namespace engine::gfx

@@ -73,6 +73,7 @@ struct DrawCmd {
   bool bold = false;
   bool italic = false;
   bool debugOnly = false;  // drawn only while the developer's overlay is on
+  bool greyed = false;     // drawn in greys (a locked thing)
   int layer = 0;
   int order = 0;
   Vec2 center{};  // rect, sprite, circle, text box
@@ -158,5 +159,7 @@ DrawList& CurrentFrame();
 Color ColorFromName(std::string_view name);
 Color WithAlpha(Color c, float alpha);
 Color Multiply(Color a, Color b);
+// The colour in greys of its own brightness, a little dimmed: the look of a locked thing.
+Color Greyed(Color c);
 
 }  // namespace engine::gfx

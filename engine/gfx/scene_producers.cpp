@@ -267,9 +267,9 @@ void DrawUi(DrawList& list) {
       style.vAlign = VOf(text->alignment);
       if (!text->font.empty()) style.font = InternFont(text->font);
       if (tagged) {
-        list.Text(Space::Screen, text->PlainText(), p.center, p.size, style, key);
+        list.Text(Space::Screen, text->PlainText(), p.center, p.size, style, key).greyed = item.greyed;
       } else if (!text->text().empty()) {
-        list.Text(Space::Screen, text->text(), p.center, p.size, style, key);
+        list.Text(Space::Screen, text->text(), p.center, p.size, style, key).greyed = item.greyed;
       }
     } else if (auto* skel = dynamic_cast<ui::SkeletonGraphic*>(g)) {
       // A skeleton faces left by its scale: drawn mirrored, not upside down.
@@ -285,12 +285,13 @@ void DrawUi(DrawList& list) {
       }
       DrawCmd& cmd = sprite == kNoSprite ? list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation)
                                          : list.Sprite(Space::Screen, sprite, p.center, size, color, key, p.rotation);
+      cmd.greyed = item.greyed;
       if (image->type == ui::ImageType::Filled) {
         cmd.fill = FillOf(image->fillMethod);
         cmd.fillAmount = image->fillAmount();
       }
     } else {
-      list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation);
+      list.Rect(Space::Screen, p.center, p.size, color, key, p.rotation).greyed = item.greyed;
     }
     if (clipped) list.PopClip();
   }

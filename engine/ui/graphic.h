@@ -101,4 +101,12 @@ void SetTextMeasurer(TextMeasurer measurer);
 // Clips the pointer (and drawing) of everything below it to its rectangle.
 class RectMask2D : public Component {};
 
+// While enabled, draws its object and everything below it in greys: the look of a
+// locked thing. One with `grey` off further down brings the colours back there (the
+// padlock on a greyed card).
+class Greyscale : public Component {
+ public:
+  bool grey = true;
+};
+
 }  // namespace engine::ui

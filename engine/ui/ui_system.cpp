@@ -18,6 +18,7 @@ struct Batch {
   int order = 0;
   bool inCanvas = false;
   bool raycaster = false;
+  bool grey = false;
 };
 
 void Walk(GameObject* go, Batch batch, std::vector<DrawItem>& out) {
@@ -29,10 +30,11 @@ void Walk(GameObject* go, Batch batch, std::vector<DrawItem>& out) {
     auto* r = go->GetComponent<GraphicRaycaster>();
     batch.raycaster = r && r->enabled();
   }
+  if (auto* g = go->GetComponent<Greyscale>(); g && g->enabled()) batch.grey = g->grey;
   if (batch.inCanvas) {
     for (auto& comp : go->components()) {
       if (!comp->enabled()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.push_back({g, batch.order, batch.raycaster});
+      if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.push_back({g, batch.order, batch.raycaster, batch.grey});
     }
   }
   for (int i = 0; i < go->childCount(); ++i) Walk(go->child(i), batch, out);

@@ -14,6 +14,7 @@ struct DrawItem {
   Graphic* graphic = nullptr;
   int sortingOrder = 0;
   bool raycastable = false;  // its canvas has a raycaster
+  bool greyed = false;       // under an enabled Greyscale
 };
 
 // Every active graphic under an enabled canvas, back to front: canvases by sorting

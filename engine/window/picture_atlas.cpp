@@ -9,6 +9,22 @@
 #include "engine/core/log.h"
 
 namespace engine::window {
+namespace {
+
+// In place, on an ARGB8888 surface with straight alpha: the greys of gfx::Greyed.
+void Desaturate(SDL_Surface& s) {
+  for (int y = 0; y < s.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+    for (int x = 0; x < s.w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      const Uint32 v = (r * 299 + g * 587 + b * 114) * 85 / 100000;
+      row[x] = (p & 0xff000000u) | (v << 16) | (v << 8) | v;
+    }
+  }
+}
+
+}  // namespace
 
 std::string PictureAtlas::DefaultFontFile() { return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"; }
 
@@ -34,17 +50,21 @@ PictureAtlas::PictureAtlas(SDL_Renderer* renderer, std::string fontFile) : rende
 
 PictureAtlas::~PictureAtlas() {
   for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+  if (cell_) SDL_FreeSurface(cell_);
   if (font_) TTF_CloseFont(font_);
 }
 
-SDL_Surface* PictureAtlas::Rasterise(std::string_view emoji) {
+SDL_Surface* PictureAtlas::Render(std::string_view emoji, SDL_Rect& box) {
   if (!font_ || emoji.empty()) return nullptr;
   std::string text(emoji);
-  SDL_Surface* raw = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!raw) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* argb = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!argb) return nullptr;
+  if (argb->format->format != SDL_PIXELFORMAT_ARGB8888) {  // SDL_ttf's own is; a copy only if not
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(argb);
+    if (!converted) return nullptr;
+    argb = converted;
+  }
   // Trim to the opaque pixels, so a picture fills its box the same whatever its margins.
   int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
   for (int y = 0; y < argb->h; ++y) {
@@ -59,11 +79,18 @@ SDL_Surface* PictureAtlas::Rasterise(std::string_view emoji) {
     SDL_FreeSurface(argb);
     return nullptr;
   }
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0 + 1, y1 - y0 + 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  return argb;
+}
+
+SDL_Surface* PictureAtlas::Rasterise(std::string_view emoji) {
+  SDL_Rect box{};
+  SDL_Surface* argb = Render(emoji, box);
+  if (!argb) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (out) {
-    SDL_Rect src{x0, y0, out->w, out->h};
     SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(argb, &src, out, nullptr);
+    SDL_BlitSurface(argb, &box, out, nullptr);
   }
   SDL_FreeSurface(argb);
   return out;
@@ -93,51 +120,66 @@ SDL_Texture* PictureAtlas::PageOf(int slot) {
   return pages_[page];
 }
 
-int PictureAtlas::Add(std::string_view emoji) {
-  if (auto it = bySequence_.find(std::string(emoji)); it != bySequence_.end()) return it->second;
+int PictureAtlas::Add(std::string_view emoji, bool grey) {
+  auto& known = bySequence_[grey ? 1 : 0];
+  if (auto it = known.find(std::string(emoji)); it != known.end()) return it->second;
   int index = -1;
-  SDL_Surface* pic = Rasterise(emoji);
+  SDL_Rect box{};
+  SDL_Surface* pic = Render(emoji, box);
   if (pic) {
     const int slot = nextSlot_;
-    if (SDL_Texture* page = PageOf(slot)) {
-      // Fit the longer side into the cell, keeping the picture's shape; centred.
-      const int inner = kCell - 2;
-      const float k = static_cast<float>(inner) / static_cast<float>(std::max(pic->w, pic->h));
-      const int w = std::max(1, static_cast<int>(static_cast<float>(pic->w) * k + 0.5f));
-      const int h = std::max(1, static_cast<int>(static_cast<float>(pic->h) * k + 0.5f));
-      SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, kCell, kCell, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (cell) {
-        SDL_FillRect(cell, nullptr, 0);
-        SDL_Rect dst{(kCell - w) / 2, (kCell - h) / 2, w, h};
-        if (SDL_SoftStretchLinear(pic, nullptr, cell, &dst) != 0) SDL_BlitScaled(pic, nullptr, cell, &dst);
-        const SDL_Rect at = CellRect(slot);
-        SDL_UpdateTexture(page, &at, cell->pixels, cell->pitch);
-        SDL_FreeSurface(cell);
-        Glyph g;
-        g.texture = page;
-        const float px = 1.0f / kPage;
-        g.u0 = static_cast<float>(at.x + dst.x) * px, g.v0 = static_cast<float>(at.y + dst.y) * px;
-        g.u1 = static_cast<float>(at.x + dst.x + dst.w) * px, g.v1 = static_cast<float>(at.y + dst.y + dst.h) * px;
-        g.aspect = static_cast<float>(pic->w) / static_cast<float>(pic->h);
-        index = static_cast<int>(glyphs_.size());
-        glyphs_.push_back(g);
-        ++nextSlot_;
+    SDL_Texture* page = PageOf(slot);
+    const int inner = kCell - 2;
+    const bool fits = box.w <= inner && box.h <= inner;
+    if (!fits && !cell_) cell_ = SDL_CreateRGBSurfaceWithFormat(0, kCell, kCell, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (page && (fits || cell_)) {
+      if (grey) Desaturate(*pic);
+      const SDL_Rect at = CellRect(slot);
+      SDL_Rect dst{};
+      if (fits) {
+        // Centred, at the font's own size, straight from its rendering.
+        dst = {(kCell - box.w) / 2, (kCell - box.h) / 2, box.w, box.h};
+        const SDL_Rect to{at.x + dst.x, at.y + dst.y, box.w, box.h};
+        const auto* from = static_cast<const Uint8*>(pic->pixels) + box.y * pic->pitch + box.x * 4;
+        SDL_UpdateTexture(page, &to, from, pic->pitch);
+      } else {
+        // Wider than a cell (a sequence of several): the longer side fits, shape kept.
+        const float k = static_cast<float>(inner) / static_cast<float>(std::max(box.w, box.h));
+        const int w = std::max(1, static_cast<int>(static_cast<float>(box.w) * k + 0.5f));
+        const int h = std::max(1, static_cast<int>(static_cast<float>(box.h) * k + 0.5f));
+        SDL_FillRect(cell_, nullptr, 0);
+        dst = {(kCell - w) / 2, (kCell - h) / 2, w, h};
+        if (SDL_SoftStretchLinear(pic, &box, cell_, &dst) != 0) {
+          SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_NONE);
+          SDL_BlitScaled(pic, &box, cell_, &dst);
+        }
+        SDL_UpdateTexture(page, &at, cell_->pixels, cell_->pitch);
       }
+      Glyph g;
+      g.texture = page;
+      const float px = 1.0f / kPage;
+      g.u0 = static_cast<float>(at.x + dst.x) * px, g.v0 = static_cast<float>(at.y + dst.y) * px;
+      g.u1 = static_cast<float>(at.x + dst.x + dst.w) * px, g.v1 = static_cast<float>(at.y + dst.y + dst.h) * px;
+      g.aspect = static_cast<float>(box.w) / static_cast<float>(box.h);
+      index = static_cast<int>(glyphs_.size());
+      glyphs_.push_back(g);
+      ++nextSlot_;
     }
-    SDL_FreeSurface(pic);
-  } else if (font_) {
+  } else if (!pic && font_) {
     Log::Warning("window: the emoji font cannot draw '{}'", emoji);
   }
-  bySequence_.emplace(std::string(emoji), index);
+  if (pic) SDL_FreeSurface(pic);
+  known.emplace(std::string(emoji), index);
   return index;
 }
 
-const PictureAtlas::Glyph& PictureAtlas::Of(const gfx::Picture& picture) {
+const PictureAtlas::Glyph& PictureAtlas::Of(const gfx::Picture& picture, bool grey) {
   if (picture.index < 0 || picture.emoji.empty()) return none_;
   const auto row = static_cast<size_t>(picture.index);
-  if (row >= byPicture_.size()) byPicture_.resize(row + 1, -2);
-  int& g = byPicture_[row];
-  if (g == -2) g = Add(picture.emoji);
+  std::vector<int>& rows = byPicture_[grey ? 1 : 0];
+  if (row >= rows.size()) rows.resize(row + 1, -2);
+  int& g = rows[row];
+  if (g == -2) g = Add(picture.emoji, grey);
   return g >= 0 ? glyphs_[static_cast<size_t>(g)] : none_;
 }
 

@@ -170,6 +170,7 @@ void Renderer::Draw(const gfx::DrawList& list, Color clear) {
     if (!gfx::OnTarget(cmd, shape, target)) continue;
     SetClip(cmd);
     ++drawn_;
+    grey_ = cmd.greyed;
     switch (cmd.kind) {
       case gfx::Kind::Rect:
       case gfx::Kind::Circle:
@@ -178,6 +179,12 @@ void Renderer::Draw(const gfx::DrawList& list, Color clear) {
         const size_t first = verts_.size();
         gfx::Tessellate(cmd, shape, targetHeight_, verts_);
         WhitenSince(first);
+        if (grey_)
+          for (size_t i = first; i < verts_.size(); ++i) {
+            gfx::Vertex& v = verts_[i];
+            const Color g = gfx::Greyed({v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, 1});
+            v.r = v.g = v.b = Channel(g.r);
+          }
         break;
       }
       case gfx::Kind::Sprite:
@@ -185,10 +192,11 @@ void Renderer::Draw(const gfx::DrawList& list, Color clear) {
         if (debugOverlay_) debugSprites_.push_back(index);
         break;
       case gfx::Kind::Text:
-        DrawText(list.TextOf(cmd), cmd, shape, cmd.color);
+        DrawText(list.TextOf(cmd), cmd, shape, Desaturated(cmd.color));
         break;
     }
   }
+  grey_ = false;
   if (debugOverlay_) DrawDebugOverlay(list, map);
   Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -252,7 +260,7 @@ bool Renderer::HasPicture(gfx::SpriteId sprite) { return SpriteTexture(sprite) !
 void Renderer::DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape) {
   if (SDL_Texture* tex = SpriteTexture(cmd.sprite)) {
     Use(tex);
-    gfx::AppendQuad(shape.center, shape.size, shape.rotation, cmd.color, cmd.fill, cmd.fillAmount, targetHeight_,
+    gfx::AppendQuad(shape.center, shape.size, shape.rotation, Ink(cmd.color), cmd.fill, cmd.fillAmount, targetHeight_,
                     verts_);
     return;
   }
@@ -263,7 +271,7 @@ void Renderer::DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape
 bool Renderer::DrawPicture(const gfx::Picture& p, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape) {
   const PictureAtlas::Glyph* glyph = nullptr;
   if (!p.emoji.empty()) {
-    glyph = &atlas_->Of(p);
+    glyph = &atlas_->Of(p, grey_);
     if (!glyph->texture) return false;
   }
   if (p.back != gfx::Backdrop::None) DrawBackdrop(p, cmd, shape);
@@ -281,7 +289,7 @@ bool Renderer::DrawPicture(const gfx::Picture& p, const gfx::DrawCmd& cmd, const
   const float turn = shape.size.x < 0 ? -p.turn : p.turn;
   Use(glyph->texture);
   const gfx::UvRect uv{glyph->u0, glyph->v0, glyph->u1, glyph->v1};
-  gfx::AppendQuad(center, {mirror ? -gw * k : gw * k, gh * k}, shape.rotation + turn, gfx::Multiply(p.tint, cmd.color),
+  gfx::AppendQuad(center, {mirror ? -gw * k : gw * k, gh * k}, shape.rotation + turn, Desaturated(gfx::Multiply(p.tint, cmd.color)),
                   cmd.fill, cmd.fillAmount, targetHeight_, uv, verts_);
   return true;
 }
@@ -289,7 +297,7 @@ bool Renderer::DrawPicture(const gfx::Picture& p, const gfx::DrawCmd& cmd, const
 void Renderer::DrawBackdrop(const gfx::Picture& p, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape) {
   UseShapes();
   const size_t first = verts_.size();
-  const Color base = gfx::Multiply(p.backColor, cmd.color);
+  const Color base = Ink(gfx::Multiply(p.backColor, cmd.color));
   const Vec2 half{std::fabs(shape.size.x) * 0.5f, std::fabs(shape.size.y) * 0.5f};
   const float shorter = 2 * std::min(half.x, half.y);
   const Vec2 white{atlas_->white().u0, atlas_->white().v0};
@@ -309,7 +317,9 @@ void Renderer::DrawBackdrop(const gfx::Picture& p, const gfx::DrawCmd& cmd, cons
     case gfx::Backdrop::None:
       break;
     case gfx::Backdrop::Rect:
-      strip(-half, half, base);
+      // A bar's fill shows its share.
+      gfx::AppendQuad(shape.center, {2 * half.x, 2 * half.y}, shape.rotation, base, cmd.fill, cmd.fillAmount,
+                      targetHeight_, verts_);
       break;
     case gfx::Backdrop::Round:
     case gfx::Backdrop::Circle:
@@ -342,7 +352,7 @@ void Renderer::DrawBackdrop(const gfx::Picture& p, const gfx::DrawCmd& cmd, cons
     }
   }
   if (p.outline > 0) {
-    const Color ring = gfx::Multiply(p.outlineColor, Color{1, 1, 1, cmd.color.a});
+    const Color ring = Ink(gfx::Multiply(p.outlineColor, Color{1, 1, 1, cmd.color.a}));
     const bool ellipse = p.back == gfx::Backdrop::Circle;
     const float radius = p.back == gfx::Backdrop::Round ? p.radius * shorter : 0;
     gfx::AppendRoundedShape(shape.center, half, radius, ellipse, shape.rotation, ring, p.outline, targetHeight_, white,
@@ -355,7 +365,7 @@ void Renderer::DrawPlaceholder(const gfx::DrawCmd& cmd, const gfx::ScreenShape& 
   // The name's colour under the tint, and the name, small in the top-left corner when
   // there is room, so a label drawn on the element stays readable.
   std::string_view name = gfx::SpriteName(cmd.sprite);
-  Color c = gfx::Multiply(gfx::ColorFromName(name), cmd.color);
+  Color c = Ink(gfx::Multiply(gfx::ColorFromName(name), cmd.color));
   UseShapes();
   const size_t first = verts_.size();
   gfx::AppendQuad(shape.center, shape.size, shape.rotation, c, cmd.fill, cmd.fillAmount, targetHeight_, verts_);

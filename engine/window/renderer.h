@@ -113,6 +113,15 @@ class Renderer {
   std::unique_ptr<PictureAtlas> atlas_;
   bool debugOverlay_ = false;
   bool shapesOnAtlas_ = false;
+  bool grey_ = false;  // the command being drawn is greyed
+  Color Ink(Color c) const { return grey_ ? gfx::Greyed(c) : c; }
+  // Greys without the dimming: a greyed glyph is dimmed already, and a locked label keeps
+  // the grey its screen gave it.
+  Color Desaturated(Color c) const {
+    if (!grey_) return c;
+    const float v = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {v, v, v, c.a};
+  }
   std::vector<uint32_t> debugSprites_;  // commands drawn as sprites this frame, for the overlay
   float pixelsPerUnit_ = 1;             // of the world commands this frame
   std::unordered_map<TextKey, TextTex, TextHash, TextEq> texts_;

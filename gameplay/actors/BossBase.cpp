@@ -55,6 +55,20 @@ void BossBase::Awake() {
     healthBar = &engine::GameObject::Create("Fill", holder)->transform();
     match_assets::DressHealthBar(*holder, *healthBar->gameObject());
   }
+  if (!stunMark_) {
+    auto mark = [&](const char* sprite, engine::Vec3 at) {
+      engine::GameObject* g = engine::GameObject::Create(sprite, healthBar->parent()->gameObject());
+      g->transform().setLocalPosition(at);
+      g->transform().setLocalScale({0.6f, 0.6f, 1});
+      auto* r = g->AddComponent<engine::SpriteRenderer>();
+      r->sprite = sprite;
+      r->sortingOrder = 22;
+      r->setEnabled(false);
+      return r;
+    };
+    stunMark_ = mark("mark_stun", {0, 0.45f, 0});
+    burnMark_ = mark("mark_burn", {0.85f, 0.3f, 0});
+  }
   if (!levelText) {
     engine::GameObject* label = engine::GameObject::Create("Level", healthBar->parent()->gameObject());
     label->transform().setLocalPosition({-0.8f, 0, 0});
@@ -81,6 +95,12 @@ void BossBase::OnDisable() {
   target = nullptr;
 }
 
+void BossBase::ShowMarks() {
+  const bool stunned = bossState == EBossState::Stunned, burning = burning_ > 0 && bossState != EBossState::Die;
+  if (stunMark_ && stunMark_->enabled() != stunned) stunMark_->setEnabled(stunned);
+  if (burnMark_ && burnMark_->enabled() != burning) burnMark_->setEnabled(burning);
+}
+
 bool BossBase::HasBar() const { return healthBar && healthBar->parent() && healthBar->parent()->gameObject()->activeSelf(); }
 
 void BossBase::UpdateBar() {
@@ -99,6 +119,7 @@ void BossBase::StartBoss() {
   deathStarted_ = false;
   soldier = nullptr;
   stunUntil_ = 0;
+  burning_ = 0;
   stunDuration = 3;
   hitCount = 0;
   isChaseBed = false;
@@ -423,6 +444,8 @@ engine::Task BossBase::BurnRoutine() {
     follow->bossFollow = gameObject();
   }
   float left = 5;
+  ++burning_;
+  const int life = life_;
   while (left > 0) {
     co_await engine::NextFrame();
     if (bossState == EBossState::Die) break;
@@ -437,6 +460,7 @@ engine::Task BossBase::BurnRoutine() {
     }
     UpdateBar();
   }
+  if (life == life_ && burning_ > 0) --burning_;
   if (follow) follow->bossFollow.reset();
   if (flameRef)
     if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&flameRef->transform());

@@ -132,6 +132,8 @@ class BossBase : public BaseUpdate {
   void UpdateBar();
   void Play(const std::string& clip, bool loop);
   bool HasBar() const;
+  // The stun and burn marks over the bar follow the boss's state.
+  void ShowMarks();
   engine::Task FlashRoutine();
   engine::Task BurnRoutine();
   engine::Task DieRoutine();
@@ -146,4 +148,6 @@ class BossBase : public BaseUpdate {
   int life_ = 0;
   float stunUntil_ = 0;
   bool deathStarted_ = false;
+  engine::Ref<engine::SpriteRenderer> stunMark_, burnMark_;
+  int burning_ = 0;  // running burns
 };

@@ -70,6 +70,7 @@ void BossBase::HandleState(EBossState state) {
 
 void BossBase::UpdateAction() {
   const float dt = engine::Time::deltaTime();
+  ShowMarks();
   CheckOnTile();
   if (bossState == EBossState::Attacking) CheckCastSkill(dt);
   auto* gc = GC();

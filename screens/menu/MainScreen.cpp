@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/framework/LockedLook.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
@@ -266,6 +267,7 @@ void MainScreen::RefreshModes() {
     if (t.childCount() > 1)
       if (auto* label = t.GetChild(1)->gameObject()->GetComponent<Text>()) label->setColor(open ? kWhite : kLockedMode);
   };
+  set(survivorBtn, true);  // always open: its padlock never shows
   set(challengeBtn, normal >= 4);
   set(pkModeBtn, normal >= 3);
 }
@@ -536,10 +538,8 @@ Button* ModeButton(const std::string& name, GameObject* parent, const std::strin
   Button* b = CreateButton(name, parent, {560, 140}, label, "btn_blue");
   Place(b, at);
   // The lock is the first child, the label the second.
-  Image* lock = CreateImage("Lock", b->gameObject(), {70, 70}, "icon_lock");
+  Image* lock = locked_look::CreatePadlock("Lock", b->gameObject(), {70, 70}, {-220, 0});
   lock->transform().SetSiblingIndex(0);
-  Place(lock, {-220, 0});
-  lock->raycastTarget = false;
   return b;
 }
 
@@ -602,10 +602,7 @@ void BuildBook(MainScreen& menu, GameObject& page) {
     btn->m_NumSurvivors = CreateText("m_NumSurvivors", p, "", 56, {700, 80});
     btn->m_NumSurvivors->alignment = TextAnchor::MiddleCenter;
     Place(btn->m_NumSurvivors, {0, -310});
-    Image* lock = CreateImage("lockIcon", p, {160, 160}, "icon_lock");
-    lock->raycastTarget = false;
-    Place(lock, {0, 40});
-    btn->lockIcon = lock->gameObject();
+    btn->lockIcon = locked_look::CreatePadlock("lockIcon", p, {160, 160}, {0, 40})->gameObject();
     ctrl->selectMiniGameButtons.push_back(btn);
   }
   ctrl->prevBtn = CreateButton("prevBtn", book, {120, 160}, "<", "btn_arrow");
@@ -749,12 +746,24 @@ void BuildMainScreen(GameObject& root) {
     bm->buttonImage = b->GetComponent<Image>();
     bm->layoutElement = b->gameObject()->AddComponent<LayoutElement>();
     bm->layoutElement->flexibleWidth = 2;
+    // The tab's icon above its name, in both states.
+    auto iconOf = [&](GameObject* parent, float side, float y) {
+      Image* img = CreateImage("Icon", parent, {side, side}, std::string("tab_icon_") + kTabNames[i]);
+      img->raycastTarget = false;
+      Place(img, {0, y});
+    };
     Image* chose = CreateImage("choseImage", b->gameObject(), {150, 150}, "tab_on");
     chose->raycastTarget = false;
-    CreateText("Label", chose->gameObject(), kTabNames[i], 34, {200, 50})->raycastTarget = false;
+    iconOf(chose->gameObject(), 90, 18);
+    Text* on = CreateText("Label", chose->gameObject(), kTabNames[i], 34, {200, 50});
+    on->raycastTarget = false;
+    Place(on, {0, -52});
     Image* unchose = CreateImage("unChoseImage", b->gameObject(), {120, 120}, "tab_off");
     unchose->raycastTarget = false;
-    CreateText("Label", unchose->gameObject(), kTabNames[i], 28, {200, 50})->raycastTarget = false;
+    iconOf(unchose->gameObject(), 70, 14);
+    Text* off = CreateText("Label", unchose->gameObject(), kTabNames[i], 28, {200, 50});
+    off->raycastTarget = false;
+    Place(off, {0, -42});
     bm->choseImage = chose->gameObject();
     bm->unChoseImage = unchose->gameObject();
     ctrl->bottomMainBtns.push_back(bm);

@@ -7,6 +7,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/framework/LockedLook.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameData.h"
@@ -230,7 +231,7 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
       popup_kit::Place(tier, {-480, y});
       auto* n = tier->AddComponent<UnlockUpgradeNight>();
       n->requireLevel = row.requireLevel;
-      n->objLock = popup_kit::Label(tier, "objLock", "L", {0, 0}, 30, {40, 40})->gameObject();
+      n->objLock = locked_look::CreatePadlock("objLock", tier, {40, 40})->gameObject();
       n->objUnLock = popup_kit::Label(tier, "objUnLock", "", {0, 0}, 30, {40, 40})->gameObject();
       n->text.push_back(popup_kit::Label(tier, "nightText", "Night", {0, 30}, 22, {80, 30}));
       n->text.push_back(popup_kit::Label(tier, "nightNum", std::to_string(row.requireLevel), {0, -30}, 26, {80, 30}));
@@ -245,6 +246,8 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
     node->iconOff = popup_kit::Label(b->gameObject(), "iconOff", Description(row.upgradeType), {0, 20}, 26, {290, 40})->gameObject();
     node->iconOn = popup_kit::Label(b->gameObject(), "iconOn", Description(row.upgradeType) + " *", {0, 20}, 26, {290, 40})->gameObject();
     node->imgLock = popup_kit::Label(b->gameObject(), "imgLock", "locked", {0, -40}, 24, {200, 36})->gameObject();
+    locked_look::MarkLock(node->imgLock);
+    popup_kit::Place(CreateImage("padlock", node->imgLock, {36, 36}, locked_look::kPadlockSprite)->gameObject(), {-70, 0});
     node->ObjNotify = popup_kit::Label(b->gameObject(), "ObjNotify", "!", {130, 50}, 36, {40, 40})->gameObject();
     node->previewPanel = preview;
     node->upgradeBtn = page->upgradeBtn;

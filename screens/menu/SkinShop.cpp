@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/framework/LockedLook.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameData.h"
@@ -126,6 +127,8 @@ void ChooseSkinBtn::IsChose(bool isChose) {
 void ChooseSkinBtn::ActivePrice(bool value) {
   if (_skinPriceText)
     if (GameObject* p = _skinPriceText->gameObject()->parent()) p->SetActive(value);
+  // A skin with a price is a locked one.
+  locked_look::SetLocked(gameObject(), value, {70, 70}, {-110, 120});
 }
 
 void ChooseSkinBtn::ActiveObjSelected(bool value) { SetShown(objSelect, value); }
@@ -419,6 +422,7 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
     GameObject* price = CreateRect("price", b->gameObject(), {280, 50});
     popup_kit::Place(price, {0, -135});
     cell->_skinPriceText = popup_kit::Label(price, "_skinPriceText", "", {0, 0}, 32, {280, 50});
+    cell->ActivePrice(true);
     cell->purchaseBtn = page->purchaseSkinBtn;
     cell->chooseBtn = page->chooseSkinBtn;
     cell->equippedBtn = equipped;

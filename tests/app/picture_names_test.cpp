@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,13 +14,18 @@
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
+#include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/pictures.h"
 #include "engine/gfx/scene_producers.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/screen.h"
 #include "engine/window/window_test_util.h"
+#include "menu_road.h"
 
 using namespace engine;
 
@@ -60,10 +66,89 @@ std::set<std::string> DataNames() {
   return names;
 }
 
+// Rows come from several screens' changes: a name written twice would silently keep
+// only its last row.
+TEST(PictureNames, NoNameOfTheTableIsWrittenTwice) {
+  std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/pictures.json");
+  std::vector<std::set<std::string>> open;
+  std::vector<std::string> twice;
+  const nlohmann::json doc = nlohmann::json::parse(in, [&](int, nlohmann::json::parse_event_t e, nlohmann::json& v) {
+    using E = nlohmann::json::parse_event_t;
+    if (e == E::object_start) open.emplace_back();
+    if (e == E::object_end) open.pop_back();
+    if (e == E::key && !open.back().insert(v.get<std::string>()).second) twice.push_back(v.get<std::string>());
+    return true;
+  });
+  EXPECT_TRUE(doc.contains("pictures"));
+  EXPECT_TRUE(twice.empty()) << twice.front();
+}
+
 TEST(PictureNames, EveryNameOfTheShippedDataHasAPicture) {
   const std::set<std::string> names = DataNames();
   ASSERT_GT(names.size(), 90u);  // the walk found the data
   for (const std::string& n : names) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+}
+
+// Every screen, popup and object the game can make, as its template builds it (asleep,
+// so nothing runs): the sprites its pictures and renderers name.
+TEST(PictureNames, EverySpriteOfEveryTemplateHasAPicture) {
+  window_test::FreshWorld();
+  Random::Seed(5);
+  ASSERT_EQ(app::Boot(app::Options{}), 0);
+  for (int frame = 0; frame < 20; ++frame) World::Get().StepFrame(0.05f);
+  const std::vector<std::string> templates = Templates::Names();
+  std::set<std::string> names;
+  for (const std::string& t : templates) {
+    GameObject* root = nullptr;
+    {
+      BuildScope scope;
+      root = Templates::Instantiate(t);
+    }
+    if (!root) continue;
+    for (ui::Image* img : root->GetComponentsInChildren<ui::Image>(true))
+      if (!img->sprite().empty()) names.insert(img->sprite());
+    for (SpriteRenderer* s : root->GetComponentsInChildren<SpriteRenderer>(true))
+      if (!s->sprite.empty()) names.insert(s->sprite);
+    DestroyImmediate(root);
+  }
+  EXPECT_GT(templates.size(), 20u);
+  EXPECT_GT(names.size(), 40u);
+  for (const std::string& n : names) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+  World::Get().Reset();
+  PlayerPrefs::DeleteAll();
+}
+
+// The menu as a player goes through it: every tab, the level book and every popup of
+// the home page, with what they set as they open.
+TEST(PictureNames, EverySpriteTheMenuDrawsHasAPicture) {
+  window_test::FreshWorld();
+  Random::Seed(5);
+  MainScreen* menu = menu_road::ToTheMenu();
+  ASSERT_NE(menu, nullptr);
+  const int ui = gfx::RegisterUiProducer();
+  std::set<std::string> drawn;
+  auto look = [&] {
+    for (int frame = 0; frame < 20; ++frame) World::Get().StepFrame(0.05f);
+    for (const gfx::DrawCmd& c : gfx::CollectFrame().commands())
+      if (c.kind == gfx::Kind::Sprite) drawn.insert(std::string(gfx::SpriteName(c.sprite)));
+  };
+  look();
+  for (int tab : {0, 1, 3, 4, 2}) {
+    menu->onClickTab(tab);
+    look();
+  }
+  menu->OpenBook();
+  look();
+  for (ui::Button* b : menu->popupBtns) {
+    PopupManager::Instance()->ForceHideAll();
+    b->onClick.Invoke();
+    look();
+  }
+  gfx::UnregisterProducer(ui);
+  EXPECT_GT(drawn.size(), 30u);
+  for (const std::string& n : drawn) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
+  World::Get().Reset();
+  PlayerPrefs::DeleteAll();
 }
 
 class DrawnNames : public ::testing::TestWithParam<match_runner::MatchChoice> {

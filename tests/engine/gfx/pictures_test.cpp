@@ -1,6 +1,7 @@
 #include "engine/gfx/pictures.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,8 @@ TEST(Pictures, ABadRowNamesItselfAndABrokenFileLeavesTheTableEmpty) {
       EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
     }
   }
-  const auto dir = std::filesystem::temp_directory_path() / "pictures_test";
+  // Of this process: the suites of several builds run at once.
+  const auto dir = std::filesystem::temp_directory_path() / ("pictures_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "broken.json") << "{\"pictures\": {";
   PictureTable t;

@@ -240,6 +240,27 @@ TEST_F(SceneProducerTest, APreservedAspectKeepsADownloadedPicturesShape) {
   RemovePicture("downloads/wide");
 }
 
+TEST_F(SceneProducerTest, AGreyscaleGreysWhatLiesBelowItUntilOneBelowBringsTheColoursBack) {
+  ui::Canvas* menu = ui::CreateCanvas("Menu");
+  ui::Image* card = ui::CreateImage("Card", menu->gameObject(), {300, 300}, "skin_cell");
+  ui::CreateText("Name", card->gameObject(), "Ninja", 30, {200, 40});
+  ui::Image* lock = ui::CreateImage("Lock", card->gameObject(), {80, 80}, "icon_lock");
+  ui::CreateImage("Other", menu->gameObject(), {100, 100}, "skin_cell");
+  auto greyed = [] {
+    std::vector<bool> out;
+    const DrawList& l = CollectFrame();
+    for (uint32_t i : l.Sorted()) out.push_back(l.commands()[i].greyed);
+    return out;
+  };
+  EXPECT_EQ(greyed(), (std::vector<bool>{false, false, false, false}));
+  auto* grey = card->gameObject()->AddComponent<ui::Greyscale>();
+  lock->gameObject()->AddComponent<ui::Greyscale>()->grey = false;
+  // The card, its name and its padlock, then the other card.
+  EXPECT_EQ(greyed(), (std::vector<bool>{true, true, false, false}));
+  grey->setEnabled(false);
+  EXPECT_EQ(greyed(), (std::vector<bool>{false, false, false, false}));
+}
+
 TEST_F(SceneProducerTest, AHalfSizeScreenHalvesTheUi) {
   Screen::SetResolution(540, 960);
   ui::Canvas* hud = ui::CreateCanvas("Hud");

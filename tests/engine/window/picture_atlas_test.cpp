@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/application.h"
@@ -143,6 +144,30 @@ TEST_F(PictureAtlasTest, ARoundBackdropUnderItsPictureAndTheTintOnBoth) {
   auto half = Shoot(dim);
   const Rgba p = half->AtUp(40, 120);
   EXPECT_NEAR(p.g, (0xc0 + 0.1 * 255) / 2, 4);  // alpha reaches the backdrop
+}
+
+TEST_F(PictureAtlasTest, AGreyedCommandDrawsItsBackdropAndPictureInGreysFromACellOfItsOwn) {
+  auto& atlas = window_->renderer().atlas();
+  DrawList list;
+  list.Sprite(Space::Screen, "button", {120, 60}, {200, 100}, {1, 1, 1, 1}, {}).greyed = true;
+  list.Sprite(Space::Screen, "button", {120, 180}, {200, 100}, {1, 1, 1, 1}, {});
+  auto png = Shoot(list);
+  EXPECT_EQ(atlas.glyphCount(), 2) << "the star and its grey copy";
+  auto chroma = [](Rgba p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}); };
+  int colourful = 0, grey = 0, n = 0;
+  for (int y = 20; y <= 100; ++y)
+    for (int x = 30; x <= 210; ++x) {
+      ++n;
+      grey += chroma(png->AtUp(x, y)) <= 3;
+      colourful += chroma(png->AtUp(x, y + 120)) > 40;
+    }
+  EXPECT_EQ(grey, n) << "the greyed button, star and all";
+  EXPECT_GT(colourful, n / 2);
+  // The panel's grey is the green's brightness, dimmed.
+  const Color green{0x20 / 255.0f, 0xc0 / 255.0f, 0x40 / 255.0f, 1};
+  EXPECT_TRUE(Near(png->AtUp(40, 60), Greyed(green), 3));
+  for (int i = 0; i < 2; ++i) window_->Draw(list);
+  EXPECT_EQ(atlas.glyphCount(), 2);
 }
 
 TEST_F(PictureAtlasTest, WhatCannotBeDrawnFallsBackToTheNamedPlaceholder) {

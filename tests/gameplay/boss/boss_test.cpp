@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string_view>
+
 #include "engine/core/time.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/scene_producers.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/match/TimeCtr.h"
@@ -214,6 +219,37 @@ TEST_F(BossTest, OverlappingStunsEndAtTheLatestEnd) {
   StepSeconds(2);
   EXPECT_NE(b->bossState, EBossState::Stunned);
   EXPECT_FALSE(b->agent->isStopped());
+}
+
+TEST_F(BossTest, TheStunAndBurnMarksShowOverItsBarWhileTheyLast) {
+  BossBase* b = StartWithBoss();
+  ASSERT_NE(b, nullptr);
+  const int scene = engine::gfx::RegisterSceneProducer();
+  // The marks the window would draw this frame, above the boss.
+  auto marks = [&](std::string_view name) {
+    int n = 0;
+    const engine::Vec3 at = b->transform().position();
+    for (const engine::gfx::DrawCmd& c : engine::gfx::CollectFrame().commands())
+      n += c.kind == engine::gfx::Kind::Sprite && engine::gfx::SpriteName(c.sprite) == name &&
+           std::fabs(c.center.x - at.x) < 1.5f && c.center.y > at.y + 1;
+    return n;
+  };
+  Step();
+  EXPECT_EQ(marks("mark_stun") + marks("mark_burn"), 0);
+  b->StunState();
+  Step();
+  EXPECT_EQ(marks("mark_stun"), 1);
+  EXPECT_EQ(marks("mark_burn"), 0);
+  b->Burned();
+  Step();
+  EXPECT_EQ(marks("mark_burn"), 1);
+  StepSeconds(3.2f);  // the stun is over, the burn goes on
+  EXPECT_NE(b->bossState, EBossState::Stunned);
+  EXPECT_EQ(marks("mark_stun"), 0);
+  EXPECT_EQ(marks("mark_burn"), 1);
+  StepSeconds(2);
+  EXPECT_EQ(marks("mark_burn"), 0);
+  engine::gfx::UnregisterProducer(scene);
 }
 
 TEST_F(BossTest, DeathIsFinalAndCountedOnce) {

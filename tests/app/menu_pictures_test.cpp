@@ -1,0 +1,140 @@
+// The main menu as the window draws it after the road's splash: the top bar's counters
+// show the currency icons and the tab bar its icons, each as the picture atlas renders
+// that icon alone; a locked mode is drawn in greys under its padlock, which keeps its
+// colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/scene_producers.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/ui.h"
+#include "engine/window/renderer.h"
+#include "engine/window/window.h"
+#include "engine/window/window_test_util.h"
+#include "menu_road.h"
+
+using namespace engine;
+using window_test::Png;
+using window_test::Rgba;
+
+namespace {
+
+// How far a pixel is from a grey.
+int Chroma(Rgba p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}); }
+
+// The screen pixel (y from the top) of a screen-space point.
+Rgba ShotAt(const Png& shot, Vec2 p) {
+  return shot.At(static_cast<int>(std::lround(p.x)), shot.height() - 1 - static_cast<int>(std::lround(p.y)));
+}
+
+class MenuPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_test::UseHeadlessDrivers();
+    window_test::FreshWorld();
+    dir_ = window_test::TempDir("menu_pictures");
+  }
+  void TearDown() override {
+    World::Get().Reset();
+    PlayerPrefs::DeleteAll();
+    if (!getenv("KEEP_SHOTS")) std::filesystem::remove_all(dir_);
+  }
+  std::string dir_;
+};
+
+TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock) {
+  window::WindowOptions o;
+  o.width = 540;
+  o.height = 960;
+  o.hidden = true;
+  auto window = window::Window::Open(o);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->renderer().atlas().fontOpen()) << "the emoji font is installed (scripts/setup)";
+  Random::Seed(1);
+  app::Options opt;
+  opt.windowWidth = o.width;
+  opt.windowHeight = o.height;
+  MainScreen* menu = menu_road::ToTheMenu(opt);
+  ASSERT_NE(menu, nullptr) << "the road reached the menu";
+  // A new player: PK is locked, survival open. The mode buttons show.
+  ASSERT_NE(menu->btnGroup, nullptr);
+  menu->btnGroup->SetActive(true);
+  for (int frame = 0; frame < 30; ++frame) World::Get().StepFrame(1.0f / 30);
+
+  const int ui = gfx::RegisterUiProducer();
+  const gfx::DrawList frame = gfx::CollectFrame();
+  gfx::UnregisterProducer(ui);
+  window->Draw(frame);
+  ASSERT_TRUE(window->SaveScreenshot(dir_ + "/menu.png"));
+  window->Present();
+  Png shot(dir_ + "/menu.png");
+  ASSERT_TRUE(shot.ok());
+
+  const Rgba clear{static_cast<int>(std::lround(o.clearColor.r * 255)),
+                   static_cast<int>(std::lround(o.clearColor.g * 255)),
+                   static_cast<int>(std::lround(o.clearColor.b * 255)), 255};
+  // Each icon alone where the menu put it, against the frame.
+  auto agreesAlone = [&](const gfx::DrawCmd& c, int& painted) {
+    gfx::DrawList one;
+    one.Sprite(gfx::Space::Screen, c.sprite, c.center, c.size, c.color, {}, c.rotation).greyed = c.greyed;
+    window->Draw(one);
+    EXPECT_TRUE(window->SaveScreenshot(dir_ + "/alone.png"));
+    window->Present();
+    Png alone(dir_ + "/alone.png");
+    return window_test::Agreement(shot, alone, clear, painted);
+  };
+  const std::set<std::string> icons = {"icon_energy", "icon_gem",         "icon_ticket",         "tab_icon_Shop",
+                                       "tab_icon_Skin", "tab_icon_Home", "tab_icon_Booster", "tab_icon_SkillTree"};
+  std::set<std::string> found;
+  for (const gfx::DrawCmd& c : frame.commands()) {
+    const std::string name(gfx::SpriteName(c.sprite));
+    if (c.kind != gfx::Kind::Sprite || !icons.count(name)) continue;
+    int painted = 0;
+    const float share = agreesAlone(c, painted);
+    if (painted == 0) continue;
+    found.insert(name);
+    EXPECT_GT(painted, 60) << name;
+    EXPECT_GT(share, 0.8f) << name << " at " << c.center.x << ", " << c.center.y;
+  }
+  EXPECT_EQ(found, icons);
+
+  // The locked mode and its padlock, the open mode beside it.
+  auto commandOf = [&](ui::Graphic* g) -> const gfx::DrawCmd* {
+    const Vec2 at = g->GetComponent<ui::RectTransform>()->GetWorldCorners()[0].xy();
+    for (const gfx::DrawCmd& c : frame.commands())
+      if (c.kind == gfx::Kind::Sprite && std::fabs(c.center.x - c.size.x * 0.5f - at.x) < 1 &&
+          std::fabs(c.center.y - c.size.y * 0.5f - at.y) < 1 &&
+          gfx::SpriteName(c.sprite) == g->GetComponent<ui::Image>()->sprite())
+        return &c;
+    return nullptr;
+  };
+  const gfx::DrawCmd* pk = commandOf(menu->pkModeBtn->GetComponent<ui::Image>());
+  const gfx::DrawCmd* survivor = commandOf(menu->survivorBtn->GetComponent<ui::Image>());
+  auto* padlockImage = menu->pkModeBtn->transform().GetChild(0)->gameObject()->GetComponent<ui::Image>();
+  ASSERT_NE(padlockImage, nullptr);
+  const gfx::DrawCmd* padlock = commandOf(padlockImage);
+  ASSERT_TRUE(pk && survivor && padlock);
+  EXPECT_TRUE(pk->greyed);
+  EXPECT_FALSE(survivor->greyed);
+  EXPECT_FALSE(padlock->greyed) << "the padlock keeps its colours";
+  // The buttons' panels, right of the padlock and the label's middle.
+  const Vec2 side{pk->size.x * 0.42f, 0};
+  // (a disabled button is see-through a little, over the panel's blue-grey)
+  EXPECT_LE(Chroma(ShotAt(shot, pk->center + side)), 12);
+  EXPECT_GE(Chroma(ShotAt(shot, survivor->center + side)), 60);
+  int painted = 0;
+  EXPECT_GT(agreesAlone(*padlock, painted), 0.8f);
+  EXPECT_GT(painted, 60);
+  EXPECT_EQ(gfx::Pictures().missingCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The road of a new player from the splash to the main menu, on the simulated clock of
+// a fresh world, with the day's gift that waits there put aside.
+#include "app/boot.h"
+#include "engine/core/world.h"
+#include "foundation/framework/PopupManager.h"
+#include "screens/menu/MainScreen.h"
+#include "screens/startup/SplashManager.h"
+
+namespace menu_road {
+
+// Null when the road never reached the menu.
+inline MainScreen* ToTheMenu(const app::Options& opt = {}) {
+  if (app::Boot(opt) != 0) return nullptr;
+  MainScreen* menu = nullptr;
+  for (int frame = 0; frame < 3000 && !menu; ++frame) {
+    engine::World::Get().StepFrame(1.0f / 30);
+    MainScreen* m = MainScreen::CheckInstance();
+    if (m && m->gameObject()->activeInHierarchy() && !engine::World::Get().FindObjectOfType<SplashManager>()) menu = m;
+  }
+  if (menu && PopupManager::Instance()) PopupManager::Instance()->ForceHideAll();
+  return menu;
+}
+
+}  // namespace menu_road
