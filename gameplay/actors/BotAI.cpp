@@ -65,8 +65,8 @@ void BotAI::Initialize() {
 
 void BotAI::SetSkin() {
   auto* gc = GameController::Instance();
-  if (gc && gc->dataCharacter && id >= 0 && id < static_cast<int>(gc->dataCharacter->randIdSkin.size()))
-    LoadCurrSkin(gc->dataCharacter->randIdSkin[static_cast<size_t>(id)] - 1);
+  if (gc && id >= 0 && id < static_cast<int>(gc->dataCharacterState.randIdSkin.size()))
+    LoadCurrSkin(gc->dataCharacterState.randIdSkin[static_cast<size_t>(id)] - 1);
 }
 
 // ---------------------------------------------------------------- presets
