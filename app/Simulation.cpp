@@ -305,7 +305,7 @@ Json CharactersJson(const GameController& gc, const std::vector<int>& struck) {
     one["name"] = c->gameObject()->name();
     one["player"] = c == static_cast<const BaseCharacter*>(gc.playerMovement);
     one["rival"] = pk && i == 2;
-    one["room"] = RoomIndex(gc, c->homeCtr);
+    one["room"] = RoomIndex(gc, c->homeCtr.get());
     one["outcome"] = CharacterOutcome(*c, struck);
     out.push_back(std::move(one));
   }

@@ -157,7 +157,7 @@ engine::Task BotAI::StartWalk() {
   isWalking = true;
   if (agent) agent->setEnabled(true);
   if (anim) anim->PlayAnimation("run", 0.1f, 0, true, false);
-  WalkToBedOf(homeTarget);
+  WalkToBedOf(homeTarget.get());
 }
 
 void BotAI::WalkToBedOf(HomeCtr* home) {
@@ -193,7 +193,7 @@ void BotAI::GoToOtherRoom() {
     return;
   }
   if (agent && !agent->enabled()) agent->setEnabled(true);
-  WalkToBedOf(homeTarget);
+  WalkToBedOf(homeTarget.get());
 }
 
 void BotAI::CheckFlip() {
