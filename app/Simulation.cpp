@@ -134,7 +134,8 @@ class Pilot : public engine::Component {
     size_t k = static_cast<size_t>(kind);
     if (k >= rows.size()) return false;
     const ItemStat& row = rows[k];
-    if (row.numMax > 0 && gc.dataItem->GetNumBuild(kind) >= row.numMax) return false;
+    const int numMax = gc.dataItemState.GetNumMax(row);
+    if (numMax > 0 && gc.dataItemState.GetNumBuild(kind) >= numMax) return false;
     int gold = row.price > 0 ? row.price : 0;
     int energy = row.energy;
     if (!Affords(gc, gold, energy)) return false;
@@ -304,7 +305,7 @@ Json CharactersJson(const GameController& gc, const std::vector<int>& struck) {
     one["name"] = c->gameObject()->name();
     one["player"] = c == static_cast<const BaseCharacter*>(gc.playerMovement);
     one["rival"] = pk && i == 2;
-    one["room"] = RoomIndex(gc, c->homeCtr);
+    one["room"] = RoomIndex(gc, c->homeCtr.get());
     one["outcome"] = CharacterOutcome(*c, struck);
     out.push_back(std::move(one));
   }

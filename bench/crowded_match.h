@@ -45,7 +45,7 @@ inline HomeCtr* CrowdedMatch(float dt) {
     gc->SetNullCurrSelect();
     if (room->listTileEmpty.size() == before) break;
   }
-  gc->dataItem->itemsStat[0].numMax = 0;
+  gc->dataItemState.RaiseBuildLimit(GameEnum::TileState::Gun, 0);
   gc->GenBossStart();
   while (gc->countBossGen < static_cast<int>(gc->listIDBoss.size())) gc->GenBossAfter();
   const engine::Vec3 door = room->tileDoor->transform().position();

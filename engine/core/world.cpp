@@ -43,6 +43,7 @@ void World::Reset() {
   destroyQueue_.clear();
   destroyComponentQueue_.clear();
   hooks_.clear();
+  life_ = std::make_shared<int>(0);  // the hooks' connections go with them
   fixedAccumulator_ = 0;
   lastFrameReal_ = realStart_ = clock_->Now();
   Time::delta_ = Time::unscaledDelta_ = 0;

@@ -42,10 +42,8 @@ class World {
   bool StepUntil(const std::function<bool()>& predicate, float maxSeconds, float dt = 1.0f / 30.0f);
   bool InFrame() const { return inFrame_; }
 
-  // Returns an id for RemovePhaseHook.
-  int AddPhaseHook(FramePhase phase, std::function<void()> hook);
-  void RemovePhaseHook(int id);
-  // A hook for as long as the returned connection lives.
+  // A hook for as long as the returned connection lives; Reset ends every hook and
+  // leaves their connections disconnected.
   [[nodiscard]] Connection ConnectPhaseHook(FramePhase phase, std::function<void()> hook);
 
   Scene* activeScene() const { return active_.get(); }
@@ -102,6 +100,8 @@ class World {
   static constexpr int kPasses = 3;
 
   World();
+  int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  void RemovePhaseHook(int id);
   void OnComponentAttached(Component* c);
   void RefreshActive(GameObject* go);
   void SetComponentEnabled(Component* c, bool on);

@@ -21,14 +21,9 @@ class InputSystem {
   }
 
   void Install() {
-    if (!hookToken_.expired()) return;
+    if (hook_.connected()) return;
     ClearState();
-    auto token = std::make_shared<int>(0);
-    hookToken_ = token;
-    World::Get().AddPhaseHook(FramePhase::Input, [token] {
-      (void)token;  // lives as long as the hook
-      InputSystem::Get().Step();
-    });
+    hook_ = World::Get().ConnectPhaseHook(FramePhase::Input, [] { InputSystem::Get().Step(); });
   }
 
   struct Event {
@@ -206,7 +201,7 @@ class InputSystem {
 
   std::vector<Event> queue_;
   std::vector<Joystick*> joysticks_;
-  std::weak_ptr<int> hookToken_;
+  Connection hook_;
 };
 
 // ---------------------------------------------------------------- Input

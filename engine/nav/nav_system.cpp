@@ -47,17 +47,12 @@ NavSystem::NavSystem() : path_(kMaxPath) {
 }
 
 void NavSystem::Install() {
-  if (!hookToken_.expired()) return;
+  if (hook_.connected()) return;
   // After a reset: no mesh from an earlier run survives.
   DestroyMesh();
   owner_ = nullptr;
   settings_ = {};
-  auto token = std::make_shared<int>(0);
-  hookToken_ = token;
-  World::Get().AddPhaseHook(FramePhase::Animation, [token] {
-    (void)token;  // lives as long as the hook
-    NavSystem::Get().Step(Time::deltaTime());
-  });
+  hook_ = World::Get().ConnectPhaseHook(FramePhase::Animation, [] { NavSystem::Get().Step(Time::deltaTime()); });
 }
 
 void NavSystem::DestroyMesh() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
@@ -70,7 +71,7 @@ class NavSystem {
   std::vector<NavMeshObstacle*> obstacles_;
   bool obstaclesRemoved_ = false;
   bool replanAll_ = false;
-  std::weak_ptr<int> hookToken_;
+  Connection hook_;
 };
 
 }  // namespace engine

@@ -79,18 +79,13 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {}
 
 void PhysicsWorld::Install() {
-  if (!hookToken_.expired()) return;
+  if (hook_.connected()) return;
   // After a reset nothing is left registered: start from an empty simulation.
   if (colliders_.empty() && bodies_.empty()) {
     world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     parted_.clear();
   }
-  auto token = std::make_shared<int>(0);
-  hookToken_ = token;
-  World::Get().AddPhaseHook(FramePhase::FixedStep, [token] {
-    (void)token;  // lives as long as the hook: the world's reset drops both
-    PhysicsWorld::Get().Step(Time::fixedDeltaTime());
-  });
+  hook_ = World::Get().ConnectPhaseHook(FramePhase::FixedStep, [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); });
 }
 
 bool PhysicsWorld::InMask(const Collider2D* c, int layerMask) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -86,7 +87,7 @@ class PhysicsWorld {
   std::vector<Collider2D*> touched_;
   std::vector<Collider2D*> onBodies_;
   uint64_t step_ = 0;
-  std::weak_ptr<int> hookToken_;
+  Connection hook_;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ std::vector<std::shared_ptr<TweenData>>& List() {
   return *list;
 }
 int gStepping = 0;
-int gHookId = 0;
+Connection gHook;
 
 float OutBounce(float t) {
   const float n = 7.5625f, d = 2.75f;
@@ -253,9 +253,7 @@ const Object* Tween::Target() const { return d_ ? d_->target : nullptr; }
 // ---------------------------------------------------------------- tweens
 
 void Tweens::Install() {
-  World& w = World::Get();
-  if (gHookId) w.RemovePhaseHook(gHookId);  // gone already after a reset; harmless
-  gHookId = w.AddPhaseHook(FramePhase::Tweens, [] { Step(Time::deltaTime(), Time::unscaledDeltaTime()); });
+  gHook = World::Get().ConnectPhaseHook(FramePhase::Tweens, [] { Step(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {

@@ -45,8 +45,8 @@ std::vector<LayoutGroup*>& Groups() {
   return *g;
 }
 
-int gHookId = 0;
-int gInputHookId = 0;
+Connection gLayoutHook;
+Connection gInputHook;
 Vec2 gLastPointer{-1, -1};
 
 // The primary pointer of the frame (mouse or first finger) drives the UI's pointer.
@@ -75,10 +75,8 @@ void Install() {
   Tweens::Install();
   Input::Install();  // first, so that its phase has applied the frame's events when ours runs
   World& w = World::Get();
-  if (gHookId) w.RemovePhaseHook(gHookId);
-  if (gInputHookId) w.RemovePhaseHook(gInputHookId);
-  gHookId = w.AddPhaseHook(FramePhase::PreRender, [] { UpdateLayouts(); });
-  gInputHookId = w.AddPhaseHook(FramePhase::Input, [] { PumpInput(); });
+  gLayoutHook = w.ConnectPhaseHook(FramePhase::PreRender, [] { UpdateLayouts(); });
+  gInputHook = w.ConnectPhaseHook(FramePhase::Input, [] { PumpInput(); });
   Input::SetPointerOverUIHook([] {
     Vec3 m = Input::mousePosition();
     return EventSystem::IsPointerOverUI({m.x, m.y});

@@ -39,8 +39,8 @@ std::string Name(const std::vector<std::string>& names, const int* index) {
 
 void DataCharacterSO::Initialize() { listName.assign(kNicknames.begin(), kNicknames.end()); }
 
-void DataCharacterSO::RandSkin() {
-  const int names = static_cast<int>(listName.size());
+void DataCharacterState::RandSkin(const DataCharacterSO& table) {
+  const int names = static_cast<int>(table.listName.size());
   for (int& boss : listNameBoss) boss = engine::Random::Range(0, names);
   std::vector<int> pool{1, 2, 3, 4, 5, 6};
   for (size_t i = 0; i < randIdSkin.size() && i < randIdName.size(); ++i) {
@@ -51,16 +51,20 @@ void DataCharacterSO::RandSkin() {
   }
 }
 
-std::string DataCharacterSO::GetImg(int id) const {
+std::string DataCharacterState::GetImg(const DataCharacterSO& table, int id) const {
   const int* skin = At(randIdSkin, id);
   if (!skin) return {};
-  const std::string* img = At(listImage, *skin - 1);
+  const std::string* img = At(table.listImage, *skin - 1);
   return img ? *img : std::string();
 }
 
-std::string DataCharacterSO::GetName(int id) const { return Name(listName, At(randIdName, id)); }
+std::string DataCharacterState::GetName(const DataCharacterSO& table, int id) const {
+  return Name(table.listName, At(randIdName, id));
+}
 
-std::string DataCharacterSO::GetNameBoss(int id) const { return Name(listName, At(listNameBoss, id)); }
+std::string DataCharacterState::GetNameBoss(const DataCharacterSO& table, int id) const {
+  return Name(table.listName, At(listNameBoss, id));
+}
 
 std::string DataCharacterSO::GetImgBoss(int id) const {
   const int n = static_cast<int>(listImageBoss.size());

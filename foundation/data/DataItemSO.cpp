@@ -58,9 +58,9 @@ std::string ItemStat::GetSprite(int level) const {
   return icon ? *icon : std::string();
 }
 
-void DataItemSO::ResetItemsBuild() { itemsBuild = {}; }
+void DataItemState::ResetItemsBuild() { itemsBuild = {}; }
 
-void DataItemSO::UpdateNumItemsBuild(GameEnum::TileState type, bool isBuild) {
+void DataItemState::UpdateNumItemsBuild(GameEnum::TileState type, bool isBuild) {
   auto it = itemsBuild.find(type);
   if (it == itemsBuild.end()) {
     if (isBuild) itemsBuild.emplace(type, 1);
@@ -70,7 +70,7 @@ void DataItemSO::UpdateNumItemsBuild(GameEnum::TileState type, bool isBuild) {
   else it->second = std::max(0, it->second - 1);
 }
 
-int DataItemSO::GetNumBuild(GameEnum::TileState type) const {
+int DataItemState::GetNumBuild(GameEnum::TileState type) const {
   auto it = itemsBuild.find(type);
   return it == itemsBuild.end() ? 0 : it->second;
 }
@@ -92,7 +92,9 @@ int DataItemSO::GetMaxLevel(int type) const {
   return row ? static_cast<int>(row->icons.size()) : 0;
 }
 
-void DataItemSO::RaiseBuildLimit(GameEnum::TileState type, int numMax) {
-  const auto i = static_cast<size_t>(type);
-  if (i < itemsStat.size()) itemsStat[i].numMax = numMax;
+void DataItemState::RaiseBuildLimit(GameEnum::TileState type, int numMax) { raisedLimits_[type] = numMax; }
+
+int DataItemState::GetNumMax(const ItemStat& row) const {
+  auto it = raisedLimits_.find(row.tileState);
+  return it == raisedLimits_.end() ? row.numMax : it->second;
 }

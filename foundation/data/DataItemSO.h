@@ -21,24 +21,37 @@ struct ItemStat {
   std::string GetSprite(int level) const;
 };
 
-// The item table, and the player's build counts of the current match.
+// The item table, read-only once loaded.
 class DataItemSO {
  public:
-  std::map<GameEnum::TileState, int> itemsBuild;  // per match, never saved
-  std::vector<ItemStat> itemsStat;                // indexed by TileState
+  std::vector<ItemStat> itemsStat;  // indexed by TileState
 
-  void ResetItemsBuild();
-  // A removal never counts below zero, and a kind never counted stays uncounted.
-  void UpdateNumItemsBuild(GameEnum::TileState type, bool isBuild);
-  int GetNumBuild(GameEnum::TileState type) const;
   // Icon of a 0-based level, clamped to the icons there are; "" for an unknown kind.
   std::string GetIcon(int type, int level) const;
   // The kind's number of icons; 0 for an unknown kind.
   int GetMaxLevel(int type) const;
-  // The one change to the table during a run: a skill raises how many of a kind the
-  // player may build.
-  void RaiseBuildLimit(GameEnum::TileState type, int numMax);
 
  private:
   const ItemStat* Row(int type) const;
+};
+
+// What a run writes beside the item table: the player's build counts of the current
+// match, and the build limits that skills raised during the session.
+class DataItemState {
+ public:
+  std::map<GameEnum::TileState, int> itemsBuild;  // per match, never saved
+
+  // Empties the counts before a match; raised limits stay.
+  void ResetItemsBuild();
+  // A removal never counts below zero, and a kind never counted stays uncounted.
+  void UpdateNumItemsBuild(GameEnum::TileState type, bool isBuild);
+  int GetNumBuild(GameEnum::TileState type) const;
+  // A skill raises how many of a kind the player may build, for the rest of the session.
+  void RaiseBuildLimit(GameEnum::TileState type, int numMax);
+  // How many of the row's kind the player may build: a raised limit over the table's;
+  // 0 or less = no limit.
+  int GetNumMax(const ItemStat& row) const;
+
+ private:
+  std::map<GameEnum::TileState, int> raisedLimits_;
 };

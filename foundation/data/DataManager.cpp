@@ -177,6 +177,7 @@ std::shared_ptr<DataCharacterSO> DecodeCharacters() {
     root.Fail("listImage", fmt::format("must hold the {} character portraits, has {}", skins, data->listImage.size()));
   data->listNormalSkill = Names(root, "listNormalSkill", skins);
   data->listSpecialSkill = Names(root, "listSpecialSkill", skins);
+  data->Initialize();
   return data;
 }
 

@@ -7,16 +7,16 @@
 #include "foundation/data/LevelDataSO.h"
 #include "foundation/data/MenuDataSO.h"
 
-// The ten designer tables of the game, read-only once loaded. Three carry the match's
-// own state beside their rows (the player's build counts, the rivals' drawn skins and
-// names, the boss list drawn), and the item rows change at run time in one named
-// place only (DataItemSO::RaiseBuildLimit).
+// The ten designer tables of the game, read-only once loaded. What a run writes beside
+// three of them (build counts and raised limits, the rivals' draws, the boss list drawn)
+// lives in their state objects (DataItemState, DataCharacterState, LevelDataState),
+// which the match controller owns.
 struct GameAssets {
   std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
-  std::shared_ptr<DataItemSO> dataItem;
-  std::shared_ptr<DataCharacterSO> dataCharacter;
+  std::shared_ptr<const DataItemSO> dataItem;
+  std::shared_ptr<const DataCharacterSO> dataCharacter;
   std::shared_ptr<const AvatarBossSO> avatarBoss;
-  std::shared_ptr<LevelDataSO> levelData;
+  std::shared_ptr<const LevelDataSO> levelData;
   std::shared_ptr<const DailyGiftSO> dailyGiftDataSO;
   std::shared_ptr<const SkinSO> skinDataSO;
   std::shared_ptr<const SpinRewardSO> spinRewardSO;

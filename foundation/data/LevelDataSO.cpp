@@ -23,7 +23,7 @@ std::vector<std::pair<int, int>> LevelDataSO::LoadListBoss(int /*level*/) const 
   return counts;
 }
 
-std::vector<int> LevelDataSO::RandIDBoss() {
+std::vector<int> LevelDataState::RandIDBoss() {
   int length = engine::Random::Range(1, 5);
   std::vector<int> ids(static_cast<size_t>(length));
   for (int i = 0; i < std::min(length, 3); ++i) ids[static_cast<size_t>(i)] = engine::Random::Range(1, 7);

@@ -14,10 +14,10 @@ struct LevelInfo {
   int mapID = 0;
 };
 
+// The level table, read-only once loaded.
 class LevelDataSO {
  public:
   std::vector<LevelInfo> listLevel;
-  std::vector<int> list;  // the last boss list drawn by RandIDBoss
 
   // The current match's boss list, or null while no match controller exists. The match
   // layer above fills it in: this folder cannot see the controller.
@@ -27,12 +27,19 @@ class LevelDataSO {
   // (boss id, count) of the current match's boss list, in order of first occurrence.
   // `level` is not consulted.
   std::vector<std::pair<int, int>> LoadListBoss(int level) const;
-  // The boss list of the non-Survivor modes: one to four ids from 1 to 6; a fourth
-  // entry repeats one of the first three.
-  std::vector<int> RandIDBoss();
 
  private:
   static inline BossListSource bossListSource_ = nullptr;
+};
+
+// What a run writes beside the level table: the last boss list drawn.
+class LevelDataState {
+ public:
+  std::vector<int> list;
+
+  // The boss list of the non-Survivor modes: one to four ids from 1 to 6; a fourth
+  // entry repeats one of the first three. Kept in `list` and returned.
+  std::vector<int> RandIDBoss();
 };
 
 // One boss level; a boss of level L uses row L - 1.

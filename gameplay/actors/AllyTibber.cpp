@@ -13,8 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-bool Live(const BossBase* b) { return b && b->gameObject()->activeInHierarchy() && !b->IsDead(); }
-
 float DistXY(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
@@ -56,7 +54,7 @@ void Tibber::FindBoss() {
   distance = 0;
   for (const auto& ref : *listBoss) {
     BossBase* b = ref.get();
-    if (!Live(b)) continue;
+    if (!BossBase::Live(b)) continue;
     distanceTemp = DistXY(b->transform().position(), me);
     // Strictly nearer only, so the earlier boss wins a tie.
     if (!bossTarget || distanceTemp < distance) {
@@ -69,7 +67,7 @@ void Tibber::FindBoss() {
 void Tibber::Update() {
   const float dt = engine::Time::deltaTime();
   if (timeWaitSkill > 0) timeWaitSkill -= dt;
-  if (bossTarget && !Live(bossTarget.get())) FindBoss();
+  if (bossTarget && !BossBase::Live(bossTarget.get())) FindBoss();
   if (bossTarget) {
     Vec3 target = bossTarget->transform().position();
     if (anim && anim->skeletonAnimation) {
@@ -103,12 +101,12 @@ void Tibber::Update() {
 void Tibber::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
   if (e.name != "hit") return;
   AudioManager::Play("ArrowAtk");
-  if (Live(bossTarget.get()) && listBoss) {
+  if (BossBase::Live(bossTarget.get()) && listBoss) {
     const Vec3 at = bossTarget->transform().position();
     std::vector<engine::Ref<BossBase>> bosses = *listBoss;  // a kill changes the match's list
     for (const auto& ref : bosses) {
       BossBase* b = ref.get();
-      if (!Live(b) || Vec3::Distance(b->transform().position(), at) > kStrikeRadius) continue;
+      if (!BossBase::Live(b) || Vec3::Distance(b->transform().position(), at) > kStrikeRadius) continue;
       Vec3 top = b->transform().position() + Vec3{0, 3, 0};
       b->TakeDamage(static_cast<int>(b->bossStat.maxHealth / 10));
       if (SpawnPool* fx = PoolOf(PoolName::FxPool)) fx->Spawn("FX_BossBlood", top, 0);

@@ -14,7 +14,7 @@ class BaseCharacter : public BaseUpdate {
  public:
   int id = 0;
   GameEnum::CharacterState characterState = GameEnum::CharacterState::Alive;
-  HomeCtr* homeCtr = nullptr;
+  engine::Ref<HomeCtr> homeCtr;  // the room it claimed; goes with the map
   AnimationHandle* anim = nullptr;
   bool isMove = true;
   engine::GameObject* shadow = nullptr;

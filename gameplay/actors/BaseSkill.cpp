@@ -17,12 +17,6 @@
 
 using engine::Vec3;
 
-namespace {
-
-bool Live(const BossBase* b) { return b && b->gameObject()->activeInHierarchy() && !b->IsDead(); }
-
-}  // namespace
-
 void BaseSkill::Awake() {
   BaseUpdate::Awake();
   auto* gc = GameController::Instance();
@@ -81,7 +75,7 @@ void BaseSkill::UpdateAction() {
   const Vec3 me = transform().position();
   for (const auto& ref : *listBoss) {
     BossBase* b = ref.get();
-    if (!Live(b) || Vec3::Distance(b->transform().position(), me) > kRange) continue;
+    if (!BossBase::Live(b) || Vec3::Distance(b->transform().position(), me) > kRange) continue;
     bossTarget = b;
     timeDown -= engine::Time::deltaTime();
     if (timeDown < 0) {
@@ -103,7 +97,7 @@ void BaseSkill::PlayUlti() {
   if (player) player->PlayUltiAnim();
 }
 
-bool BaseSkill::TargetValid() const { return Live(bossTarget.get()); }
+bool BaseSkill::TargetValid() const { return BossBase::Live(bossTarget.get()); }
 
 bool BaseSkill::FaceTarget() {
   if (!player) return true;
@@ -148,7 +142,7 @@ void BaseSkill::TakeDamageBoss() {
 }
 
 Vec3 BaseSkill::UltiPoint() const {
-  HomeCtr* home = player ? player->homeCtr : nullptr;
+  HomeCtr* home = player ? player->homeCtr.get() : nullptr;
   if (home && home->door) return home->GetPosSpawnSkill();
   Vec3 me = transform().position();
   if (TargetValid() && Vec3::Distance(bossTarget->transform().position(), me) <= kRange)
@@ -162,8 +156,8 @@ void BaseSkill::Blast(Vec3 pos, bool push) {
   std::vector<engine::Ref<BossBase>> bosses = *listBoss;
   for (const auto& ref : bosses) {
     BossBase* b = ref.get();
-    if (!Live(b) || Vec3::Distance(b->transform().position(), pos) > kBlastRadius) continue;
+    if (!BossBase::Live(b) || Vec3::Distance(b->transform().position(), pos) > kBlastRadius) continue;
     b->TakeDamage(static_cast<int>(b->bossStat.maxHealth / 10));
-    if (push && Live(b)) b->Push(0.4f);
+    if (push && BossBase::Live(b)) b->Push(0.4f);
   }
 }

@@ -58,7 +58,7 @@ class BaseSkill : public BaseUpdate {
  private:
   void Hook();
   void Unhook();
-  AnimationHandle* hooked_ = nullptr;
+  engine::Ref<AnimationHandle> hooked_;
   AnimationHandle::EventHandle eventHandle_;
 };
 

@@ -37,7 +37,7 @@ class BaseSoldier : public engine::Component {
   float timeRandomFlip = 0;
   engine::Tween tween;
   int countHit = kLives;
-  ArmyBase* armyBase = nullptr;
+  engine::Ref<ArmyBase> armyBase;
   int m_Id = 0;
 
   void Awake() override;

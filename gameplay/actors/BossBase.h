@@ -118,6 +118,8 @@ class BossBase : public BaseUpdate {
   void LevelUp();
   void DisplayText();
   bool IsDead() const { return bossState == EBossState::Die; }
+  // A boss that can still be aimed at: there, active and not dying.
+  static bool Live(const BossBase* b) { return b && b->gameObject()->activeInHierarchy() && !b->IsDead(); }
   // Seconds of game time until the running stun ends (0 when not stunned).
   float StunTimeLeft() const;
 

@@ -139,7 +139,7 @@ void BossBase::CheckCastSkill(float dt) {
   currentCastSkillTime = static_cast<float>(castSkillTime);
   AudioManager::Play("enemy_voice_skill");
   EBossSkill skill = bossSkills[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bossSkills.size())))];
-  HomeCtr* room = HasRoom(target.get()) ? target->homeCtr : nullptr;
+  HomeCtr* room = HasRoom(target.get()) ? target->homeCtr.get() : nullptr;
   switch (skill) {
     case EBossSkill::StunAllWeapon:
       if (room) room->StunAllGun(nameFxStun);

@@ -65,8 +65,8 @@ void BotAI::Initialize() {
 
 void BotAI::SetSkin() {
   auto* gc = GameController::Instance();
-  if (gc && gc->dataCharacter && id >= 0 && id < static_cast<int>(gc->dataCharacter->randIdSkin.size()))
-    LoadCurrSkin(gc->dataCharacter->randIdSkin[static_cast<size_t>(id)] - 1);
+  if (gc && id >= 0 && id < static_cast<int>(gc->dataCharacterState.randIdSkin.size()))
+    LoadCurrSkin(gc->dataCharacterState.randIdSkin[static_cast<size_t>(id)] - 1);
 }
 
 // ---------------------------------------------------------------- presets
@@ -157,7 +157,7 @@ engine::Task BotAI::StartWalk() {
   isWalking = true;
   if (agent) agent->setEnabled(true);
   if (anim) anim->PlayAnimation("run", 0.1f, 0, true, false);
-  WalkToBedOf(homeTarget);
+  WalkToBedOf(homeTarget.get());
 }
 
 void BotAI::WalkToBedOf(HomeCtr* home) {
@@ -193,7 +193,7 @@ void BotAI::GoToOtherRoom() {
     return;
   }
   if (agent && !agent->enabled()) agent->setEnabled(true);
-  WalkToBedOf(homeTarget);
+  WalkToBedOf(homeTarget.get());
 }
 
 void BotAI::CheckFlip() {

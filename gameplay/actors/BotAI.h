@@ -30,7 +30,7 @@ struct ValueAIBot {
 class BotAI : public BaseCharacter {
  public:
   engine::NavMeshAgent* agent = nullptr;
-  HomeCtr* homeTarget = nullptr;
+  engine::Ref<HomeCtr> homeTarget;
   float timeBuild = 5;
   int maxGun = 4;
   bool isStartBuild = false;

@@ -156,7 +156,7 @@ void Skill4::UltimateSkill() {
 // ---------------------------------------------------------------- Skill5
 
 void Skill5::UltimateSkill() {
-  HomeCtr* home = player ? player->homeCtr : nullptr;
+  HomeCtr* home = player ? player->homeCtr.get() : nullptr;
   if (!home || !home->door) return;
   SpawnFx(specialSkill, home->door->transform().position());
   AudioManager::Play("nurse_s_skill");

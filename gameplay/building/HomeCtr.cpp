@@ -288,7 +288,7 @@ void HomeCtr::RemoveItem(Tile* tile, RemoveReason reason) {
   if (item) {
     const TileState type = item->typeItem;
     const bool mine = item->isMyHouse;
-    if (mine && gc && gc->dataItem) gc->dataItem->UpdateNumItemsBuild(type, false);
+    if (mine && gc) gc->dataItemState.UpdateNumItemsBuild(type, false);
     CheckCancelEvent(item);
     UnlinkItem(item);
     if (reason == RemoveReason::Sold) tile->RemoveItem();  // pays the refund, then empties the tile

@@ -86,9 +86,8 @@ void GameController::Start() {
   if (!PoolManager::Instance()) return;
   reset4TutLv1();
   engine::Time::setTargetFrameRate(60);
-  dataCharacter->Initialize();
   MatchHud::Get().ShowMainScreen();
-  if (records::UpgradeButtonState(6)) dataItem->RaiseBuildLimit(GameEnum::TileState::Gun, 6);
+  if (records::UpgradeButtonState(6)) dataItemState.RaiseBuildLimit(GameEnum::TileState::Gun, 6);
   BackToMenu(false);
 }
 
@@ -449,8 +448,8 @@ void GameController::Initialize() {
   listChar = listCharacter;
   gameState = GameState::Menu;
   DespawnAll();
-  if (dataItem) dataItem->ResetItemsBuild();
-  if (dataCharacter) dataCharacter->RandSkin();
+  dataItemState.ResetItemsBuild();
+  if (dataCharacter) dataCharacterState.RandSkin(*dataCharacter);
   if (cameraCtr) cameraCtr->isFollowpPayer = true;
   idMyHome = -1;
   coinTotal = diamondTotal = 0;
@@ -541,7 +540,7 @@ void GameController::BuildItem(TileState nameItem, int gold, int energy) {
   home->LinkItem(item);
   item->SendSubRequire();
   home->CheckAddEvent(item);
-  if (dataItem) dataItem->UpdateNumItemsBuild(nameItem, true);
+  dataItemState.UpdateNumItemsBuild(nameItem, true);
   home->MarkHeld(tile);
   if (records::GetInt("check_done_tut") == 0) records::SetInt("check_done_tut", 1);
   if (gameMode == GameMode::Survivor && records::GetLevel(Level_type::Normal) <= 2) {
@@ -719,7 +718,7 @@ void GameController::ShowTut() {
     ShowTut(1);
     countShowTutDoor += 1;
     MatchHud::Get().ShowUpgradeHintHand();
-  } else if (countShowTut == 2 && coinTotal >= 10 && dataItem && dataItem->GetNumBuild(TileState::Gun) <= 3) {
+  } else if (countShowTut == 2 && coinTotal >= 10 && dataItemState.GetNumBuild(TileState::Gun) <= 3) {
     ShowTut(6);
     MatchHud::Get().ShowBuildHintHand({-325, -315});
   }

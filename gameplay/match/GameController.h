@@ -64,10 +64,15 @@ class GameController : public Singleton<GameController> {
   int flagShowPromo = 0;
   bool isShowTryAfterShowSupport = false;
   std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
-  std::shared_ptr<DataItemSO> dataItem;
-  std::shared_ptr<DataCharacterSO> dataCharacter;
+  std::shared_ptr<const DataItemSO> dataItem;
+  std::shared_ptr<const DataCharacterSO> dataCharacter;
   std::shared_ptr<const AvatarBossSO> avatarBoss;
-  std::shared_ptr<LevelDataSO> levelData;
+  std::shared_ptr<const LevelDataSO> levelData;
+  // What the match writes beside the tables above (the tables stay read-only): build
+  // counts and raised build limits, the rivals' draws, the boss list drawn.
+  DataItemState dataItemState;
+  DataCharacterState dataCharacterState;
+  LevelDataState levelDataState;
   ListSkin listSkin, listSkinShop;
   int numBoss = 0;
   int totalEnemies = 0;

@@ -10,10 +10,10 @@ namespace match_data {
 
 struct Tables {
   std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
-  std::shared_ptr<DataItemSO> dataItem;
-  std::shared_ptr<DataCharacterSO> dataCharacter;
+  std::shared_ptr<const DataItemSO> dataItem;
+  std::shared_ptr<const DataCharacterSO> dataCharacter;
   std::shared_ptr<const AvatarBossSO> avatarBoss;
-  std::shared_ptr<LevelDataSO> levelData;
+  std::shared_ptr<const LevelDataSO> levelData;
 };
 
 // The run's tables from the data layer. A broken table throws engine::DataError, as it

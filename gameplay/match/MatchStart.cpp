@@ -17,7 +17,7 @@ void ShowMatchScreen() {
   if (gc->gameMode == GameEnum::GameMode::Survivor) {
     gc->listIDBoss = row->idBoss;
   } else {
-    gc->listIDBoss = gc->levelData->RandIDBoss();
+    gc->listIDBoss = gc->levelDataState.RandIDBoss();
   }
   if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->Initialize(row->timeRequire);
   // A remote value, when there is one, steers the guard; else the stored setting.

@@ -112,16 +112,17 @@ void UIItemBuild::FillData(const ItemStat& itemStat) {
   if (icon) icon->setSprite(itemStat.GetSprite(1));
   if (des) des->setText(itemStat.GetDes());
   auto* gc = GameController::Instance();
-  if (itemStat.numMax <= 0) {
+  const int numMax = gc ? gc->dataItemState.GetNumMax(itemStat) : itemStat.numMax;
+  if (numMax <= 0) {
     if (countBuildTxt) SetShown(countBuildTxt->gameObject(), false);
     isMaxBuild = false;
   } else {
-    int built = gc && gc->dataItem ? gc->dataItem->GetNumBuild(itemStat.tileState) : 0;
+    int built = gc ? gc->dataItemState.GetNumBuild(itemStat.tileState) : 0;
     if (countBuildTxt) {
       SetShown(countBuildTxt->gameObject(), true);
-      countBuildTxt->setText(fmt::format("{}/{}", built, itemStat.numMax));
+      countBuildTxt->setText(fmt::format("{}/{}", built, numMax));
     }
-    isMaxBuild = built >= itemStat.numMax;
+    isMaxBuild = built >= numMax;
   }
   if (gc) gc->CheckEnableBtnBuy();
 }

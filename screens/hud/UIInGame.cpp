@@ -65,8 +65,8 @@ void ImageLoad::Ready() {
   if (!isBoss) {
     auto* gc = GameController::Instance();
     if (gc && gc->dataCharacter) {
-      if (id <= 4 && image) image->setSprite(gc->dataCharacter->GetImg(id));
-      if (nameChar) nameChar->setText(ShortenString(gc->dataCharacter->GetName(id), 5));
+      if (id <= 4 && image) image->setSprite(gc->dataCharacterState.GetImg(*gc->dataCharacter, id));
+      if (nameChar) nameChar->setText(ShortenString(gc->dataCharacterState.GetName(*gc->dataCharacter, id), 5));
     }
   }
   StartCoroutine(PopIn(Random::Range(2.5f, 4.5f)));
@@ -76,7 +76,7 @@ void ImageLoad::ReadyBoss(int idBoss) {
   auto* gc = GameController::Instance();
   if (gc && gc->dataCharacter) {
     if (image) image->setSprite(gc->dataCharacter->GetImgBoss(idBoss));
-    if (nameChar) nameChar->setText(gc->dataCharacter->GetNameBoss(id - 6));
+    if (nameChar) nameChar->setText(gc->dataCharacterState.GetNameBoss(*gc->dataCharacter, id - 6));
   }
   StartCoroutine(PopIn(Random::Range(2.5f, 4.0f)));
 }
@@ -194,7 +194,7 @@ void Loading::StartLoad() {
   auto* gc = GameController::Instance();
   std::vector<std::pair<int, int>> bosses;
   if (gc && gc->levelData) {
-    gc->levelData->list = gc->listIDBoss;
+    gc->levelDataState.list = gc->listIDBoss;
     bosses = gc->levelData->LoadListBoss(gc->currLevel);
   }
   SetPosBoss(static_cast<int>(bosses.size()));

@@ -82,7 +82,7 @@ void BuildLayout(GameObject& root) {
 
 void RegisterUpgradeTemplate() { match_popups::RegisterTemplate<UpgradeItemsPopup>(BuildLayout); }
 
-DataItemSO* Items() {
+const DataItemSO* Items() {
   auto* gc = GameController::Instance();
   return gc ? gc->dataItem.get() : nullptr;
 }
@@ -138,7 +138,7 @@ void UpgradeItemsPopup::OnDestroy() {
 
 void UpgradeItemsPopup::FillFirstPanel(BaseItem* item) {
   const int type = static_cast<int>(item->typeItem);
-  DataItemSO* data = Items();
+  const DataItemSO* data = Items();
   if (m_Icon1) m_Icon1->setSprite(data ? data->GetIcon(type, item->level) : std::string());
   if (m_Des1) m_Des1->setText(item->GetDes());
   SetPlain(m_Name_1, match_popups::ItemName(type) + " " + std::to_string(item->level + 1));
@@ -172,7 +172,7 @@ void UpgradeItemsPopup::ShowSalePanel(BaseItem* item) {
 void UpgradeItemsPopup::ShowInfo(BaseItem* item) {
   if (!item) return;
   auto* gc = GameController::Instance();
-  DataItemSO* data = Items();
+  const DataItemSO* data = Items();
   isDoor = item->typeItem == GameEnum::TileState::Door;
   if (gc) {
     gc->ShowTut(3);

@@ -81,8 +81,7 @@ void UpgradeButton::Upgrade() {
   PlayerPrefsUtil::SetCountSkillTree(PlayerPrefsUtil::CountSkillTree() + 1);
   QuestManager::OnHeroUpgraded();
   if (ID == kGunLimitNode)
-    if (auto* gc = GameController::Instance(); gc && gc->dataItem && !gc->dataItem->itemsStat.empty())
-      gc->dataItem->itemsStat[0].numMax = kGunLimit;
+    if (auto* gc = GameController::Instance()) gc->dataItemState.RaiseBuildLimit(GameEnum::TileState::Gun, kGunLimit);
   if (ID == kFirstNode) MainScreen::setFirstUpgradeSkillTree(0);
   ActiveButton(false);
   if (MainScreen* m = MainScreen::CheckInstance()) m->UpdateTopUI();

@@ -17,7 +17,7 @@ TEST_F(MatchTest, BuildUpgradeAndSellMoveGoldAndEnergyByTheNumbers) {
   auto* gun = Build<Cannon>(room, TileState::Gun, gunRow.price, 0);
   ASSERT_NE(gun, nullptr);
   EXPECT_EQ(gc->coinTotal, gold0 - gunRow.price);
-  EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 1);
+  EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 1);
   EXPECT_EQ(room->listTileHoldItem.size(), 3u);
   EXPECT_EQ(room->listGun.size(), 1u);
   EXPECT_TRUE(gun->isMyHouse);
@@ -76,7 +76,7 @@ TEST_F(MatchTest, BuildUpgradeAndSellMoveGoldAndEnergyByTheNumbers) {
   int refund = (gun->price + gun->energy) / 4;
   Sell(gunTile);
   EXPECT_EQ(gc->coinTotal, g + refund);
-  EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 0);
+  EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 0);
   EXPECT_EQ(gunTile->GetHoldItem(), nullptr);
   EXPECT_TRUE(room->listGun.empty());
   EXPECT_EQ(room->listTileEmpty.back(), gunTile) << "a sold tile goes to the end of the empty list";

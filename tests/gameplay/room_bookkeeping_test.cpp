@@ -109,7 +109,7 @@ TEST_F(RoomTest, ABossDestroysOnlyBuiltItemsThroughTheOneRemoval) {
   EXPECT_EQ(room->listTileHoldItem.size(), 2u) << "bed and door are never drawn";
   BaseItem* gun = Build(room, TileState::Gun);
   Tile* t = TileOf(gun);
-  EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 1);
+  EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 1);
   // Its upgrade menu is open when the boss strikes.
   gc->currentTileSelect = t;
   t->ShowOption();
@@ -117,7 +117,7 @@ TEST_F(RoomTest, ABossDestroysOnlyBuiltItemsThroughTheOneRemoval) {
   ASSERT_TRUE(menu && menu->isShowed);
   room->DestroyRandomItem();
   EXPECT_EQ(t->GetHoldItem(), nullptr);
-  EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 0);
+  EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 0);
   EXPECT_TRUE(room->listGun.empty());
   EXPECT_EQ(room->listTileEmpty.front(), t) << "a destroyed tile near the front goes back first";
   EXPECT_FALSE(menu->isShowed) << "the menu of the destroyed item closes";

@@ -101,7 +101,7 @@ TEST_F(MatchTest, ARivalWhoseRoomWasTakenGoesOnToAFreeOne) {
   auto* bot = dynamic_cast<BotAI*>(gc->listCharacter[0].get());
   ASSERT_NE(bot, nullptr);
   ASSERT_NE(bot->homeTarget, nullptr);
-  HomeCtr* taken = bot->homeTarget;
+  HomeCtr* taken = bot->homeTarget.get();
   PutPlayerOnBed(taken->id);
   StepSeconds(20);
   ASSERT_NE(bot->homeCtr, nullptr);

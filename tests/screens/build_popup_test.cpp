@@ -11,8 +11,9 @@ class BuildPopupTest : public PopupsTest {
  protected:
   // The item table of this match, as a copy the test may change.
   std::vector<ItemStat>& Rows() {
-    gc->dataItem = std::make_shared<DataItemSO>(*gc->dataItem);
-    return gc->dataItem->itemsStat;
+    auto copy = std::make_shared<DataItemSO>(*gc->dataItem);
+    gc->dataItem = copy;
+    return copy->itemsStat;
   }
   static std::string Localized(TileState t) {
     std::string key = EnumName(t);
@@ -88,7 +89,7 @@ TEST_F(BuildPopupTest, ACardAtItsBuildLimitStaysDisabled) {
   };
   for (const Case& c : {Case{1, "1/2", true}, Case{2, "2/2", false}}) {
     SCOPED_TRACE(c.count);
-    while (gc->dataItem->GetNumBuild(TileState::Gun) < c.built) ASSERT_NE(Build(home, TileState::Gun), nullptr);
+    while (gc->dataItemState.GetNumBuild(TileState::Gun) < c.built) ASSERT_NE(Build(home, TileState::Gun), nullptr);
     SetTotals(100000, 100000);
     BuildItemsPopup* popup = OpenBuild(FirstEmpty(home));
     UIItemBuild* card = popup->m_UIItemsBuild[0];
@@ -237,7 +238,7 @@ TEST_F(BuildPopupTest, ATapOnATileAndAPressOnACardBuildsTheItemForItsPrice) {
   ASSERT_NE(tile->GetHoldItem(), nullptr);
   EXPECT_EQ(tile->GetHoldItem()->typeItem, TileState::Gun);
   EXPECT_EQ(GoldSpent(), 20) << "the gun's price, once";
-  EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 1);
+  EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 1);
   EXPECT_FALSE(popup->isShowed);
   EXPECT_FALSE(gc->isShowPopup);
   EXPECT_EQ(gc->currentTileSelect, nullptr);

@@ -12,8 +12,9 @@ class SkillTreeTest : public PopupsTest {
  protected:
   // The item table of this match, as a copy the test may change.
   std::vector<ItemStat>& Rows() {
-    gc->dataItem = std::make_shared<DataItemSO>(*gc->dataItem);
-    return gc->dataItem->itemsStat;
+    auto copy = std::make_shared<DataItemSO>(*gc->dataItem);
+    gc->dataItem = copy;
+    return copy->itemsStat;
   }
 };
 
@@ -27,7 +28,7 @@ TEST_F(SkillTreeTest, NodeSixBoughtDuringARunRaisesTheGunLimitOfTheNextBuildAtOn
   buy->ID = 5;  // any other node changes nothing in the match
   buy->upgradeType = EUpgradeType::trapRate;
   buy->Upgrade();
-  EXPECT_EQ(gc->dataItem->itemsStat[0].numMax, before);
+  EXPECT_EQ(gc->dataItemState.GetNumMax(gc->dataItem->itemsStat[0]), before);
   buy->ID = 6;
   buy->upgradeType = EUpgradeType::extraWeapon;
   buy->Upgrade();

@@ -72,7 +72,7 @@ TEST_F(UpgradePopupTest, ABuiltItemSellsForAQuarterOfItsNextPriceAndEnergy) {
   Press(popup->m_RemoveBtn->gameObject());
   EXPECT_EQ(std::count(goldChanges.begin(), goldChanges.end(), 11), 1) << "the refund";
   EXPECT_EQ(tile->GetHoldItem(), nullptr);
-  EXPECT_EQ(gc->dataItem->GetNumBuild(TileState::Gun), 0);
+  EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 0);
   EXPECT_FALSE(popup->isShowed);
   EXPECT_EQ(gc->currentTileSelect, nullptr);
 }

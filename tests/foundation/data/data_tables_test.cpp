@@ -87,7 +87,7 @@ TEST_F(DataTablesTest, IconsClampToTheRow) {
 }
 
 TEST_F(DataTablesTest, BuildCountsGoUpAndDown) {
-  DataItemSO items;
+  DataItemState items;
   EXPECT_EQ(items.GetNumBuild(GT::Gun), 0);
   items.UpdateNumItemsBuild(GT::Gun, true);
   EXPECT_EQ(items.GetNumBuild(GT::Gun), 1);
@@ -105,8 +105,26 @@ TEST_F(DataTablesTest, BuildCountsGoUpAndDown) {
   EXPECT_TRUE(items.itemsBuild.empty());
 }
 
+TEST_F(DataTablesTest, ARaisedBuildLimitOutlastsTheMatchAndLeavesTheTableAlone) {
+  ItemStat gun;
+  gun.tileState = GT::Gun;
+  gun.numMax = 4;
+  ItemStat trap;
+  trap.tileState = GT::Trap;
+  trap.numMax = 2;
+  DataItemState items;
+  EXPECT_EQ(items.GetNumMax(gun), 4) << "the table's limit";
+  items.RaiseBuildLimit(GT::Gun, 6);
+  items.ResetItemsBuild();
+  EXPECT_EQ(items.GetNumMax(gun), 6) << "for the session, not one match";
+  EXPECT_EQ(gun.numMax, 4);
+  EXPECT_EQ(items.GetNumMax(trap), 2) << "only the raised kind";
+}
+
+
+
 TEST_F(DataTablesTest, RandIDBossShapeOverManyDraws) {
-  LevelDataSO levels;
+  LevelDataState levels;
   std::set<size_t> lengths;
   std::set<int> ids;
   for (int i = 0; i < 4000; ++i) {
@@ -142,12 +160,13 @@ TEST_F(DataTablesTest, NicknamesInOrder) {
 }
 
 TEST_F(DataTablesTest, RandSkinGivesFiveDistinctPortraitsAndValidNames) {
-  DataCharacterSO chars;
-  chars.Initialize();
-  chars.listImage = {"p1", "p2", "p3", "p4", "p5", "p6"};
+  DataCharacterSO table;
+  table.Initialize();
+  table.listImage = {"p1", "p2", "p3", "p4", "p5", "p6"};
+  DataCharacterState chars;
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {
-    chars.RandSkin();
+    chars.RandSkin(table);
     std::set<int> skins(chars.randIdSkin.begin(), chars.randIdSkin.end());
     ASSERT_EQ(skins.size(), 5u);
     ASSERT_GE(*skins.begin(), 1);
@@ -156,15 +175,16 @@ TEST_F(DataTablesTest, RandSkinGivesFiveDistinctPortraitsAndValidNames) {
     for (int n : chars.randIdName) ASSERT_TRUE(n >= 0 && n < 121);
     for (int n : chars.listNameBoss) ASSERT_TRUE(n >= 0 && n < 121);
     for (int slot = 0; slot < 5; ++slot) {
-      ASSERT_EQ(chars.GetImg(slot), chars.listImage[static_cast<size_t>(chars.randIdSkin[static_cast<size_t>(slot)] - 1)]);
-      ASSERT_FALSE(chars.GetName(slot).empty());
+      ASSERT_EQ(chars.GetImg(table, slot),
+                table.listImage[static_cast<size_t>(chars.randIdSkin[static_cast<size_t>(slot)] - 1)]);
+      ASSERT_FALSE(chars.GetName(table, slot).empty());
     }
-    ASSERT_FALSE(chars.GetNameBoss(2).empty());
+    ASSERT_FALSE(chars.GetNameBoss(table, 2).empty());
   }
   EXPECT_EQ(seen.size(), 6u);
-  EXPECT_EQ(chars.GetImg(5), "") << "five character slots";
-  EXPECT_EQ(chars.GetName(-1), "");
-  EXPECT_EQ(chars.GetNameBoss(3), "") << "three boss slots";
+  EXPECT_EQ(chars.GetImg(table, 5), "") << "five character slots";
+  EXPECT_EQ(chars.GetName(table, -1), "");
+  EXPECT_EQ(chars.GetNameBoss(table, 3), "") << "three boss slots";
 }
 
 TEST_F(DataTablesTest, PortraitLookUpsStayInsideTheirTables) {
@@ -185,8 +205,9 @@ TEST_F(DataTablesTest, PortraitLookUpsStayInsideTheirTables) {
   EXPECT_EQ(chars.GetImgSpecialSkill(2), "");
   EXPECT_EQ(chars.GetImgNormalSkill(0), "n0");
   EXPECT_EQ(chars.GetImgNormalSkill(-1), "");
-  chars.randIdSkin = {9, 1, 1, 1, 1};
-  EXPECT_EQ(chars.GetImg(0), "") << "a portrait number past the table";
+  DataCharacterState draws;
+  draws.randIdSkin = {9, 1, 1, 1, 1};
+  EXPECT_EQ(draws.GetImg(chars, 0), "") << "a portrait number past the table";
 
   AvatarBossSO avatars;
   avatars.ImageBoss = {"a1", "a2"};

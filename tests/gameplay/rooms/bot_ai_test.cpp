@@ -67,7 +67,7 @@ class BotBuildTest : public RoomsTest {
       if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) bot = b;
     ASSERT_NE(bot, nullptr);
     bot->isStartBuild = false;
-    room = bot->homeCtr;
+    room = bot->homeCtr.get();
   }
   int Count(TileState kind) {
     int n = 0;

@@ -161,7 +161,7 @@ TEST_F(RoomsTest, SirenShieldsALowDoorThenWaitsFiftySeconds) {
   for (const auto& c : gc->listCharacter)
     if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) {
       b->isStartBuild = false;  // its own shields would blur the count
-      h = b->homeCtr;
+      h = b->homeCtr.get();
     }
   ASSERT_NE(h, nullptr);
   ASSERT_NE(BuildFor(h, TileState::Siren), nullptr);

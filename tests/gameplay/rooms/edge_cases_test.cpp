@@ -21,7 +21,7 @@ class BotInBedTest : public RoomsTest {
       if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) bot = b;
     ASSERT_NE(bot, nullptr);
     bot->isStartBuild = false;
-    room = bot->homeCtr;
+    room = bot->homeCtr.get();
   }
 
   int HeldLevels() const {
@@ -156,7 +156,7 @@ TEST_F(RoomsTest, ARivalWhoseRoomIsTakenGoesByItsDoorToAFreeRoom) {
       if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->isWalking && b->homeTarget && !b->homeCtr) bot = b;
   }
   ASSERT_NE(bot, nullptr);
-  HomeCtr* taken = bot->homeTarget;
+  HomeCtr* taken = bot->homeTarget.get();
   ASSERT_NE(taken->posDoorTf, nullptr);
   PutPlayerOnBed(taken->id);
   ASSERT_NE(taken->GetHomeState(), GameEnum::HomeState::Open);
@@ -166,7 +166,7 @@ TEST_F(RoomsTest, ARivalWhoseRoomIsTakenGoesByItsDoorToAFreeRoom) {
   ASSERT_NE(bot->homeTarget, taken);
   EXPECT_LT(engine::Vec2::Distance(bot->transform().position().xy(), post.xy()), 0.5f)
       << "sent on before reaching the taken room's door";
-  HomeCtr* next = bot->homeTarget;
+  HomeCtr* next = bot->homeTarget.get();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GetHomeState(), GameEnum::HomeState::Open);
   EXPECT_NE(std::find(gc->listHomeBot.begin(), gc->listHomeBot.end(), next), gc->listHomeBot.end())

@@ -207,7 +207,7 @@ TEST_F(AdAnalyticsTest, TheNetworkDeliversWhileTheMainThreadRunsItsFrame) {
   // in lockstep delivery this could never happen.
   std::atomic<bool> mainReachedLate{false}, overlapped{false};
   const auto mainId = std::this_thread::get_id();
-  int hook = engine::World::Get().AddPhaseHook(engine::FramePhase::PreRender, [&] {
+  engine::Connection hook = engine::World::Get().ConnectPhaseHook(engine::FramePhase::PreRender, [&] {
     mainReachedLate = true;
   });
   engine::FullscreenAdListener l;
@@ -223,7 +223,7 @@ TEST_F(AdAnalyticsTest, TheNetworkDeliversWhileTheMainThreadRunsItsFrame) {
     Step(kDt);
   }
   sub.Disconnect();
-  engine::World::Get().RemovePhaseHook(hook);
+  hook.Disconnect();
   EXPECT_TRUE(overlapped);
 }
 
