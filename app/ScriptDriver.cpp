@@ -27,6 +27,7 @@
 #include "foundation/framework/ScreenManager.h"
 #include "gameplay/match/GameController.h"
 #include "app/Simulation.h"
+#include "sdk/analytics/AnalyticsManager.h"
 
 using engine::GameObject;
 
@@ -159,7 +160,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
-      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}};
+      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"events", {1, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -380,6 +381,12 @@ bool ScriptDriver::Run(Step& step) {
     }
     manual->ShiftWallClock(*at - manual->UnixSeconds());
     out_ << "clock " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "events") {
+    // How many analytics events of that name the game has sent in this run.
+    out_ << "events " << arg << "=" << AnalyticsManager::Count(arg) << std::endl;
     return true;
   }
 

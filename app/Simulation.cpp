@@ -30,7 +30,9 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchData.h"
 #include "app/MatchRunner.h"
+#include "foundation/framework/PopupManager.h"
 #include "screens/hud/MatchScreens.h"
+#include "screens/hud/RepairDoorPopup.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -46,6 +48,14 @@ class Pilot : public engine::Component {
   int itemsBuilt = 0;
 
   void Update() override {
+    // Over the road's match screen the door's repair popup waits for an answer: the
+    // pilot pays nothing and lets the door break.
+    if (PopupManager* pm = PopupManager::Existing())
+      for (auto& p : pm->popupStacks)
+        if (auto* repair = dynamic_cast<RepairDoorPopup*>(p.get())) {
+          repair->CloseAndResetDoorBroken();
+          return;
+        }
     auto* gc = GameController::Instance();
     if (!gc || gc->gameState != GameState::InGame) return;
     PlayerMovement* p = gc->playerMovement;

@@ -50,7 +50,7 @@ class BossTest : public MatchTest {
 
   void SetUp() override {
     MatchTest::SetUp();
-    NotiBossAction::shows = 0;
+    match_screens::Record().bossNotiShows = 0;
   }
 };
 
@@ -197,7 +197,7 @@ TEST_F(BossTest, LandedHitsLevelTheBossUpAndABigFirstHitHalvesTheNeed) {
   ASSERT_TRUE(StepUntil([&] { return b->bossStat.currentLevel == 2; }, need / 2 * 1.1f + 1));
   EXPECT_EQ(b->requireHit, gc->bossLevelStatSO->listBossLevelStat[1].upgradeRequiredHit);
   EXPECT_EQ(gc->maxLevelBoss, 2);
-  EXPECT_EQ(NotiBossAction::shows, 1);
+  EXPECT_EQ(match_screens::Record().bossNotiShows, 1);
 }
 
 TEST_F(BossTest, OverlappingStunsEndAtTheLatestEnd) {
