@@ -26,6 +26,7 @@
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/ScreenManager.h"
 #include "gameplay/match/GameController.h"
+#include "gameplay/match/MatchServices.h"
 #include "app/Simulation.h"
 #include "sdk/analytics/AnalyticsManager.h"
 
@@ -386,7 +387,9 @@ bool ScriptDriver::Run(Step& step) {
 
   if (verb == "events") {
     // How many analytics events of that name the game has sent in this run.
-    out_ << "events " << arg << "=" << AnalyticsManager::Count(arg) << std::endl;
+    int n = AnalyticsManager::Count(arg);
+    for (const auto& e : MatchTracking::logged) n += e.name == arg ? 1 : 0;
+    out_ << "events " << arg << "=" << n << std::endl;
     return true;
   }
 

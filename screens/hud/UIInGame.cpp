@@ -249,7 +249,7 @@ void UIInGame::onShowScreen() {
   if (objDayNight) objDayNight->SetActive(Mode() == GameMode::Survivor);
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
   if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
-  shownTime_ = shownCountDown_ = -1;
+  shownTime_ = shownCountDown_ = shownWalking_ = -1;
   notiLeft_ = 0;
   if (notiTxt) notiTxt->gameObject()->SetActive(false);
   if (coinGroup) coinGroup->Initialize();
@@ -350,6 +350,13 @@ void UIInGame::RefreshCounters() {
 
 void UIInGame::Update() {
   RefreshCounters();
+  // The get-out button says what it will do.
+  auto* gc = GameController::Instance();
+  const int walking = gc && gc->playerMovement && gc->playerMovement->isMove ? 1 : 0;
+  if (getoutBtn && walking != shownWalking_) {
+    shownWalking_ = walking;
+    if (auto* label = getoutBtn->GetComponentInChildren<Text>()) label->setText(walking ? "Bed" : "Get up");
+  }
   if (notiLeft_ > 0) {
     notiLeft_ -= Time::deltaTime();
     if (notiLeft_ <= 0 && notiTxt) notiTxt->gameObject()->SetActive(false);
