@@ -701,6 +701,12 @@ void RegisterMainScene() {
     gc->listCharacter = chars;
     gc->listMapAsset = MapAddresses();
     gc->handTut = hand;
+    GameObject* click = GameObject::Create("ClickFx");
+    auto* clickSprite = click->AddComponent<engine::SpriteRenderer>();
+    clickSprite->sprite = "click_fx";
+    clickSprite->sortingOrder = 30;
+    click->SetActive(false);
+    gc->clickFx = click;
     for (int s = 0; s < 6; ++s) {
       gc->listSkin.listSkin.push_back(fmt::format("anim/skin_{}", s));
       gc->listSkin.listScale.push_back(1.0f);
