@@ -175,26 +175,29 @@ class Pilot : public engine::Component {
     return found;
   }
 
-  bool Holds(HomeCtr& home, TileState kind) {
+  static int Count(HomeCtr& home, TileState kind) {
+    int n = 0;
     for (Tile* t : home.listTileHoldItem)
-      if (BaseItem* item = t->GetHoldItem(); item && item->typeItem == kind) return true;
-    return false;
+      if (BaseItem* item = t->GetHoldItem(); item && item->typeItem == kind) ++n;
+    return n;
   }
+  static bool Holds(HomeCtr& home, TileState kind) { return Count(home, kind) > 0; }
 
   // One of a kind the room does not hold yet.
   bool TryFirst(GameController& gc, HomeCtr& home, TileState kind) {
     return !Holds(home, kind) && TryBuild(gc, home, kind);
   }
 
-  // One purchase at a time, twice a second, in a fixed order: a first gun, the bed to
+  // One purchase at a time, twice a second, in a fixed order: three guns, the bed to
   // level 4, a solar generator for energy, then with that energy a soldier base and
   // a repair station; then more guns, the bed, the door, and gun and solar levels.
   void Shop(GameController& gc, HomeCtr& home) {
     shopTimer_ -= engine::Time::deltaTime();
     if (shopTimer_ > 0) return;
     shopTimer_ = 0.5f;
-    // The first gun, the bed to level 4 for income (with the door levels it needs), then the gold is saved for the generator.
-    if (!Holds(home, TileState::Gun)) {
+    // Three guns, the bed to level 4 for income (with the door levels it needs), then
+    // the gold is saved for the generator.
+    if (Count(home, TileState::Gun) < 3) {
       TryBuild(gc, home, TileState::Gun);
       return;
     }

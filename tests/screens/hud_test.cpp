@@ -7,6 +7,7 @@
 #include "screens/hud/BoosterButtons.h"
 #include "screens/hud/HudCounters.h"
 #include "screens/hud/IngameInappPopup.h"
+#include "screens/hud/MatchPopups.h"
 #include "screens/hud/ReceivePopup.h"
 #include "screens/hud/RepairDoorPopup.h"
 #include "screens/menu/PopupNoti.h"
@@ -19,7 +20,7 @@ class HudTest : public PopupsTest {
   template <typename P>
   P* Open() {
     P::RegisterTemplate();
-    return PopupManager::Instance()->showPopup<P>();
+    return match_popups::Manager()->showPopup<P>();
   }
   // A code-made piece of the HUD, woken as the screen's template wakes it.
   template <typename F>
@@ -50,17 +51,17 @@ TEST_F(HudTest, AFailedRewardedAdSaysWhyByItsStatus) {
   };
   for (const Case& c : cases) {
     PopupNoti::ShowNotiRewardAdFailed(c.status, true);
-    PopupNoti* p = PopupManager::Instance()->Resident<PopupNoti>();
-    if (!p) p = PopupManager::Instance()->showPopup<PopupNoti>();
+    PopupNoti* p = match_popups::Manager()->Resident<PopupNoti>();
+    if (!p) p = match_popups::Manager()->showPopup<PopupNoti>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->_contentText->text(), c.text);
     EXPECT_EQ(p->_titleText->text(), "Notification");
     EXPECT_EQ(Active(p->_openButton), c.open);
     EXPECT_TRUE(Active(p->_bgButton));
-    EXPECT_TRUE(PopupManager::Instance()->isShowOverPop);
+    EXPECT_TRUE(match_popups::Manager()->isShowOverPop);
     p->Close();
     EXPECT_FALSE(p->isShowed);
-    EXPECT_FALSE(PopupManager::Instance()->isShowOverPop);
+    EXPECT_FALSE(match_popups::Manager()->isShowOverPop);
   }
 }
 
@@ -145,7 +146,7 @@ TEST_F(HudTest, TheChestDrawsByBoxAndSetsTheNextBoxByTheClaim) {
 }
 
 TEST_F(HudTest, TheGemRefillChargesOnceEvenWithDuplicateRows) {
-  BoostItemSO* table = PopupManager::Instance()->boostItemSO;
+  BoostItemSO* table = match_popups::Manager()->boostItemSO;
   ASSERT_NE(table, nullptr);
   const auto saved = table->listBoostItem;
   table->listBoostItem.push_back({EBoostItem::StunBosses, 12, "StunBosses", "", ""});
@@ -215,7 +216,7 @@ TEST_F(HudTest, ABurnSpendsOneRaisesOnceAndCoolsDownInGameTimeOnly) {
   // Empty while paused: nothing opens.
   gc->gameState = GameEnum::GameState::Pause;
   burn->Action();
-  EXPECT_EQ(PopupManager::Instance()->popupStacks.size(), 0u);
+  EXPECT_EQ(match_popups::Manager()->popupStacks.size(), 0u);
   gc->gameState = GameEnum::GameState::InGame;
   EXPECT_EQ(raised, 1);
 }
