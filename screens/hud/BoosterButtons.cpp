@@ -286,13 +286,14 @@ B* MakeBooster(GameObject* bar, const std::string& name, Vec2 at, EBoostItem ite
 
 TutBoosterCtrl* Build(GameObject* hud) {
   // A column at the bottom left, where the booster hints of the first matches point.
-  GameObject* bar = CreateRect("tutBoosterCtrl", hud, {200, 1200});
+  GameObject* bar = CreateRect("tutBoosterCtrl", hud, {200, 200});
   auto* rt = bar->GetComponent<RectTransform>();
   rt->setAnchors({0.5f, 0}, {0.5f, 0});
   rt->setAnchoredPosition({-420, 0});
   auto* ctrl = bar->AddComponent<TutBoosterCtrl>();
-  // Positions inside the bar, measured from its bottom centre.
-  auto at = [](float y) { return Vec2{0, y - 600}; };
+  // The bar's centre sits on the screen's bottom edge: positions inside it are
+  // heights above that edge, where the hints of the first matches point.
+  auto at = [](float y) { return Vec2{0, y}; };
   ctrl->btnMore = match_popups::PlainButton("btnMore", bar, {120, 90}, at(320), "btn_more");
   Text* arrow = match_popups::Label("arrow", ctrl->btnMore->gameObject(), {100, 80}, {0, 0}, 56);
   arrow->setText("^");
