@@ -15,13 +15,12 @@
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
 #include "gameplay/match/GameController.h"
-#include "gameplay/match/MatchServices.h"
 #include "screens/hud/IngameInappPopup.h"
 #include "screens/hud/MatchPopups.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/PopupNoti.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -33,18 +32,6 @@ std::string LowerName(EBoostItem item) {
   std::string s(EnumName(item));
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-void TrackBooster(const std::string& name, int status) {
-  auto* gc = GameController::Instance();
-  const auto mode = gc ? gc->gameMode : GameEnum::GameMode::Survivor;
-  AnalyticsManager::LogEvent(
-      "booster_used",
-      {{"name", name},
-       {"status", status == 1 ? "free" : "ads"},
-       {"level_id", MatchTracking::FormatLevel(GameRes::GetLevel(MatchTracking::GetLevelType(mode)))},
-       {"game_mode", MatchTracking::ModeName(mode)}},
-      true);
 }
 
 }  // namespace booster_bar
@@ -114,7 +101,7 @@ void BaseBooster::OnFill() { cooldown_.Start(fill, shieldBtn); }
 void BaseBooster::checkShow(bool isShow) { SetShowPopupFlag(isShow); }
 
 void BaseBooster::Spend() {
-  booster_bar::TrackBooster(booster_bar::LowerName(boostItem), 1);
+  TrackingData::TrackingBooster(booster_bar::LowerName(boostItem), 1);
   GameData::AddBoostItemNumber(boostItem, -1);
   Use();
   OnFill();
@@ -183,7 +170,7 @@ void ShieldBtn::Action() {
       PopupNoti::ShowNotiRewardAdFailed(status, false);
       return;
     }
-    booster_bar::TrackBooster(booster_bar::LowerName(EBoostItem::DoorShield), 0);
+    TrackingData::TrackingBooster(booster_bar::LowerName(EBoostItem::DoorShield), 0);
     if (auto* gc = GameController::Instance()) gc->ShieldMyHome();
     if (self) self->OnFill();
   });
@@ -200,7 +187,7 @@ void RepairBtn::OnEnable() { cooldown_.Reset(fill, repairBtn); }
 void RepairBtn::Update() { cooldown_.Step(fill, repairBtn); }
 
 void RepairBtn::Action() {
-  booster_bar::TrackBooster("repair", 1);
+  TrackingData::TrackingBooster("repair", 1);
   AudioManager::Play("booster_use");
   if (auto* gc = GameController::Instance()) gc->RepairMyHome();
   OnFill();

@@ -135,7 +135,6 @@ namespace booster_bar {
 // The bar's layout under the HUD (names: BurnBtn, StunBtn, ChangeTargetBtn,
 // ShieldBtn, RepairBtn, btnMore).
 TutBoosterCtrl* Build(engine::GameObject* hud);
-// "booster_used" with the booster's lower-case name; status 1 free (stock), 0 by ad.
-void TrackBooster(const std::string& name, int status);
+// The booster's name as its events and ad placements spell it: lower case.
 std::string LowerName(EBoostItem item);
 }  // namespace booster_bar

@@ -14,7 +14,7 @@
 #include "meta/rewards/GlobalManager.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/config/ScreenUtils.h"
@@ -35,8 +35,8 @@ void PopupAgeConsent::Show(std::function<void()> onDismissed) {
     submitBtn->onClick.RemoveAllListeners();
     submitBtn->onClick.AddListener([this] { Dismiss(true); });
   }
-  AnalyticsManager::LogEvent("age_popup_show", {{"count", std::to_string(DataSdkManager::UserData::SessionCount())}},
-                             true);
+  TrackingData::LogEvent("age_popup_show",
+                         EventParams{{"count", std::to_string(DataSdkManager::UserData::SessionCount())}});
 }
 
 void PopupAgeConsent::Hide() {
@@ -65,10 +65,10 @@ void PopupAgeConsent::Dismiss(bool submitted) {
   shown_ = false;
   if (submitted) {
     DataSdkManager::UserData::SetAgeConsentSubmited(true);
-    AnalyticsManager::LogEvent("age_popup_submit", {}, true);
+    TrackingData::LogEvent("age_popup_submit");
   }
-  AnalyticsManager::LogEvent("age_popup_hide", {{"count", std::to_string(DataSdkManager::UserData::SessionCount())}},
-                             true);
+  TrackingData::LogEvent("age_popup_hide",
+                         EventParams{{"count", std::to_string(DataSdkManager::UserData::SessionCount())}});
   if (auto cb = std::move(onDismissed_)) cb();
 }
 
@@ -219,7 +219,7 @@ Task SplashManager::StartLoading() {
 
   // 9. Over to the menu.
   const int duration = static_cast<int>(Time::realtimeSinceStartup() - timeStartLoading);
-  AnalyticsManager::LogEvent("splash_loading_end", {{"duration", std::to_string(duration)}}, true);
+  TrackingData::LogEvent("splash_loading_end", EventParams{{"duration", std::to_string(duration)}});
   AdsManager::IsCanShowBackOpenAd = true;
   AdsManager::ShowBanner("main");
   if (MainScreen* menu = MainScreen::CheckInstance()) menu->IsCanShowAd = true;
