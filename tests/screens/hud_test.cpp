@@ -8,6 +8,7 @@
 #include "screens/hud/HudCounters.h"
 #include "screens/hud/IngameInappPopup.h"
 #include "screens/hud/MatchPopups.h"
+#include "screens/hud/PausePopup.h"
 #include "screens/hud/ReceivePopup.h"
 #include "screens/hud/RepairDoorPopup.h"
 #include "screens/menu/PopupNoti.h"
@@ -252,6 +253,30 @@ TEST_F(HudTest, PortraitsCountTheirTargetersAndBossKills) {
   EXPECT_TRUE(b->deadImg->activeSelf());
   BossBase::CheckDead.Raise(99);  // no portrait: nothing changes
   EXPECT_EQ(b->count, 3);
+}
+
+TEST_F(HudTest, QuittingFromThePauseEndsTheMatchOnceWhateverHappensWhileTheAdPlays) {
+  PausePopup* p = Open<PausePopup>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(gc->gameState, GameEnum::GameState::InGame) << "the pause leaves the state as it was";
+  int ends = 0;
+  auto link = GameController::OnMatchEnded.Connect([&](bool) { ++ends; });
+  p->HomeAction();
+  EXPECT_TRUE(p->OkPopup->activeSelf());
+  p->NoAction();
+  EXPECT_FALSE(p->OkPopup->activeSelf());
+  EXPECT_TRUE(p->isShowed) << "No keeps the match paused";
+  p->BackMenu();
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_NE(gc->gameState, GameEnum::GameState::InGame);
+  // The last boss falls, or the time runs out, before the interstitial reports back.
+  gc->CheckEnd(true, 0);
+  gc->CheckEnd(false, 0);
+  EXPECT_EQ(ends, 0) << "no second ending, no result screen";
+  StepSeconds(8);
+  EXPECT_EQ(gc->gameState, GameEnum::GameState::Menu) << "the menu, after the interstitial's callback";
+  EXPECT_EQ(ends, 0);
 }
 
 }  // namespace
