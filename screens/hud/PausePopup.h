@@ -6,29 +6,16 @@
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
 #include "screens/hud/MatchPopups.h"
+#include "screens/menu/SoundSwitches.h"
 
 // The pause over a match: time stands still while it is open. Music and sound
 // switches (stored at once), resume, and home after a Yes/No confirmation, which logs
 // the level's end as quit and returns to the menu once the "back_menu" interstitial
 // has had its turn.
-class PausePopup : public BasePopup {
+class PausePopup : public BasePopup, public SoundSwitchFields {
  public:
   static constexpr float kKnobX = 128;
 
-  engine::ui::Button* btnMusicToggle = nullptr;
-  engine::ui::Image* imgMusicSwitch = nullptr;
-  engine::ui::Image* imgMusicBg = nullptr;
-  engine::ui::Image* imgMusicIcon = nullptr;
-  std::vector<std::string> sprMusicIcon;
-  bool isEnableMusic = false;
-  engine::ui::Button* btnSoundToggle = nullptr;
-  engine::ui::Image* imgSoundSwitch = nullptr;
-  engine::ui::Image* imgSoundBg = nullptr;
-  engine::ui::Image* imgSoundIcon = nullptr;
-  std::vector<std::string> sprSoundIcon;
-  bool isEnableSound = false;
-  std::vector<std::string> sprSwitch;
-  std::vector<std::string> spritesBtn;
   engine::ui::Button* closeBtn = nullptr;
   engine::ui::Button* resumeBtn = nullptr;
   engine::ui::Button* homeBtn = nullptr;

@@ -7,27 +7,14 @@
 #include "engine/ui/ui_event.h"
 #include "foundation/framework/BasePopup.h"
 #include "screens/hud/MatchPopups.h"
+#include "screens/menu/SoundSwitches.h"
 
 // The menu's settings: music and sound switches (stored at once), the language
 // picker, and the store listing to rate the game.
-class SettingPopup : public BasePopup {
+class SettingPopup : public BasePopup, public SoundSwitchFields {
  public:
   static constexpr float kKnobX = 93;
 
-  std::vector<std::string> spritesBtn;
-  engine::ui::Button* btnMusicToggle = nullptr;
-  engine::ui::Image* imgMusicSwitch = nullptr;
-  engine::ui::Image* imgMusicBg = nullptr;
-  engine::ui::Image* imgMusicIcon = nullptr;
-  std::vector<std::string> sprMusicIcon;
-  bool isEnableMusic = false;
-  engine::ui::Button* btnSoundToggle = nullptr;
-  engine::ui::Image* imgSoundSwitch = nullptr;
-  engine::ui::Image* imgSoundBg = nullptr;
-  engine::ui::Image* imgSoundIcon = nullptr;
-  std::vector<std::string> sprSoundIcon;
-  std::vector<std::string> sprSwitch;
-  bool isEnableSound = false;
   engine::ui::Button* langBtn = nullptr;
   engine::ui::Button* btnRateUs = nullptr;
   engine::ui::Button* closeBtn = nullptr;

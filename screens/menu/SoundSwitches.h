@@ -7,97 +7,47 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
-#include "foundation/data/AudioManager.h"
-#include "foundation/data/PlayerPrefsUtil.h"
-#include "gameplay/match/GameController.h"
+#include "engine/ui/selectable.h"
+
+// The fields of the two switches, as both popups hold them.
+struct SoundSwitchFields {
+  std::vector<std::string> spritesBtn;  // track: [0] on, [1] off
+  engine::ui::Button* btnMusicToggle = nullptr;
+  engine::ui::Image* imgMusicSwitch = nullptr;
+  engine::ui::Image* imgMusicBg = nullptr;
+  engine::ui::Image* imgMusicIcon = nullptr;
+  std::vector<std::string> sprMusicIcon;
+  bool isEnableMusic = false;  // the next tap turns music on
+  engine::ui::Button* btnSoundToggle = nullptr;
+  engine::ui::Image* imgSoundSwitch = nullptr;
+  engine::ui::Image* imgSoundBg = nullptr;
+  engine::ui::Image* imgSoundIcon = nullptr;
+  std::vector<std::string> sprSoundIcon;
+  std::vector<std::string> sprSwitch;  // knob: [0] on, [1] off
+  bool isEnableSound = false;  // the next tap turns sound on
+};
 
 namespace sound_switches {
 
-inline const std::string& Pick(const std::vector<std::string>& sprites, size_t i) {
-  static const std::string none;
-  return i < sprites.size() ? sprites[i] : none;
-}
-
 // Draws one switch: the knob at +knobX or -knobX, pictures [0] on or [1] off, the
 // icon green when on and white when off.
-inline void Draw(bool on, float knobX, engine::ui::Image* knob, engine::ui::Image* track, engine::ui::Image* icon,
-                 const std::vector<std::string>& sprSwitch, const std::vector<std::string>& spritesBtn,
-                 const std::vector<std::string>& sprIcon) {
-  const size_t i = on ? 0 : 1;
-  if (knob) {
-    if (auto* rt = knob->GetComponent<engine::ui::RectTransform>()) rt->setAnchoredPosition({on ? knobX : -knobX, 0});
-    knob->setSprite(Pick(sprSwitch, i));
-  }
-  if (track) track->setSprite(Pick(spritesBtn, i));
-  if (icon) {
-    icon->setSprite(Pick(sprIcon, i));
-    icon->setColor(on ? engine::Color{0, 1, 0, 1} : engine::Color{1, 1, 1, 1});
-  }
-}
-
-// The music that goes with the game's state: the match's track in a match, else the menu's.
-inline void StartMusic() {
-  AudioManager* am = AudioManager::Instance();
-  if (!am) return;
-  auto* gc = GameController::Instance();
-  if (gc && gc->gameState == GameEnum::GameState::InGame) am->PlayMusic("AztecEmpire", 1.0f, true);
-  else am->PlayMusic("GoneBeyond", 0.8f, true);
-}
-
-inline void StopAudio() {
-  if (AudioManager* am = AudioManager::Instance()) am->Stop();
-}
-
-// Shows the stored music setting and sets the popup's next-tap flag (stopping the
-// music when it is off).
-template <typename P>
-void ShowMusic(P& p, float knobX) {
-  const bool on = PlayerPrefsUtil::BgMusicSetting() == 1;
-  Draw(on, knobX, p.imgMusicSwitch, p.imgMusicBg, p.imgMusicIcon, p.sprSwitch, p.spritesBtn, p.sprMusicIcon);
-  p.isEnableMusic = !on;
-  if (!on) StopAudio();
-}
-
-// A tap on the music switch: it flips, is stored at once, and the music follows.
-template <typename P>
-void TapMusic(P& p, float knobX) {
-  AudioManager::Play("ClickSound");
-  const bool on = p.isEnableMusic;
-  Draw(on, knobX, p.imgMusicSwitch, p.imgMusicBg, p.imgMusicIcon, p.sprSwitch, p.spritesBtn, p.sprMusicIcon);
-  PlayerPrefsUtil::SetBgMusicSetting(on ? 1 : 0);
-  p.isEnableMusic = !on;
-  if (on) StartMusic();
-  else StopAudio();
-}
-
+void Draw(bool on, float knobX, engine::ui::Image* knob, engine::ui::Image* track, engine::ui::Image* icon,
+          const std::vector<std::string>& sprSwitch, const std::vector<std::string>& spritesBtn,
+          const std::vector<std::string>& sprIcon);
+// Shows the stored music setting and sets the next-tap flag (stopping the music when
+// it is off).
+void ShowMusic(SoundSwitchFields& p, float knobX);
+// A tap on the music switch: it flips, is stored at once, and the music follows (the
+// match's track in a match, else the menu's).
+void TapMusic(SoundSwitchFields& p, float knobX);
 // A tap on the sound switch. The click plays under the setting as it was, so turning
 // sound off clicks and turning it on does not.
-template <typename P>
-void TapSound(P& p, float knobX) {
-  AudioManager::Play("ClickSound");
-  const bool on = p.isEnableSound;
-  Draw(on, knobX, p.imgSoundSwitch, p.imgSoundBg, p.imgSoundIcon, p.sprSwitch, p.spritesBtn, p.sprSoundIcon);
-  PlayerPrefsUtil::SetSoundSetting(on ? 1 : 0);
-  p.isEnableSound = !on;
-}
-
+void TapSound(SoundSwitchFields& p, float knobX);
 // Shows the stored sound setting by running the sound tap once with it (so the value
 // is written back unchanged).
-template <typename P>
-void ShowSound(P& p, float knobX) {
-  p.isEnableSound = PlayerPrefsUtil::SoundSetting() == 1;
-  TapSound(p, knobX);
-}
+void ShowSound(SoundSwitchFields& p, float knobX);
 
 }  // namespace sound_switches
-
-namespace engine {
-class GameObject;
-}
-namespace engine::ui {
-class Button;
-}
 
 namespace sound_switches {
 // The code-made layout of one switch row: a button over the row, the icon at its
@@ -118,8 +68,7 @@ inline const std::vector<std::string> kMusicIcons = {"icon_music_on", "icon_musi
 inline const std::vector<std::string> kSoundIcons = {"icon_sound_on", "icon_sound_off"};
 
 // Fills a popup's switch fields from two built rows.
-template <typename P>
-void Wire(P& p, const Row& music, const Row& sound) {
+inline void Wire(SoundSwitchFields& p, const Row& music, const Row& sound) {
   p.btnMusicToggle = music.btn;
   p.imgMusicSwitch = music.knob;
   p.imgMusicBg = music.track;

@@ -1,3 +1,4 @@
+#include "engine/audio/audio.h"
 #include "engine/core/templates.h"
 #include "engine/prefs/player_prefs.h"
 #include "foundation/data/GameData.h"
@@ -277,6 +278,37 @@ TEST_F(HudTest, QuittingFromThePauseEndsTheMatchOnceWhateverHappensWhileTheAdPla
   StepSeconds(8);
   EXPECT_EQ(gc->gameState, GameEnum::GameState::Menu) << "the menu, after the interstitial's callback";
   EXPECT_EQ(ends, 0);
+}
+
+TEST_F(HudTest, ThePauseSwitchesStoreAtOnceClickBeforeAndPlayTheMatchsMusic) {
+  engine::Audio::UseRecorder();
+  auto* rec = engine::Audio::Recorder();
+  engine::PlayerPrefs::SetInt("BgMusicSetting", 0);
+  engine::PlayerPrefs::SetInt("SoundSetting", 1);
+  PausePopup* p = Open<PausePopup>();
+  ASSERT_NE(p, nullptr);
+  auto* knob = p->imgMusicSwitch->GetComponent<engine::ui::RectTransform>();
+  EXPECT_FLOAT_EQ(knob->anchoredPosition().x, -128) << "music off";
+  EXPECT_TRUE(p->isEnableMusic);
+  rec->Clear();
+  p->DisableOrEnableMusic();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("BgMusicSetting", -1), 1);
+  EXPECT_FLOAT_EQ(knob->anchoredPosition().x, 128);
+  bool aztec = false;
+  for (const auto& r : rec->records())
+    aztec |= r.kind == engine::AudioRecord::Kind::Play && r.clip == "AztecEmpire" && r.volume == 1.0f;
+  EXPECT_TRUE(aztec) << "the match's track, in a match";
+  // Sound off clicks (under the old setting); sound on does not.
+  rec->Clear();
+  p->DisableOrEnableSound();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("SoundSetting", -1), 0);
+  EXPECT_EQ(rec->CountOneShots("ClickSound"), 1);
+  rec->Clear();
+  p->DisableOrEnableSound();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("SoundSetting", -1), 1);
+  EXPECT_EQ(rec->CountOneShots("ClickSound"), 0);
+  p->ClosePopup();
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 }  // namespace
