@@ -40,7 +40,7 @@ using boss_detail::SpawnFx;
 // ---------------------------------------------------------------- lifecycle
 
 void BossBase::Awake() {
-  body_ = GetComponentInChildren<engine::SkeletonAnimation>();
+  body_ = GetComponentInChildren<engine::SkeletonAnimation>(true);
   if (!animator) animator = GetComponent<AnimationHandle>();
   if (!agent) agent = GetComponent<engine::NavMeshAgent>();
   if (!agent) {
