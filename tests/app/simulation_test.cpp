@@ -166,7 +166,7 @@ namespace {
 // winnable and losable: across seeds of one hard night some matches are won and some lost.
 TEST(SimulatedBossSkills, BossesCastAndMatchesEndBothWays) {
   engine::Audio::UseRecorder();
-  int wins = 0, losses = 0, casts = 0;
+  int wins = 0, losses = 0, casts = 0, energy = 0;
   for (int seed = 1; seed <= 6; ++seed) {
     engine::Audio::Recorder()->Clear();
     simulation::SimOptions request;
@@ -177,11 +177,13 @@ TEST(SimulatedBossSkills, BossesCastAndMatchesEndBothWays) {
     ASSERT_FALSE(report.is_discarded());
     (report.value("outcome", "") == "win" ? wins : losses) += 1;
     casts += engine::Audio::Recorder()->CountOneShots("enemy_voice_skill");
+    energy += report.value("energy_earned", 0) > 0;
   }
   engine::PlayerPrefs::DeleteAll();
   EXPECT_GT(casts, 0);
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
+  EXPECT_GT(energy, 0) << "the pilot's generator pays energy in some of them";
 }
 
 }  // namespace

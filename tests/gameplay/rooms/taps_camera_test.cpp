@@ -40,6 +40,20 @@ TEST_F(TapTest, AQuickTapOnAnEmptyTileOpensTheBuildPopup) {
   EXPECT_EQ(gc->currentTileSelect, tile);
 }
 
+TEST_F(TapTest, AReleaseShowsTheClickEffectWhereTheScreenWasReleasedForAMoment) {
+  ASSERT_NE(gc->clickFx, nullptr);
+  EXPECT_FALSE(gc->clickFx->activeSelf());
+  Tap(tile, 1);
+  EXPECT_TRUE(gc->clickFx->activeSelf());
+  const engine::Vec3 at = gc->clickFx->transform().position();
+  const engine::Vec3 want = tile->transform().position();
+  EXPECT_NEAR(at.x, want.x, 0.05f);
+  EXPECT_NEAR(at.y, want.y, 0.05f);
+  EXPECT_EQ(at.z, 0);
+  StepSeconds(0.5f);
+  EXPECT_FALSE(gc->clickFx->activeSelf());
+}
+
 TEST_F(TapTest, AHeldPressOpensNothing) {
   Tap(tile, 5);  // 0.5 s
   EXPECT_FALSE(BuildMenuOpen());
