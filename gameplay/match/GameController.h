@@ -166,4 +166,6 @@ class GameController : public Singleton<GameController> {
   void PlayClickFx();
   static constexpr float kClickFxSeconds = 0.35f;
   float clickFxLeft_ = 0;
+  // The tile under the finger was selected by the press of the tap going on.
+  bool tapSelected_ = false;
 };
