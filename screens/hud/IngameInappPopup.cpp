@@ -225,9 +225,9 @@ void IngameInappPopup::RegisterTemplate() {
     p->buyInappBoosterBtn->popup = p;
     p->buyInappBoosterBtn->boosterIcon = icons(pack->gameObject(), {-290, 0});
     p->buyInappBoosterBtn->numText = match_popups::Label("numText", pack->gameObject(), {200, 100}, {-150, 0}, 44);
-    p->buyInappBoosterBtn->numText->setText("x5");
+    p->buyInappBoosterBtn->numText->setText("");
     p->buyInappBoosterBtn->priceText = match_popups::Label("priceText", pack->gameObject(), {300, 100}, {150, 0}, 44);
-    p->buyInappBoosterBtn->priceText->setText("Pack");
+    p->buyInappBoosterBtn->priceText->setText("Booster pack");
 
     p->closePopupBtn = CreateButton("closePopupBtn", panel, {110, 110}, "X", "btn_close");
     p->closePopupBtn->GetComponent<RectTransform>()->setAnchoredPosition({400, 500});

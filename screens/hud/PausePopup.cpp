@@ -111,7 +111,7 @@ void PausePopup::RegisterTemplate() {
     p->OkPopup = ok->gameObject();
     GameObject* box = CreateImage("Box", p->OkPopup, {760, 460}, "panel_popup", {0.24f, 0.26f, 0.38f, 1})->gameObject();
     Text* ask = match_popups::Label("Ask", box, {700, 160}, {0, 100}, 48);
-    ask->setText("Back to the menu? The match is lost.");
+    ask->setText("Leave the match and go back to the menu?");
     ask->alignment = TextAnchor::MiddleCenter;
     p->YesBtn = CreateButton("YesBtn", box, {280, 120}, "Yes", "btn_red");
     p->YesBtn->GetComponent<RectTransform>()->setAnchoredPosition({-160, -120});
