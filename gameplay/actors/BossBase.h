@@ -146,7 +146,7 @@ class BossBase : public BaseUpdate {
   engine::Task BuffSpeedRoutine();
   engine::Task Dissolve(float rate);
 
-  AnimationHandle::EventHandle eventHandle_ = 0;
+  AnimationHandle::EventHandle eventHandle_;
   engine::Connection stunLink_, burnLink_;
   engine::Ref<engine::SkeletonAnimation> body_;
   std::shared_ptr<engine::TaskState> flash_;

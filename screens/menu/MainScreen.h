@@ -49,8 +49,8 @@ class BottomMainCtrl : public engine::Component {
 
  private:
   engine::Vec2 orgPos_{};
-  uint64_t selectSub_ = 0;
-  uint64_t remoteSub_ = 0;
+  engine::Connection selectSub_;
+  engine::Connection remoteSub_;
 };
 
 // The menu: top bar (energy with its countdown, tickets, gems), five tab pages behind a
