@@ -148,10 +148,12 @@ TEST_F(HudTest, TheChestDrawsByBoxAndSetsTheNextBoxByTheClaim) {
 }
 
 TEST_F(HudTest, TheGemRefillChargesOnceEvenWithDuplicateRows) {
-  BoostItemSO* table = match_popups::Manager()->boostItemSO;
-  ASSERT_NE(table, nullptr);
-  const auto saved = table->listBoostItem;
-  table->listBoostItem.push_back({EBoostItem::StunBosses, 12, "StunBosses", "", ""});
+  PopupManager* pm = match_popups::Manager();
+  ASSERT_NE(pm->boostItemSO, nullptr);
+  const auto* shipped = pm->boostItemSO;
+  BoostItemSO doubled = *shipped;
+  doubled.listBoostItem.push_back({EBoostItem::StunBosses, 12, "StunBosses", "", ""});
+  pm->boostItemSO = &doubled;
   GameData::SetBoosteItemNumber(EBoostItem::StunBosses, 0);
   engine::PlayerPrefs::SetInt("game_res_gem", 30);
   int refreshed = -1;
@@ -165,7 +167,7 @@ TEST_F(HudTest, TheGemRefillChargesOnceEvenWithDuplicateRows) {
   EXPECT_EQ(GameData::GetBoosterItemNumber(EBoostItem::StunBosses), 1);
   EXPECT_FALSE(p->isShowed);
   EXPECT_EQ(refreshed, static_cast<int>(EBoostItem::StunBosses)) << "hiding names the kind";
-  table->listBoostItem = saved;
+  pm->boostItemSO = shipped;
 }
 
 TEST_F(HudTest, TheBarShowsItsButtonsByLevelAndMoreTogglesAll) {
