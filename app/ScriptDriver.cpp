@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/services/ad_mediation_client.h"
+#include "engine/services/service_recorder.h"
 #include "engine/services/simulated_ad_network.h"
 #include "engine/services/simulated_services.h"
 #include "engine/ui/event_system.h"
@@ -171,7 +172,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
       {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"picture", {1, 1}},
-      {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}}};
+      {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}}, {"events", {1, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -425,6 +426,13 @@ bool ScriptDriver::Run(Step& step) {
     }
     manual->ShiftWallClock(*at - manual->UnixSeconds());
     out_ << "clock " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "events") {
+    // How many events of that name the simulated analytics service has received.
+    out_ << "events " << arg << "=" << engine::ServiceRecorder::Get().Find("analytics", "event", arg).size()
+         << std::endl;
     return true;
   }
 

@@ -33,7 +33,9 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchData.h"
 #include "app/MatchRunner.h"
+#include "foundation/framework/PopupManager.h"
 #include "screens/hud/MatchScreens.h"
+#include "screens/hud/RepairDoorPopup.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -49,6 +51,14 @@ class Pilot : public engine::Component {
   int itemsBuilt = 0;
 
   void Update() override {
+    // Over the road's match screen the door's repair popup waits for an answer: the
+    // pilot pays nothing and lets the door break.
+    if (PopupManager* pm = PopupManager::Existing())
+      for (auto& p : pm->popupStacks)
+        if (auto* repair = dynamic_cast<RepairDoorPopup*>(p.get())) {
+          repair->CloseAndResetDoorBroken();
+          return;
+        }
     auto* gc = GameController::Instance();
     if (!gc || gc->gameState != GameState::InGame) return;
     PlayerMovement* p = gc->playerMovement;
@@ -169,16 +179,46 @@ class Pilot : public engine::Component {
     return found;
   }
 
-  // One purchase at a time, twice a second, in a fixed order: guns, the bed, the door,
-  // a solar generator, then gun and solar levels.
+  static int Count(HomeCtr& home, TileState kind) {
+    int n = 0;
+    for (Tile* t : home.listTileHoldItem)
+      if (BaseItem* item = t->GetHoldItem(); item && item->typeItem == kind) ++n;
+    return n;
+  }
+  static bool Holds(HomeCtr& home, TileState kind) { return Count(home, kind) > 0; }
+
+  // One of a kind the room does not hold yet.
+  bool TryFirst(GameController& gc, HomeCtr& home, TileState kind) {
+    return !Holds(home, kind) && TryBuild(gc, home, kind);
+  }
+
+  // One purchase at a time, twice a second, in a fixed order: three guns, the bed to
+  // level 4, a solar generator for energy, then with that energy a soldier base and
+  // a repair station; then more guns, the bed, the door, and gun and solar levels.
   void Shop(GameController& gc, HomeCtr& home) {
     shopTimer_ -= engine::Time::deltaTime();
     if (shopTimer_ > 0) return;
     shopTimer_ = 0.5f;
+    // Three guns, the bed to level 4 for income (with the door levels it needs), then
+    // the gold is saved for the generator.
+    if (Count(home, TileState::Gun) < 3) {
+      TryBuild(gc, home, TileState::Gun);
+      return;
+    }
+    if (Tile* bed = HeldTile(home, TileState::Computer, false); bed && bed->GetHoldItem()->level < 4) {
+      // A bed level may need the door's first.
+      if (!TryUpgrade(gc, bed)) TryUpgrade(gc, HeldTile(home, TileState::Door, false));
+      return;
+    }
+    if (!Holds(home, TileState::Solar_Generator)) {
+      TryBuild(gc, home, TileState::Solar_Generator);
+      return;
+    }
+    if (TryFirst(gc, home, TileState::Summons_Engine)) return;
+    if (TryFirst(gc, home, TileState::Repair_Station)) return;
     if (TryBuild(gc, home, TileState::Gun)) return;
     if (TryUpgrade(gc, HeldTile(home, TileState::Computer, false))) return;
     if (TryUpgrade(gc, HeldTile(home, TileState::Door, false))) return;
-    if (!HeldTile(home, TileState::Solar_Generator, false) && TryBuild(gc, home, TileState::Solar_Generator)) return;
     if (TryUpgrade(gc, HeldTile(home, TileState::Gun, true))) return;
     TryUpgrade(gc, HeldTile(home, TileState::Solar_Generator, true));
   }

@@ -40,6 +40,7 @@ using boss_detail::SpawnFx;
 // ---------------------------------------------------------------- lifecycle
 
 void BossBase::Awake() {
+  body_ = GetComponentInChildren<engine::SkeletonAnimation>(true);
   if (!animator) animator = GetComponent<AnimationHandle>();
   if (!agent) agent = GetComponent<engine::NavMeshAgent>();
   if (!agent) {
@@ -152,7 +153,23 @@ void BossBase::StartBoss() {
   aiConfig = records::GetInt("cf_max_ai_boss", 2);
   if (healthBar && healthBar->parent()) healthBar->parent()->gameObject()->SetActive(true);
   deathValue = 1;
+  ShowDeathValue();
   flashRed = false;
+}
+
+void BossBase::ShowDeathValue() {
+  // The dissolve: the whole body fades with the value, 1 = whole.
+  if (mesh) mesh->color.a = deathValue;
+  if (auto* skeleton = body_.get()) skeleton->color.a = deathValue;
+}
+
+void BossBase::ShowFacing() {
+  auto* skeleton = body_.get();
+  if (!skeleton) return;
+  engine::Transform& body = skeleton->transform();
+  engine::Vec3 s = body.localScale();
+  const float x = faceLeft ? -std::fabs(s.x) : std::fabs(s.x);
+  if (x != s.x) body.setLocalScale({x, s.y, s.z});
 }
 
 // ---------------------------------------------------------------- levels
@@ -378,12 +395,12 @@ void BossBase::TakeDamage(int damage) {
 engine::Task BossBase::FlashRoutine() {
   flashRed = true;
   auto* skeleton = GetComponentInChildren<engine::SkeletonAnimation>();
-  if (mesh) mesh->color = {1, 0, 0, 1};
-  if (skeleton) skeleton->color = {1, 0.35f, 0.35f, 1};
+  if (mesh) mesh->color = {1, 0, 0, deathValue};
+  if (skeleton) skeleton->color = {1, 0.35f, 0.35f, deathValue};
   co_await engine::WaitSeconds(0.15f);
   flashRed = false;
-  if (mesh) mesh->color = {1, 1, 1, 1};
-  if (skeleton) skeleton->color = {1, 1, 1, 1};
+  if (mesh) mesh->color = {1, 1, 1, deathValue};
+  if (skeleton) skeleton->color = {1, 1, 1, deathValue};
 }
 
 // ---------------------------------------------------------------- stun and burn
@@ -500,8 +517,10 @@ engine::Task BossBase::Dissolve(float rate) {
   while (deathValue > 0) {
     co_await engine::NextFrame();
     deathValue -= engine::Time::deltaTime() * rate;
+    ShowDeathValue();
   }
   deathValue = 0;
+  ShowDeathValue();
 }
 
 void BossBase::DieState() {

@@ -38,6 +38,10 @@ class ValueAIBoss {
 
 // The enemy of a match: walks to a character's door, breaks it, kills the character,
 // retreats to heal when badly hurt and levels up from the hits it lands.
+namespace engine {
+class SkeletonAnimation;
+}
+
 class BossBase : public BaseUpdate {
  public:
   static inline engine::Event<int> SetTarget;
@@ -85,6 +89,9 @@ class BossBase : public BaseUpdate {
   int aiConfig = 2;
   // Material parameters: "_Death" (dissolve, 1 = whole) and whether "_Color" is red.
   float deathValue = 1;
+  // What the body shows of the dissolve and of the facing.
+  void ShowDeathValue();
+  void ShowFacing();
   bool flashRed = false;
   bool faceLeft = false;
   // The guard that last struck this boss; each door hit costs it a life.
@@ -145,6 +152,7 @@ class BossBase : public BaseUpdate {
 
   AnimationHandle::EventHandle eventHandle_;
   engine::Connection stunLink_, burnLink_;
+  engine::Ref<engine::SkeletonAnimation> body_;
   std::shared_ptr<engine::TaskState> flash_;
   // Bumped at every spawn, so that delayed calls of an earlier life do nothing.
   int life_ = 0;

@@ -112,6 +112,7 @@ void BossBase::CheckOnTile() {
     float vx = agent->velocity().x;
     if (vx > 0) faceLeft = false;
     else if (vx < 0) faceLeft = true;
+    ShowFacing();
   }
   if (healthBar && healthBar->parent()) healthBar->parent()->setRotation(0);
   isOnTile = false;

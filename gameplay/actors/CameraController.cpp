@@ -103,7 +103,9 @@ void CameraController::LateUpdate() {
   } else if (mainCam && mainCam->orthographicSize > kMinSize) {
     zoom(2);
   }
-  if (touches != countTouch) {
+  // A drag starts where the finger went down: with a mouse for the finger the touch
+  // count never changes, so the press itself anchors it.
+  if (touches != countTouch || engine::Input::GetMouseButtonDown(0)) {
     touchStart = PointerWorld();
     countTouch = touches;
   }

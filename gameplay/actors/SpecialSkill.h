@@ -30,6 +30,8 @@ class SpecialSkill : public engine::Component {
   static void SetStartCount();
   static void CheckInOutPlayer(bool isEnable);
 
+  // A button placed on a screen is the live one.
+  void Awake() override { current_ = this; }
   void Update() override;
   void OnDisable() override;
   void SetFill(float fill);

@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "foundation/data/MutilLanguage.h"
+#include "gameplay/actors/BoosterEvents.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/MyTween.h"
 #include "gameplay/building/AnimUpGold.h"
@@ -26,6 +27,15 @@ bool StillThere(const PooledRef& ref) {
 }
 
 }  // namespace
+
+void Cannon::Awake() {
+  BaseItem::Awake();
+  // For the gun's whole life: the booster speeds up every gun at once.
+  engine::Ref<Cannon> self(this);
+  x2Link_ = BoosterEvents::x2GunSpeed.Connect([self] {
+    if (self) self->X2GunSpeed();
+  });
+}
 
 void Cannon::Init() {
   BaseItem::Init();

@@ -30,6 +30,7 @@ class Cannon : public BaseItem {
   bool isBillionaire = false;
   std::string nameBullet = "B_lv1";
 
+  void Awake() override;
   void Init() override;
   void Upgrade() override;
   void CreateDes() override;
@@ -64,4 +65,5 @@ class Cannon : public BaseItem {
   void Fire(BossBase* target);
   engine::Task StunRoutine();
   engine::TaskHandle stun_;
+  engine::Connection x2Link_;
 };

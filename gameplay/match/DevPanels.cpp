@@ -9,6 +9,7 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/AddressableCtrl.h"
 #include "gameplay/match/MatchHud.h"
+#include "gameplay/match/MatchRecords.h"
 
 void TestLevel::Awake() {
   engine::Component::Awake();
@@ -54,4 +55,15 @@ void TestLevel::Test2Fx() {
 void TestTargetFps::Start() {
   engine::Component::Start();
   engine::Time::setTargetFrameRate(60);
+}
+
+void TestBossAI::SetLevel() {
+  static constexpr int kStreak[] = {0, 0, 0, 5};
+  static constexpr int kLosses[] = {99, 3, 0, 0};
+  for (int t = static_cast<int>(listTgBotI.size()) - 1; t >= 0; --t) {
+    if (!listTgBotI[static_cast<size_t>(t)]) continue;
+    records::SetCountWinConsecutive(kStreak[t]);
+    for (int level = 1; level <= kLevels; ++level) records::SetLoseCount(level, kLosses[t]);
+    return;
+  }
 }

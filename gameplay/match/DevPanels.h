@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/core/object.h"
@@ -30,6 +31,17 @@ class TestLevel : public engine::Component {
 
  private:
   void ShowLevel();
+};
+
+// Developer panel that puts the bosses' difficulty records in a known state: of its
+// four switches the last one that is on wins (3: a win streak of 5 and no losses;
+// 2: no streak, no losses; 1: three losses a level; 0: 99 losses a level).
+class TestBossAI : public engine::Component {
+ public:
+  static constexpr int kLevels = 14;
+  std::array<bool, 4> listTgBotI{};
+
+  void SetLevel();
 };
 
 // Developer scenes run at 60 frames per second.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/camera/camera.h"
+#include "engine/input/input.h"
 #include "engine/input/joystick.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -97,6 +98,7 @@ void GameController::OnDestroy() {
 }
 
 void GameController::Update() {
+  PlayClickFx();
   if (gameState != GameState::InGame) return;
   // The count is read before every call: an object enabled during the pass is stepped
   // in this pass, and one that leaves it lets the next one move up into its slot.
@@ -105,6 +107,23 @@ void GameController::Update() {
   ShowBonusReward();
   TileCtr();
   ShowTut();
+}
+
+void GameController::PlayClickFx() {
+  if (!clickFx) return;
+  if (clickFxLeft_ > 0) {
+    clickFxLeft_ -= engine::Time::unscaledDeltaTime();
+    if (clickFxLeft_ <= 0) clickFx->SetActive(false);
+  }
+  if (!engine::Input::GetMouseButtonUp(0)) return;
+  engine::Camera* cam = cameraCtr && cameraCtr->mainCam ? cameraCtr->mainCam : engine::Camera::main();
+  if (!cam) return;
+  Vec3 at = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+  clickFx->transform().setPosition({at.x, at.y, 0});
+  // Played again from its start, wherever the last one was.
+  clickFx->SetActive(false);
+  clickFx->SetActive(true);
+  clickFxLeft_ = kClickFxSeconds;
 }
 
 void GameController::FixedUpdate() { MatchHud::Get().CheckEnergyInfo(); }

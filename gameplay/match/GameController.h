@@ -166,4 +166,10 @@ class GameController : public Singleton<GameController> {
   void LoadFailed(const std::string& what);
   void StartBotsAndCountdown();
   bool lastLoadOk_ = false;
+  // The release effect of a tap: shown where the screen was released, for a moment.
+  void PlayClickFx();
+  static constexpr float kClickFxSeconds = 0.35f;
+  float clickFxLeft_ = 0;
+  // The tile under the finger was selected by the press of the tap going on.
+  bool tapSelected_ = false;
 };

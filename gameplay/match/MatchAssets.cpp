@@ -252,6 +252,21 @@ bool RegisterItems() {
     // above all) would load a match without it.
     for (size_t k = 0; k < seen.size(); ++k)
       if (!seen[k]) root.Fail("items", fmt::format("has no template for '{}'", EnumName(static_cast<GameEnum::TileState>(k))));
+    // A mine pays what the build menu says it pays: its rate is the item data's.
+    auto statDoc = engine::LoadDataAsset("data/items");
+    DataReader stats("data/items", statDoc);
+    for (const DataReader& row : stats.Array("itemsStat")) {
+      auto kind = ParseEnum<GameEnum::TileState>(row.String("tileState"));
+      if (!kind) continue;
+      for (ItemTemplate& t : templates) {
+        using TS = GameEnum::TileState;
+        const bool mine = t.kind == TS::ATM_I || t.kind == TS::ATM_II || t.kind == TS::ATM_III || t.kind == TS::ATM_IV;
+        if (t.kind != *kind || !mine) continue;
+        const std::vector<int> values = row.IntArray("value");
+        if (values.empty()) row.Fail("value", "is empty: a mine needs its rate");
+        t.value = values.front();
+      }
+    }
     for (const ItemTemplate& t : templates)
       engine::Templates::Register(EnumName(t.kind), [t](GameObject& go) { BuildItem(go, t); });
     return true;
@@ -578,10 +593,36 @@ bool RegisterPoolTemplates() {
     go.transform().setLocalScale({3, 3, 1});
     go.AddComponent<Helicopter>();
   });
+  // What each boss kind casts, and how often: designer data.
+  struct BossCasts {
+    int castSkillTime = 10;
+    std::vector<EBossSkill> skills;
+  };
+  std::vector<BossCasts> casts(7);
+  try {
+    auto doc = engine::LoadDataAsset("data/boss_skills");
+    DataReader root("data/boss_skills", doc);
+    for (const DataReader& e : root.Array("bosses")) {
+      const int id = e.Int("id", 1, 6);
+      casts[static_cast<size_t>(id)].castSkillTime = e.IntOr("castSkillTime", 10, 1, 600);
+      for (const std::string& name : e.StringArray("bossSkills")) {
+        auto skill = ParseEnum<EBossSkill>(name);
+        if (!skill) throw engine::DataError("data/boss_skills: unknown boss skill '" + name + "'");
+        casts[static_cast<size_t>(id)].skills.push_back(*skill);
+      }
+    }
+  } catch (const engine::DataError& e) {
+    engine::Log::Error("match assets: {}; the bosses cast nothing", e.what());
+    casts.assign(7, {});
+  }
   for (int id = 1; id <= 6; ++id) {
-    engine::Templates::Register(fmt::format("Zombie_{}", id), [id](GameObject& go) {
+    const BossCasts c = casts[static_cast<size_t>(id)];
+    engine::Templates::Register(fmt::format("Zombie_{}", id), [id, c](GameObject& go) {
       AddSkeleton(go, fmt::format("anim/boss_{}", id));
-      go.AddComponent<BossBase>()->id = id;
+      auto* boss = go.AddComponent<BossBase>();
+      boss->id = id;
+      boss->castSkillTime = c.castSkillTime;
+      boss->bossSkills = c.skills;
     });
   }
   // The skins' skills, their objects, the ally and the soldier "Soldier_1".
@@ -702,6 +743,12 @@ void RegisterMainScene() {
     gc->listCharacter.assign(chars.begin(), chars.end());
     gc->listMapAsset = MapAddresses();
     gc->handTut = hand;
+    GameObject* click = GameObject::Create("ClickFx");
+    auto* clickSprite = click->AddComponent<engine::SpriteRenderer>();
+    clickSprite->sprite = "click_fx";
+    clickSprite->sortingOrder = 30;
+    click->SetActive(false);
+    gc->clickFx = click;
     for (int s = 0; s < 6; ++s) {
       gc->listSkin.listSkin.push_back(fmt::format("anim/skin_{}", s));
       gc->listSkin.listScale.push_back(1.0f);

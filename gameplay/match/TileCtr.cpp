@@ -1,5 +1,7 @@
 #include "gameplay/match/TileCtr.h"
 
+#include <utility>
+
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -63,13 +65,18 @@ void GameController::TileCtr() {
     if (!cam || currentTileSelect) return;
     Tile* tile = tile_taps::TileUnder(*cam, engine::Input::mousePosition());
     if (tile && tile->isMyHouse) currentTileSelect = tile;
+    tapSelected_ = currentTileSelect != nullptr;
     return;
   }
   if (!engine::Input::GetMouseButtonUp(0) || !currentTileSelect) return;
+  const bool selectedByThisTap = std::exchange(tapSelected_, false);
   if (!isWorking) {
     // Out of bed nothing can be built: the hint says so, and the slot is let go so
     // the next tap is not swallowed by a stale selection.
     MatchHud::Get().ShowNotiTxt();
+    SetNullCurrSelect();
+  } else if (isShowPopup && selectedByThisTap) {
+    // This release opened the bonus chest over the tile: the tap was the chest's.
     SetNullCurrSelect();
   } else if (timeRequireShowPopup < tile_taps::kTapSeconds) {
     currentTileSelect->ShowOption();

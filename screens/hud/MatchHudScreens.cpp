@@ -4,6 +4,10 @@
 #include "gameplay/match/MatchHud.h"
 #include "screens/hud/BuildItemsPopup.h"
 #include "screens/hud/CountDownGenBoss.h"
+#include "screens/hud/HudCounters.h"
+#include "screens/hud/MatchPopups.h"
+#include "screens/hud/ReceivePopup.h"
+#include "screens/hud/RepairDoorPopup.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/ShowAdsIngame.h"
 #include "screens/hud/UIInGame.h"
@@ -67,8 +71,13 @@ class ScreensHud final : public MatchHud {
   }
   // The sun effect over the screen comes with the HUD's effects; counted only.
   void PlaySunFx() override { ++Record().sunFxPlays; }
-  void SetBossNoti(const std::string& text) override { NotiBossAction::SetNoti(text); }
-  void ShowNoti(const std::string& text) override { PopupNoti::ShowNoti(text); }
+  void SetBossNoti(const std::string& text) override {
+    HudRecord& r = Record();
+    ++r.bossNotiShows;
+    r.lastBossNoti = text;
+    if (UIInGame* ui = Screen(); ui && ui->noti) ui->noti->SetNoti(text);
+  }
+  void ShowNoti(const std::string& text) override { PopupNoti::ShowNoti(PopupNoti::Type::None, false, text); }
 
   void ShowWin() override {
     ++Record().winShows;
@@ -80,8 +89,20 @@ class ScreensHud final : public MatchHud {
     if (RoadScreens())
       if (LoseScreen* l = LoseScreen::Instance()) l->Show();
   }
-  void ShowRepairDoorPopup() override { RepairDoorPopup::Show(); }
-  void ShowReceivePopup() override { ReceivePopup::Show(); }
+  // The match-pausing popups open only over the road's match screen; a match alone
+  // plays on and counts the request.
+  void ShowRepairDoorPopup() override {
+    ++Record().repairDoorShows;
+    if (!Screen()) return;
+    RepairDoorPopup::RegisterTemplate();
+    if (PopupManager* pm = match_popups::Manager()) pm->showPopup<RepairDoorPopup>();
+  }
+  void ShowReceivePopup() override {
+    ++Record().receiveShows;
+    if (!Screen()) return;
+    ReceivePopup::RegisterTemplate();
+    if (PopupManager* pm = match_popups::Manager()) pm->showPopup<ReceivePopup>();
+  }
   void HideCurrentPopup() override { PopupStack::HideCurrent(); }
 
   void OpenBuildMenu() override {

@@ -77,4 +77,14 @@ Button* OutsideButton(GameObject* root) {
   return b;
 }
 
+void ButtonListeners::Add(Button* button, std::function<void()> onClick) {
+  if (!button) return;
+  added_.emplace_back(button, button->onClick.AddListener(std::move(onClick)));
+}
+
+void ButtonListeners::Clear() {
+  for (auto& [button, handle] : added_) button->onClick.RemoveListener(handle);
+  added_.clear();
+}
+
 }  // namespace match_popups

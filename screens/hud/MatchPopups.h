@@ -2,7 +2,10 @@
 // What the build and upgrade menus share: their templates, the one instance of each that
 // the popup manager keeps, and small UI builders.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/templates.h"
@@ -69,5 +72,16 @@ engine::ui::Image* Picture(const std::string& name, engine::GameObject* parent, 
                            const std::string& sprite);
 // A full-screen see-through button behind a panel: a tap beside the panel closes it.
 engine::ui::Button* OutsideButton(engine::GameObject* root);
+
+// Click listeners a popup adds when it is enabled and removes when it is disabled, so
+// that showing it again never doubles them.
+class ButtonListeners {
+ public:
+  void Add(engine::ui::Button* button, std::function<void()> onClick);
+  void Clear();
+
+ private:
+  std::vector<std::pair<engine::ui::Button*, uint64_t>> added_;
+};
 
 }  // namespace match_popups

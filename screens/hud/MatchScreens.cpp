@@ -23,11 +23,9 @@ bool RoadScreens() { return gRoad; }
 
 void Reset() {
   Record() = HudRecord{};
-  RepairDoorPopup::shows = 0;
   UpgradeItemsPopup::countUpgradeByAds = 0;
   PopupStack::hides = 0;
   PopupNoti::last.clear();
   PopupNoti::shows = 0;
-  ReceivePopup::shows = 0;
 }
 }  // namespace match_screens

@@ -20,7 +20,11 @@
 #include "gameplay/match/MatchStart.h"
 #include "gameplay/match/MatchServices.h"
 #include "gameplay/match/TimeCtr.h"
+#include "gameplay/actors/SpecialSkill.h"
+#include "screens/hud/BoosterButtons.h"
 #include "screens/hud/CountDownGenBoss.h"
+#include "screens/hud/HudCounters.h"
+#include "screens/hud/MatchPopups.h"
 #include "screens/hud/PausePopup.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/MenuPopups.h"
@@ -245,12 +249,17 @@ void UIInGame::onShowScreen() {
   if (objDayNight) objDayNight->SetActive(Mode() == GameMode::Survivor);
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
   if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
-  shownCoin_ = shownDiamond_ = shownTime_ = shownCountDown_ = -1;
+  shownTime_ = shownCountDown_ = shownWalking_ = -1;
   notiLeft_ = 0;
   if (notiTxt) notiTxt->gameObject()->SetActive(false);
+  if (coinGroup) coinGroup->Initialize();
+  // The boss portraits as soon as the boss list is known.
+  if (imgBossGroup) imgBossGroup->Initialize();
   if (loadingScr) loadingScr->Initialize(false);
-  if (tutBoosterCtrl) tutBoosterCtrl->SetActive(false);
+  if (tutBoosterCtrl) tutBoosterCtrl->gameObject()->SetActive(false);
+  if (noti) noti->Initialize();
   TutBooster(0);
+  if (tutBoosterCtrl) tutBoosterCtrl->Initialize();
   RefreshCounters();
 }
 
@@ -284,7 +293,7 @@ void UIInGame::TutBooster(int step) {
 }
 
 void UIInGame::ShowDefaultItem() {
-  if (tutBoosterCtrl) tutBoosterCtrl->SetActive(true);
+  if (tutBoosterCtrl) tutBoosterCtrl->gameObject()->SetActive(true);
 }
 
 void UIInGame::ResetAvatar() {
@@ -321,14 +330,6 @@ void UIInGame::RefreshCounters() {
   auto* gc = GameController::Instance();
   if (!gc) return;
   // Labels are written only when what they show changes.
-  if (coinTxt && gc->coinTotal != shownCoin_) {
-    shownCoin_ = gc->coinTotal;
-    coinTxt->setText(std::to_string(shownCoin_));
-  }
-  if (diamondTxt && gc->diamondTotal != shownDiamond_) {
-    shownDiamond_ = gc->diamondTotal;
-    diamondTxt->setText(std::to_string(shownDiamond_));
-  }
   if (!clock_) clock_ = FindObjectOfType<TimeCtr>();
   if (!countDown_) countDown_ = FindObjectOfType<CountDownGenBoss>();
   if (timeTxt && clock_ && clock_->isStart && clock_->GetCurrentTime() != shownTime_) {
@@ -343,11 +344,19 @@ void UIInGame::RefreshCounters() {
       shownCountDown_ = left;
       countDownTxt->setText(std::to_string(left < 0 ? 0 : left));
     }
+    if (on && countDownFill) countDownFill->setFillAmount(countDown_->timeTotal / 30);
   }
 }
 
 void UIInGame::Update() {
   RefreshCounters();
+  // The get-out button says what it will do.
+  auto* gc = GameController::Instance();
+  const int walking = gc && gc->playerMovement && gc->playerMovement->isMove ? 1 : 0;
+  if (getoutBtn && walking != shownWalking_) {
+    shownWalking_ = walking;
+    if (auto* label = getoutBtn->GetComponentInChildren<Text>()) label->setText(walking ? "Bed" : "Get up");
+  }
   if (notiLeft_ > 0) {
     notiLeft_ -= Time::deltaTime();
     if (notiLeft_ <= 0 && notiTxt) notiTxt->gameObject()->SetActive(false);
@@ -378,6 +387,13 @@ ImageLoad* Slot(const std::string& name, GameObject* parent, int id, bool boss, 
   return slot;
 }
 
+Image* Icon(GameObject* parent, const std::string& sprite, Vec2 at) {
+  Image* img = CreateImage(sprite, parent, {60, 60}, sprite);
+  img->raycastTarget = false;
+  Place(img, at);
+  return img;
+}
+
 Text* HudLabel(const std::string& name, GameObject* parent, const std::string& text, int size, Vec2 at,
                Vec2 box = {260, 70}) {
   Text* t = CreateText(name, parent, text, size, box);
@@ -398,27 +414,57 @@ void BuildUIInGame(GameObject& root) {
   auto* trt = top->GetComponent<RectTransform>();
   trt->setAnchors({0.5f, 1}, {0.5f, 1});
   trt->setAnchoredPosition({0, -120});
-  ui->coinTxt = HudLabel("coinTxt", top, "0", 48, {-380, 40});
-  ui->diamondTxt = HudLabel("diamondTxt", top, "0", 48, {-380, -30});
+  ui->coinGroup = top->AddComponent<CoinGroup>();
+  Icon(top, "icon_gold", {-470, 40});
+  Icon(top, "icon_energy", {-470, -30});
+  ui->coinGroup->coinText = HudLabel("coinText", top, "0", 48, {-330, 40}, {220, 70});
+  ui->coinGroup->diamondText = HudLabel("diamondText", top, "0", 48, {-330, -30}, {220, 70});
   ui->timeTxt = HudLabel("timeTxt", top, "", 52, {0, 40});
   ui->countEnemies = HudLabel("countEnemies", top, "0", 48, {300, 40}, {120, 70});
   ui->totalEnemies = HudLabel("totalEnemies", top, "/0", 48, {400, 40}, {120, 70});
-  ui->countDownTxt = HudLabel("countDownTxt", hud, "", 96, {0, 520}, {400, 140});
+  // The countdown to the first boss: seconds over a draining ring.
+  Image* cdFill = CreateImage("imgFill", hud, {200, 200}, "countdown_ring", {1, 0.55f, 0.2f, 0.8f});
+  cdFill->raycastTarget = false;
+  cdFill->type = ImageType::Filled;
+  cdFill->fillMethod = FillMethod::Radial360;
+  Place(cdFill, {0, 520});
+  ui->countDownFill = cdFill;
+  ui->countDownTxt = HudLabel("countDownTxt", cdFill->gameObject(), "", 96, {0, 0}, {400, 140});
   ui->notiTxt = HudLabel("notiTxt", hud, "Get into your bed to build", 44, {0, 300}, {900, 80});
+  ui->noti = hud->AddComponent<NotiBossAction>();
+  ui->noti->notiBoss = HudLabel("notiBoss", hud, "", 50, {0, 400}, {1000, 90});
+  ui->noti->notiBoss->setColor({1, 0.4f, 0.3f, 1});
+  ui->noti->notiBoss->gameObject()->SetActive(false);
+  ui->noti->anim = ui->noti->notiBoss->gameObject()->AddComponent<Animator>();
+  ui->noti->anim->AddState("Noti", 2.5f);
+  ui->selectImgGroup = hud_counters::BuildPortraits(top, {0, -60});
+  ui->imgBossGroup = hud_counters::BuildBossPortraits(top, {0, -190});
   ui->m_PauseBtn = CreateButton("m_PauseBtn", top, {110, 110}, "II", "btn_pause");
   Place(ui->m_PauseBtn, {470, -40});
   ui->getoutBtn = CreateButton("getoutBtn", hud, {200, 120}, "Bed", "btn_getout");
   auto* grt = ui->getoutBtn->GetComponent<RectTransform>();
   grt->setAnchors({1, 0}, {1, 0});
   grt->setAnchoredPosition({-140, 360});
-  GameObject* bar = CreateRect("tutBoosterCtrl", hud, {900, 140});
-  auto* brt = bar->GetComponent<RectTransform>();
-  brt->setAnchors({0.5f, 0}, {0.5f, 0});
-  brt->setAnchoredPosition({0, 240});
-  bar->SetActive(false);
+  // The ultimate, above the get-out button: its fill is the charge still to come.
+  Button* skill = match_popups::PlainButton("specialSkill", hud, {170, 170}, {0, 0}, "btn_skill");
+  auto* srt = skill->GetComponent<RectTransform>();
+  srt->setAnchors({1, 0}, {1, 0});
+  srt->setAnchoredPosition({-140, 560});
+  ui->specialSkill = skill->gameObject()->AddComponent<SpecialSkill>();
+  ui->specialSkill->skillBtn = skill;
+  ui->specialSkill->icon = skill->GetComponent<Image>();
+  Image* skillFill = CreateImage("fillImg", skill->gameObject(), {170, 170}, "", {0, 0, 0, 0.6f});
+  skillFill->raycastTarget = false;
+  skillFill->type = ImageType::Filled;
+  skillFill->fillMethod = FillMethod::Radial360;
+  ui->specialSkill->fillImg = skillFill;
+  TutBoosterCtrl* bar = booster_bar::Build(hud);
+  bar->gameObject()->SetActive(false);
   ui->tutBoosterCtrl = bar;
   Image* hand = CreateImage("handTutBooster", hud, {110, 110}, "hand_tut");
   hand->raycastTarget = false;
+  auto* hrt = hand->GetComponent<RectTransform>();
+  hrt->setAnchors({0.5f, 0}, {0.5f, 0});  // the hints' positions are from the bottom centre
   hand->gameObject()->SetActive(false);
   ui->handTutBooster = hand->gameObject();
   GameObject* dayNight = CreateRect("objDayNight", top, {120, 120});

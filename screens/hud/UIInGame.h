@@ -8,8 +8,14 @@
 #include "engine/ui/selectable.h"
 #include "foundation/framework/ScreenManager.h"
 
+class CoinGroup;
 class CountDownGenBoss;
+class ImgBossGroup;
+class NotiBossAction;
+class SelectImgGroup;
+class SpecialSkill;
 class TimeCtr;
+class TutBoosterCtrl;
 
 // One avatar slot of the lobby: a character or a boss that pops in during the search.
 class ImageLoad : public engine::Component {
@@ -72,19 +78,24 @@ class UIInGame : public SingletonScreen<UIInGame> {
  public:
   static constexpr const char* kTemplate = "Screens/UIInGame";
 
+  CoinGroup* coinGroup = nullptr;
   engine::GameObject* objDayNight = nullptr;
   Loading* loadingScr = nullptr;
   engine::GameObject* handTutBooster = nullptr;
-  engine::GameObject* tutBoosterCtrl = nullptr;  // the booster bar
+  NotiBossAction* noti = nullptr;
+  TutBoosterCtrl* tutBoosterCtrl = nullptr;
   engine::ui::Button* m_PauseBtn = nullptr;
   engine::ui::Button* getoutBtn = nullptr;
+  SpecialSkill* specialSkill = nullptr;
   engine::ui::Text* totalEnemies = nullptr;
   engine::ui::Text* countEnemies = nullptr;
-  // The counters the HUD shows from the match: gold, match energy, clock, countdown.
-  engine::ui::Text* coinTxt = nullptr;
-  engine::ui::Text* diamondTxt = nullptr;
+  // The character and boss portraits.
+  SelectImgGroup* selectImgGroup = nullptr;
+  ImgBossGroup* imgBossGroup = nullptr;
+  // The match's clock and the countdown to the first boss, as the match keeps them.
   engine::ui::Text* timeTxt = nullptr;
   engine::ui::Text* countDownTxt = nullptr;
+  engine::ui::Image* countDownFill = nullptr;
   engine::ui::Text* notiTxt = nullptr;
 
   void Awake() override;
@@ -111,6 +122,6 @@ class UIInGame : public SingletonScreen<UIInGame> {
   void RefreshCounters();
   engine::Ref<TimeCtr> clock_;
   engine::Ref<CountDownGenBoss> countDown_;
-  int shownCoin_ = -1, shownDiamond_ = -1, shownTime_ = -1, shownCountDown_ = -1;
+  int shownTime_ = -1, shownCountDown_ = -1, shownWalking_ = -1;
   float notiLeft_ = 0;
 };

@@ -36,6 +36,7 @@
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/CharMain.h"
 #include "screens/menu/MenuPopups.h"
+#include "screens/menu/SettingPopup.h"
 #include "screens/menu/ScrollViewController.h"
 #include "screens/menu/SkillTree.h"
 #include "screens/menu/SkinShop.h"

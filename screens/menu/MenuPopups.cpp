@@ -8,23 +8,12 @@
 #include "foundation/framework/FrameworkTemplates.h"
 #include "gameplay/match/GameController.h"
 #include "screens/hud/PausePopup.h"
+#include "screens/menu/PopupNoti.h"
+#include "screens/menu/SettingPopup.h"
 #include "sdk/config/RemoteConfigManager.h"
 
 using namespace engine;
 using namespace engine::ui;
-
-namespace {
-void CloseOnClick(BasePopup& popup, Button* closeBtn) {
-  if (!closeBtn) return;
-  Ref<BasePopup> self(&popup);
-  closeBtn->onClick.AddListener([self] {
-    AudioManager::Play("ClickSound");
-    if (self) self->OnCloseClick();
-  });
-}
-}  // namespace
-
-void SettingPopup::onCreatePopup() { CloseOnClick(*this, closeBtn); }
 
 void RatePopup::onCreatePopup() {
   Ref<RatePopup> self(this);
@@ -67,9 +56,10 @@ void Register(const std::string& name, const std::string& title, const std::stri
 }
 
 void RegisterTemplates() {
-  Register<SettingPopup>("SettingPopup", "Settings", "");
+  SettingPopup::RegisterTemplate();
+  PopupNoti::RegisterTemplate();
   Register<RatePopup>("RatePopup", "Rate us", "Do you enjoy the game?");
-  Register<PausePopup>("PausePopup", "Pause", "");
+  PausePopup::RegisterTemplate();
 }
 
 }  // namespace menu_popups

@@ -8,14 +8,6 @@
 #include "foundation/framework/BasePopup.h"
 #include "screens/menu/SkinShop.h"
 
-// Settings: music, sound and language come with their own work; for now it closes.
-class SettingPopup : public BasePopup {
- public:
-  engine::ui::Button* closeBtn = nullptr;
-  engine::ui::Text* message = nullptr;
-  void onCreatePopup() override;
-};
-
 // The rating prompt after a win taken home. Closing it without rating puts the next
 // prompt five levels on and counts the prompt.
 class RatePopup : public BasePopup {
@@ -29,6 +21,6 @@ class RatePopup : public BasePopup {
 };
 
 namespace menu_popups {
-// The templates of the popups above, the pause and the energy popup.
+// The templates of the popups above, the settings, the notice and the pause.
 void RegisterTemplates();
 }  // namespace menu_popups

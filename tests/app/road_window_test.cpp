@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/window/window_test_util.h"
@@ -70,6 +71,49 @@ TEST(RoadWindow, TheLoseScreenDrawsItsAnimationAboveItsReward) {
   for (int y = 200; y < 320; y += 10) drawn += !Same(p.At(270, y), back);
   EXPECT_GE(drawn, 5) << "the defeat animation's picture";
   EXPECT_TRUE(Same(p.At(60, 260), back)) << "and only there";
+}
+
+// Pixels of a rectangle that differ between two shots, and that differ from a colour.
+int Differing(const Png& a, const Png& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += !Same(a.At(x, y), b.At(x, y));
+  return n;
+}
+int Colours(const Png& a, int x0, int y0, int x1, int y1) {
+  std::set<int> seen;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgba p = a.At(x, y);
+      seen.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+    }
+  return static_cast<int>(seen.size());
+}
+
+TEST(RoadWindow, AMatchShowsItsCountersBoosterBarAndPortraits) {
+  const std::string dir = window_test::TempDir("hud_window");
+  const std::string bar = dir + "/bar.png", folded = dir + "/folded.png";
+  {
+    std::ofstream s(dir + "/hud.script");
+    s << "pref cf_show_daily_if_first 0\npref game_res_lv_normal 3\nwait-for MainScreen 40\n"
+      << "wait-for !SplashManager 40\ntap fightBtn\ntap survivorBtn\ntap playBtn\nwait-for UIInGame\n"
+      << "tap readyBtn\nwait-for !Loading 10\npilot on\nwait-for tutBoosterCtrl 90\npilot off\nseconds 0.5\n"
+      << "screenshot " << bar << "\ntap btnMore\nseconds 0.5\nscreenshot " << folded << "\n";
+  }
+  int code = 0;
+  const std::string out =
+      RunGame("--script " + dir + "/hud.script --window-size 540x960 --seed 1 --data-dir " + dir + "/data", code);
+  ASSERT_EQ(code, 0) << out;
+  Png a(bar), b(folded);
+  ASSERT_TRUE(a.ok() && b.ok());
+  // The booster column at the left: drawn, then folded away by "more".
+  EXPECT_GT(Differing(a, b, 20, 290, 100, 660), 2000) << "the booster buttons";
+  // The repair button stays.
+  EXPECT_LT(Differing(a, b, 20, 675, 100, 740), 200) << "the repair button";
+  // The top of the HUD: counters at the left, the portraits' row and the boss's below.
+  EXPECT_GT(Colours(a, 10, 20, 130, 90), 6) << "the gold and energy counters";
+  EXPECT_GT(Colours(a, 110, 66, 430, 114), 12) << "the character portraits";
+  EXPECT_GT(Colours(a, 170, 120, 220, 170), 5) << "the boss portrait";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/prefs/player_prefs.h"
 #include "app/Simulation.h"
 
@@ -156,5 +157,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, SimulatedMatch, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<SimCase>& info) {
                            return EnumName(info.param.mode) + "_seed" + std::to_string(info.param.seed);
                          });
+
+}  // namespace
+
+namespace {
+
+// The bosses cast their kinds' skills at the player's room, and the game stays
+// winnable and losable: across seeds of one hard night some matches are won and some lost.
+TEST(SimulatedBossSkills, BossesCastAndMatchesEndBothWays) {
+  engine::Audio::UseRecorder();
+  int wins = 0, losses = 0, casts = 0, energy = 0;
+  for (int seed = 1; seed <= 6; ++seed) {
+    engine::Audio::Recorder()->Clear();
+    simulation::SimOptions request;
+    request.mode = GameMode::Survivor;
+    request.level = 10;
+    request.seed = static_cast<uint64_t>(seed);
+    const json report = json::parse(Simulate(request), nullptr, false);
+    ASSERT_FALSE(report.is_discarded());
+    (report.value("outcome", "") == "win" ? wins : losses) += 1;
+    casts += engine::Audio::Recorder()->CountOneShots("enemy_voice_skill");
+    energy += report.value("energy_earned", 0) > 0;
+  }
+  engine::PlayerPrefs::DeleteAll();
+  EXPECT_GT(casts, 0);
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
+  EXPECT_GT(energy, 0) << "the pilot's generator pays energy in some of them";
+}
 
 }  // namespace

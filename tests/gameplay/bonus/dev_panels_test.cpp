@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "foundation/data/GameRes.h"
 #include "gameplay/match/DevPanels.h"
+#include "gameplay/match/MatchRecords.h"
 #include "screens/hud/MatchScreens.h"
 
 namespace {
@@ -53,6 +54,28 @@ TEST_F(DevPanelTest, TargetFpsPanelSetsSixty) {
   engine::GameObject::Create("Fps")->AddComponent<TestTargetFps>();
   engine::World::Get().StepFrames(1, 0.1f);
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+}
+
+TEST_F(DevPanelTest, BossAiPanelAppliesTheLastSwitchThatIsOn) {
+  struct Case {
+    std::array<bool, 4> on;
+    int streak, losses;  // -1: nothing written
+  } cases[] = {{{false, false, false, false}, -1, -1},
+               {{true, false, false, false}, 0, 99},
+               {{true, true, false, false}, 0, 3},
+               {{true, false, true, false}, 0, 0},
+               {{true, true, true, true}, 5, 0}};
+  auto* panel = engine::GameObject::Create("BossAi")->AddComponent<TestBossAI>();
+  for (const Case& c : cases) {
+    engine::PlayerPrefs::DeleteAll();
+    records::SetCountWinConsecutive(-1);
+    for (int lv = 1; lv <= 15; ++lv) records::SetLoseCount(lv, -1);
+    panel->listTgBotI = c.on;
+    panel->SetLevel();
+    EXPECT_EQ(records::CountWinConsecutive(), c.streak);
+    for (int lv = 1; lv <= 14; ++lv) EXPECT_EQ(records::GetLoseCount(lv), c.losses) << lv;
+    EXPECT_EQ(records::GetLoseCount(15), -1) << "levels 1 to 14 only";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+
+#include "engine/anim/skeleton.h"
 #include "engine/core/time.h"
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/scene_producers.h"
@@ -55,7 +57,7 @@ class BossTest : public MatchTest {
 
   void SetUp() override {
     MatchTest::SetUp();
-    NotiBossAction::shows = 0;
+    match_screens::Record().bossNotiShows = 0;
   }
 };
 
@@ -202,7 +204,7 @@ TEST_F(BossTest, LandedHitsLevelTheBossUpAndABigFirstHitHalvesTheNeed) {
   ASSERT_TRUE(StepUntil([&] { return b->bossStat.currentLevel == 2; }, need / 2 * 1.1f + 1));
   EXPECT_EQ(b->requireHit, gc->bossLevelStatSO->listBossLevelStat[1].upgradeRequiredHit);
   EXPECT_EQ(gc->maxLevelBoss, 2);
-  EXPECT_EQ(NotiBossAction::shows, 1);
+  EXPECT_EQ(match_screens::Record().bossNotiShows, 1);
 }
 
 TEST_F(BossTest, OverlappingStunsEndAtTheLatestEnd) {
@@ -272,6 +274,38 @@ TEST_F(BossTest, DeathIsFinalAndCountedOnce) {
   h.Disconnect();
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(gc->numBoss, bossesBefore - 1);
+}
+
+// The body shows what the boss does: it faces the way it walks, and fades out as it
+// dissolves on death.
+TEST_F(BossTest, FacesWhereItWalksAndFadesAsItDissolves) {
+  BossBase* b = StartWithBoss();
+  ASSERT_NE(b, nullptr);
+  auto* body = b->GetComponentInChildren<engine::SkeletonAnimation>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_FLOAT_EQ(body->color.a, 1);
+  int moving = 0, agreeing = 0;
+  for (int i = 0; i < 600; ++i) {
+    Step();
+    EXPECT_EQ(body->transform().localScale().x < 0, b->faceLeft);
+    const float vx = b->agent ? b->agent->velocity().x : 0;
+    if (std::fabs(vx) < 0.05f) continue;
+    ++moving;
+    agreeing += b->faceLeft == (vx < 0);
+  }
+  ASSERT_GT(moving, 30) << "the boss walked";
+  EXPECT_GT(agreeing, moving * 9 / 10) << "it faces the way it goes (a frame late at a turn)";
+  b->TakeDamage(static_cast<int>(b->bossStat.maxHealth) + 1);
+  ASSERT_EQ(b->bossState, EBossState::Die);
+  float last = 1;
+  bool faded = false;
+  for (int i = 0; i < 150 && b->gameObject()->activeInHierarchy(); ++i) {
+    Step();
+    EXPECT_LE(body->color.a, last + 1e-6f);
+    last = body->color.a;
+    faded |= last > 0 && last < 1;
+  }
+  EXPECT_TRUE(faded) << "the dissolve passes through the values between whole and gone";
 }
 
 TEST(TimeCtrFormat, WholeMinutesGiveAFullClockAndFinishedFills) {

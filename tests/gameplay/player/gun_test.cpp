@@ -1,3 +1,4 @@
+#include "gameplay/actors/BoosterEvents.h"
 #include "player_fixture.h"
 
 namespace {
@@ -136,6 +137,28 @@ TEST_F(GunTest, TheX2BoosterHalvesTheIntervalForFiveSeconds) {
   EXPECT_FLOAT_EQ(gun->m_TimeShotConst, 0.5f);
   StepSeconds(0.3f);
   EXPECT_FLOAT_EQ(gun->m_TimeShotConst, 0.75f);
+}
+
+// The HUD's x2 button raises one event; every gun of the player's room heard it from
+// the moment it woke, and fires twice as often for the booster's five seconds.
+TEST_F(GunTest, TheX2BoosterEventDoublesEveryPlayerGunsFireRateForItsDuration) {
+  Cannon* second = Build<Cannon>(room, TileState::Gun);
+  ASSERT_NE(second, nullptr);
+  DummyBoss* a = SpawnBoss(at + Vec3{2, 0, 0});
+  StepSeconds(4.0f);
+  const size_t normal = a->hits.size();
+  ASSERT_GE(normal, 6u) << "two guns, one shot a second each";
+  a->hits.clear();
+  BoosterEvents::x2GunSpeed.Raise();
+  EXPECT_FLOAT_EQ(gun->m_TimeShotConst, 0.5f);
+  EXPECT_FLOAT_EQ(second->m_TimeShotConst, 0.5f);
+  StepSeconds(4.0f);
+  const size_t boosted = a->hits.size();
+  EXPECT_GE(boosted, 2 * normal - 2) << "normal " << normal;
+  EXPECT_LE(boosted, 2 * normal + 2) << "normal " << normal;
+  StepSeconds(1.2f);
+  EXPECT_FLOAT_EQ(gun->m_TimeShotConst, 1.0f) << "back after five seconds";
+  EXPECT_FLOAT_EQ(second->m_TimeShotConst, 1.0f);
 }
 
 TEST_F(GunTest, ModelsByLevelAndTheLastOneForHigherLevels) {

@@ -87,7 +87,7 @@ TEST_F(RoomsTest, OnlyThePlayersMinePaysWithTheSkinBonusTruncated) {
   int before = gc->coinTotal;
   mine->timeAction = 0.05f;
   Step();
-  EXPECT_GE(gc->coinTotal - before, 3) << "value 2 plus half of it";
+  EXPECT_GE(gc->coinTotal - before, 4) << "value 3 plus half of it";
   EXPECT_EQ(mine->valueBonus, 1);
 }
 

@@ -40,6 +40,39 @@ TEST_F(TapTest, AQuickTapOnAnEmptyTileOpensTheBuildPopup) {
   EXPECT_EQ(gc->currentTileSelect, tile);
 }
 
+TEST_F(TapTest, AReleaseShowsTheClickEffectWhereTheScreenWasReleasedForAMoment) {
+  ASSERT_NE(gc->clickFx, nullptr);
+  EXPECT_FALSE(gc->clickFx->activeSelf());
+  Tap(tile, 1);
+  EXPECT_TRUE(gc->clickFx->activeSelf());
+  const engine::Vec3 at = gc->clickFx->transform().position();
+  const engine::Vec3 want = tile->transform().position();
+  EXPECT_NEAR(at.x, want.x, 0.05f);
+  EXPECT_NEAR(at.y, want.y, 0.05f);
+  EXPECT_EQ(at.z, 0);
+  StepSeconds(0.5f);
+  EXPECT_FALSE(gc->clickFx->activeSelf());
+}
+
+TEST_F(TapTest, AClickInBedDoesNotPanTheCamera) {
+  ASSERT_TRUE(gc->isWorking);
+  const engine::Vec3 before = gc->cameraCtr->transform().position();
+  Tile* far = nullptr;
+  for (Tile* t : home->listTileEmpty)
+    if (!far || engine::Vec3::Distance(t->transform().position(), before) >
+                    engine::Vec3::Distance(far->transform().position(), before))
+      far = t;
+  ASSERT_NE(far, nullptr);
+  // The mouse as the finger: a button, no touch.
+  const engine::Vec2 p = ScreenOf(far);
+  engine::Input::QueueMouseButton(0, true, p);
+  Step(2);
+  engine::Input::QueueMouseButton(0, false, p);
+  StepSeconds(1);
+  EXPECT_LT(engine::Vec3::Distance(gc->cameraCtr->transform().position(), before), 0.05f)
+      << "a press and release in one place is no drag";
+}
+
 TEST_F(TapTest, AHeldPressOpensNothing) {
   Tap(tile, 5);  // 0.5 s
   EXPECT_FALSE(BuildMenuOpen());
