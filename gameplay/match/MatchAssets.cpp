@@ -26,6 +26,7 @@
 #include "foundation/framework/anim/AnimationHandle.h"
 #include "foundation/framework/effects/VisualEffects.h"
 #include "foundation/framework/pool/PoolManager.h"
+#include "meta/shop/ShowPopCtr.h"
 #include "gameplay/actors/BaseSkill.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/BotAI.h"
@@ -660,6 +661,8 @@ void RegisterMainScene() {
     gc->listCharacter = chars;
     gc->listMapAsset = MapAddresses();
     gc->handTut = hand;
+    // The offer rotation, reached through the controller.
+    gc->ShowPopPackCtr = gc->gameObject()->AddComponent<ShowPopCtr>();
     for (int s = 0; s < 6; ++s) {
       gc->listSkin.listSkin.push_back(fmt::format("anim/skin_{}", s));
       gc->listSkin.listScale.push_back(1.0f);

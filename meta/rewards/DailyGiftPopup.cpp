@@ -133,6 +133,7 @@ void DailyGiftPopup::onShowPopup() {
 
 void DailyGiftPopup::onHidePopup() {
   MenuHooks::RefreshNotify();
+  if (isFirstShow && PlayerPrefsUtil::CheckTutMain() == 0) MenuHooks::StartMenuTutorial();
   isFirstShow = false;
 }
 

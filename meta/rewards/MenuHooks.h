@@ -13,6 +13,8 @@ struct MenuHooks {
   static inline std::function<void()> openBook;
   static inline std::function<void(AdShowStatus, bool)> adFailed;
   static inline std::function<void(bool)> turnOnPopup;
+  // The menu's first-run tutorial (the daily gift's first close starts it).
+  static inline std::function<void()> startMenuTutorial;
 
   static void UpdateTopUI() { if (updateTopUI) updateTopUI(); }
   static void RefreshNotify() { if (refreshNotify) refreshNotify(); }
@@ -20,4 +22,5 @@ struct MenuHooks {
   static void OpenBook() { if (openBook) openBook(); }
   static void AdFailed(AdShowStatus s, bool bg) { if (adFailed) adFailed(s, bg); }
   static void TurnOnPopup(bool b) { if (turnOnPopup) turnOnPopup(b); }
+  static void StartMenuTutorial() { if (startMenuTutorial) startMenuTutorial(); }
 };

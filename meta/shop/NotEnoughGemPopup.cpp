@@ -7,6 +7,12 @@
 void NotEnoughGemPopup::Awake() {
   engine::Ref<NotEnoughGemPopup> self(this);
   if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
+  for (engine::ui::Button* b : {showBtn, showGemShop})
+    if (b)
+      b->onClick.AddListener([self] {
+        if (self) self->Close();
+        if (openGemShop) openGemShop();
+      });
 }
 
 void NotEnoughGemPopup::OnEnable() {
@@ -39,7 +45,8 @@ NotEnoughGemPopup* NotEnoughGemPopup::Build(engine::GameObject* parent, const st
   auto* p = box->AddComponent<NotEnoughGemPopup>();
   popup_kit::Label(box, "Title", "Not enough gems", {0, 110}, 46);
   p->txtGem = popup_kit::Label(box, "txtGem", "", {0, 15}, 56);
-  p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {0, -115});
+  p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {-170, -115});
+  p->showGemShop = popup_kit::Button(box, "showGemShop", "Get gems", {170, -115}, {300, 110}, "btn_blue");
   box->SetActive(false);
   return p;
 }

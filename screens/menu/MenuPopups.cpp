@@ -26,25 +26,6 @@ void CloseOnClick(BasePopup& popup, Button* closeBtn) {
 
 void SettingPopup::onCreatePopup() { CloseOnClick(*this, closeBtn); }
 
-void RatePopup::onCreatePopup() {
-  Ref<RatePopup> self(this);
-  if (closeBtn)
-    closeBtn->onClick.AddListener([self] {
-      AudioManager::Play("ClickSound");
-      auto* gc = GameController::Instance();
-      GameData::SetShowRateLevel((gc ? gc->currLevel : 1) + 5);
-      GameData::SetShowRateCount(GameData::ShowRateCount() + 1);
-      if (self) self->OnCloseClick();
-    });
-}
-
-bool RatePopup::IsDue(int currLevel) {
-  if (GameData::ShowRateCount() > GameData::ShowRateMax) return false;
-  if (GameData::ShowRateLevel() <= 0)
-    GameData::SetShowRateLevel(static_cast<int>(RemoteConfigManager::GetLong("level_show_ratting", 1)));
-  return currLevel >= GameData::ShowRateLevel();
-}
-
 namespace menu_popups {
 
 template <typename P>
@@ -68,7 +49,7 @@ void Register(const std::string& name, const std::string& title, const std::stri
 
 void RegisterTemplates() {
   Register<SettingPopup>("SettingPopup", "Settings", "");
-  Register<RatePopup>("RatePopup", "Rate us", "Do you enjoy the game?");
+  rate_popup::RegisterTemplate();
   Register<PausePopup>("PausePopup", "Pause", "");
 }
 

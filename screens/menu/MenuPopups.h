@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
+#include "screens/menu/RatePopup.h"
 #include "screens/menu/SkinShop.h"
 
 // Settings: music, sound and language come with their own work; for now it closes.
@@ -14,18 +15,6 @@ class SettingPopup : public BasePopup {
   engine::ui::Button* closeBtn = nullptr;
   engine::ui::Text* message = nullptr;
   void onCreatePopup() override;
-};
-
-// The rating prompt after a win taken home. Closing it without rating puts the next
-// prompt five levels on and counts the prompt.
-class RatePopup : public BasePopup {
- public:
-  engine::ui::Button* closeBtn = nullptr;
-  engine::ui::Text* message = nullptr;
-  void onCreatePopup() override;
-  // Whether the prompt is due after a win at `currLevel` (it may read the remote
-  // configuration for the first level).
-  static bool IsDue(int currLevel);
 };
 
 namespace menu_popups {
