@@ -245,7 +245,9 @@ void GemShopPopup::OnDisable() {
 }
 
 void GemShopPopup::ScrollToGem() {
-  if (content) content->transform().setLocalPosition({0, 1500, 0});
+  if (!content) return;
+  if (auto* rt = content->GetComponent<ui::RectTransform>()) rt->setAnchoredPosition({0, 1500});
+  else content->transform().setLocalPosition({0, 1500, 0});
 }
 
 Task GemShopPopup::UpdatePackActive() {

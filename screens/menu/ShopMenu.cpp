@@ -227,7 +227,8 @@ void BuildShopTab(MainScreen&, GameObject& tab) {
   CreateImage("Hit", view, {1000, 1400}, "", {1, 1, 1, 0});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;
-  GameObject* content = CreateRect("content", view, {1000, 2620});
+  // Tall enough that the gem packs can be scrolled to the top.
+  GameObject* content = CreateRect("content", view, {1000, 2900});
   auto* crt = content->GetComponent<RectTransform>();
   crt->setAnchors({0.5f, 1}, {0.5f, 1});
   crt->setPivot({0.5f, 1});
@@ -239,12 +240,14 @@ void BuildShopTab(MainScreen&, GameObject& tab) {
   const std::array<EPurchase, 7> others = {EPurchase::StarterPack, EPurchase::VipPack,  EPurchase::RemoveAds,
                                            EPurchase::Booster1,    EPurchase::Booster2, EPurchase::Booster3,
                                            EPurchase::Booster4};
-  float y = -110;
+  // Rows are placed from the content's centre; y counts down from its top.
+  const float top = 2900.0f / 2;
+  float y = top - 110;
   for (EPurchase sku : others) {
     shop->inappPanels.push_back(StorePanel(content, sku, false, {0, y}));
     y -= 215;
   }
-  y = -1500 - 110;
+  y = top - 1500 - 110;
   for (EPurchase sku : {EPurchase::Gem1, EPurchase::Gem2, EPurchase::Gem3, EPurchase::Gem4, EPurchase::Gem5}) {
     shop->inappPanels.push_back(StorePanel(content, sku, true, {0, y}));
     y -= 215;
@@ -328,6 +331,11 @@ void BuildHomeEntries(MainScreen& menu, GameObject& home, GameObject& root) {
   }};
   for (const auto& [name, label, popup, at] : buttons)
     menu.listShowPopupBtn.push_back(PopupButton<ShowPopupBtn>(&home, name, label, at, popup));
+  // The "+" beside the gem balance: the shop tab at its gem packs.
+  if (menu.gemText && menu.gemText->transform().parent())
+    menu.listShowPopupBtn.push_back(PopupButton<ShowPopupBtn>(menu.gemText->transform().parent()->gameObject(),
+                                                              "gemShopBtn", "+", {150, 0}, EPopup::GemShop, {70, 70},
+                                                              "btn_plus"));
   auto find = [&menu](const std::string& name) -> GameObject* {
     for (ShowPopupBtn* b : menu.listShowPopupBtn)
       if (b->gameObject()->name() == name) return b->gameObject();
