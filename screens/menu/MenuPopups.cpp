@@ -7,6 +7,8 @@
 #include "foundation/data/GameData.h"
 #include "foundation/framework/FrameworkTemplates.h"
 #include "gameplay/match/GameController.h"
+#include "meta/shop/GiftCodePopup.h"
+#include "foundation/framework/PopupManager.h"
 #include "screens/hud/PausePopup.h"
 #include "sdk/config/RemoteConfigManager.h"
 
@@ -24,13 +26,24 @@ void CloseOnClick(BasePopup& popup, Button* closeBtn) {
 }
 }  // namespace
 
-void SettingPopup::onCreatePopup() { CloseOnClick(*this, closeBtn); }
+void SettingPopup::onCreatePopup() {
+  CloseOnClick(*this, closeBtn);
+  Ref<SettingPopup> self(this);
+  if (giftCodeBtn) giftCodeBtn->onClick.AddListener([self] { if (self) self->GiftCode(); });
+}
+
+void SettingPopup::GiftCode() {
+  AudioManager::Play("ClickSound");
+  if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<GiftCodePopup>();
+  Hide(nullptr, false);
+}
 
 namespace menu_popups {
 
 template <typename P>
-void Register(const std::string& name, const std::string& title, const std::string& text) {
-  Templates::Register(std::string(kPopupTemplateFolder) + "/" + name, [title, text](GameObject& root) {
+void Register(const std::string& name, const std::string& title, const std::string& text,
+              std::function<void(P&, GameObject&)> extra = nullptr) {
+  Templates::Register(std::string(kPopupTemplateFolder) + "/" + name, [title, text, extra](GameObject& root) {
     root.AddComponent<RectTransform>()->Stretch();
     auto* popup = root.AddComponent<P>();
     popup->isCache = true;
@@ -44,11 +57,15 @@ void Register(const std::string& name, const std::string& title, const std::stri
     Button* close = CreateButton("closeBtn", panel, {300, 120}, "Close", "btn_red");
     close->GetComponent<RectTransform>()->setAnchoredPosition({0, -210});
     popup->closeBtn = close;
+    if (extra) extra(*popup, *panel);
   });
 }
 
 void RegisterTemplates() {
-  Register<SettingPopup>("SettingPopup", "Settings", "");
+  Register<SettingPopup>("SettingPopup", "Settings", "", [](SettingPopup& p, GameObject& panel) {
+    p.giftCodeBtn = CreateButton("giftCodeBtn", &panel, {360, 120}, "Gift code", "btn_blue");
+    p.giftCodeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -40});
+  });
   rate_popup::RegisterTemplate();
   Register<PausePopup>("PausePopup", "Pause", "");
 }

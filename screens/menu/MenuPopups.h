@@ -13,8 +13,11 @@
 class SettingPopup : public BasePopup {
  public:
   engine::ui::Button* closeBtn = nullptr;
+  engine::ui::Button* giftCodeBtn = nullptr;
   engine::ui::Text* message = nullptr;
   void onCreatePopup() override;
+  // Opens the gift-code entry and closes the settings.
+  void GiftCode();
 };
 
 namespace menu_popups {
