@@ -161,8 +161,10 @@ void GiftCodePopup::onShowPopup() {
   }
   // A clock set back counts as no time passed.
   const int64_t elapsed = since ? std::max<int64_t>(*since, 0) : 0;
-  timeDown = elapsed >= static_cast<int64_t>(kLockSeconds) ? kLockSeconds
-                                                           : kLockSeconds - static_cast<float>(elapsed);
+  // A lock-out begun this very second (or a clock set back) is still a lock-out.
+  timeDown = elapsed >= static_cast<int64_t>(kLockSeconds)
+                 ? kLockSeconds
+                 : std::min(kLockSeconds - static_cast<float>(elapsed), kLockSeconds - 0.001f);
   if (inputField) inputField->SetTextWithoutNotify("");
   CheckEnable();
 }
