@@ -728,7 +728,7 @@ void BuildMainScreen(GameObject& root) {
     bm->unChoseImage = unchose->gameObject();
     ctrl->bottomMainBtns.push_back(bm);
   }
-  shop_menu::BuildHomeEntries(*menu, *home, root);
+  shop_menu::BuildHomeEntries(*menu, *home);
 }
 
 }  // namespace

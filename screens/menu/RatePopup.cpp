@@ -194,13 +194,13 @@ void RegisterTemplate() {
     GameObject* panel = popup_kit::Panel(root, "Rate us", {900, 900});
     auto* dialog = panel->AddComponent<PopupRating>();
     dialog->_panelRectTransform = panel;
-    dialog->_goodRateMessage = popup_kit::Label(panel, "goodRateMessage", "Glad you like it! Rate us on the store?",
+    dialog->_goodRateMessage = popup_kit::Label(panel, "_goodRateMessage", "Glad you like it! Rate us on the store?",
                                                 {0, 250}, 36, {820, 80})->gameObject();
     dialog->_badRateMessage =
-        popup_kit::Label(panel, "badRateMessage", "Tell us what we could do better", {0, 250}, 36, {820, 80})
+        popup_kit::Label(panel, "_badRateMessage", "Tell us what we could do better", {0, 250}, 36, {820, 80})
             ->gameObject();
     dialog->_thankForFeedbackMessage =
-        popup_kit::Label(panel, "thankForFeedbackMessage", "Thank you for your feedback!", {0, 250}, 40, {820, 80})
+        popup_kit::Label(panel, "_thankForFeedbackMessage", "Thank you for your feedback!", {0, 250}, 40, {820, 80})
             ->gameObject();
     for (int i = 0; i < 5; ++i) {
       Button* star = popup_kit::Button(panel, fmt::format("star{}", i + 1), "", {-320.0f + 160.0f * i, 110}, {140, 140},
@@ -210,7 +210,7 @@ void RegisterTemplate() {
       dialog->_starButtons.push_back(star);
       dialog->_starImages.push_back(filled->gameObject());
     }
-    GameObject* field = CreateImage("feedbackInput", panel, {760, 140}, "panel_row", {1, 1, 1, 0.9f})->gameObject();
+    GameObject* field = CreateImage("_feedbackInput", panel, {760, 140}, "panel_row", {1, 1, 1, 0.9f})->gameObject();
     popup_kit::Place(field, {0, -70});
     auto* input = field->AddComponent<InputField>();
     input->characterLimit = 200;
@@ -222,8 +222,8 @@ void RegisterTemplate() {
     hint->raycastTarget = false;
     input->placeholder = hint;
     dialog->_feedbackInput = input;
-    dialog->_submitButton = popup_kit::Button(panel, "submitButton", "Submit", {0, -320});
-    dialog->_closeButton = popup_kit::Button(panel, "closeButton", "X", {390, 390}, {100, 100}, "btn_close");
+    dialog->_submitButton = popup_kit::Button(panel, "_submitButton", "Submit", {0, -320});
+    dialog->_closeButton = popup_kit::Button(panel, "_closeButton", "X", {390, 390}, {100, 100}, "btn_close");
     popup->_popupRating = dialog;
   });
 }

@@ -316,7 +316,7 @@ void BuildBoosterTab(MainScreen&, GameObject& tab) {
   page->notEnoughGemPopup = NotEnoughGemPopup::Build(&tab, "notEnoughGemPopup", {0, -100})->gameObject();
 }
 
-void BuildHomeEntries(MainScreen& menu, GameObject& home, GameObject& root) {
+void BuildHomeEntries(MainScreen& menu, GameObject& home) {
   const std::array<std::tuple<const char*, const char*, EPopup, Vec2>, 10> buttons = {{
       {"dailyGiftBtn", "Daily", EPopup::DailyGift, {-430, 420}},
       {"missionBtn", "Missions", EPopup::Mission, {-430, 250}},
@@ -329,8 +329,12 @@ void BuildHomeEntries(MainScreen& menu, GameObject& home, GameObject& root) {
       {"gemPopupBtn", "Gems", EPopup::Gem, {430, -260}},
       {"boosterPopupBtn", "Boost", EPopup::Booster, {-430, -430}},
   }};
-  for (const auto& [name, label, popup, at] : buttons)
+  int order = 0;
+  for (const auto& [name, label, popup, at] : buttons) {
     menu.listShowPopupBtn.push_back(PopupButton<ShowPopupBtn>(&home, name, label, at, popup));
+    // Under the mode chooser and the level book, which open over the page.
+    menu.listShowPopupBtn.back()->transform().SetSiblingIndex(order++);
+  }
   // The "+" beside the gem balance: the shop tab at its gem packs.
   if (menu.gemText && menu.gemText->transform().parent())
     menu.listShowPopupBtn.push_back(PopupButton<ShowPopupBtn>(menu.gemText->transform().parent()->gameObject(),
@@ -345,13 +349,15 @@ void BuildHomeEntries(MainScreen& menu, GameObject& home, GameObject& root) {
   Badge<MissionNotify>(menu, find("missionBtn"), "missionNotify");
   Badge<SpinNotify>(menu, find("spinBtn"), "spinNotify");
   // The current pack offer: the starter entry or the skin-pack entry.
-  menu.starterPack = PopupButton<ShowPopupBtn>(&root, "starterPack", "Starter", {440, 640}, EPopup::StarterPackPopup,
-                                               {170, 150}, "btn_offer")
+  menu.starterPack = PopupButton<ShowPopupBtn>(&home, "starterPack", "Starter", {430, -430},
+                                               EPopup::StarterPackPopup, {180, 150}, "btn_offer")
                          ->gameObject();
+  menu.starterPack->transform().SetSiblingIndex(order++);
   menu.timeAreaStarter = CreateRect("timeAreaStarter", menu.starterPack, {200, 50});
   Place(menu.timeAreaStarter, {0, -95});
   menu.timeRemainingStarter = Label(menu.timeAreaStarter, "timeRemainingStarter", "", {0, 0}, 30, {200, 50});
-  Button* skinEntry = popup_kit::Button(&root, "skinButtonPack", "Skin pack", {440, 640}, {170, 150}, "btn_offer");
+  Button* skinEntry = popup_kit::Button(&home, "skinButtonPack", "Skin pack", {430, -430}, {180, 150}, "btn_offer");
+  skinEntry->transform().SetSiblingIndex(order++);
   skinEntry->onClick.AddListener([] {
     // The skin offer of the rotation, in its popup.
     ShowPopCtr* rotation = ShowPopCtr::Current();

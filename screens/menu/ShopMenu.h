@@ -10,7 +10,7 @@ namespace shop_menu {
 void BuildShopTab(MainScreen& menu, engine::GameObject& tab);
 void BuildBoosterTab(MainScreen& menu, engine::GameObject& tab);
 // The home page's shop entries: popup buttons, offer entries and badges.
-void BuildHomeEntries(MainScreen& menu, engine::GameObject& home, engine::GameObject& root);
+void BuildHomeEntries(MainScreen& menu, engine::GameObject& home);
 // The shop's popup templates, the tutorial's, and what the shop asks of the menu.
 void Install();
 }  // namespace shop_menu

@@ -63,7 +63,10 @@ void PopupAgeConsent::Update() {
   const float dt = Time::deltaTime();
   _timeCountDown -= dt;
   _timeNextUpdate -= dt;
-  if (_timeNextUpdate > 0) return;
+  // A hair of slack: frame times summed in floats fall a little short of the interval.
+  constexpr float kSlack = 1e-4f;
+  if (_timeNextUpdate > kSlack) return;
+  if (_timeCountDown <= kSlack) _timeCountDown = 0;
   WriteCountDown();
   _timeNextUpdate = TimeInterval;
   if (_timeCountDown <= 0) {
