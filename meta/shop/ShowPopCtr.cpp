@@ -37,6 +37,8 @@ void ShowPopCtr::Start() {
       loginDay > 3) {
     ListPackPopShow.erase(ListPackPopShow.begin());
     if (ListPackPopShow.empty()) SetIndex(-1);
+    // The menu may already show its entry.
+    if (onChangeShowPopPack.HasSubscribers()) onChangeShowPopPack.Raise(getCurrPopShow());
   }
   if (PlayerPrefs::GetString("time_starter_pack", "").size() <= 1) StampTime();
 }

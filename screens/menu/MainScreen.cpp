@@ -201,6 +201,9 @@ void MainScreen::Awake() {
   if (closeBookBtn) closeBookBtn->onClick.AddListener([this] { CloseBook(); });
   if (fightBtn) fightBtn->onClick.AddListener([this] { OpenChooseMode(); });
   for (ShowPopupBtn* b : listShowPopupBtn) b->Initialize();
+  packChanged_ = ShowPopCtr::onChangeShowPopPack.Connect([self = Ref<MainScreen>(this)](const PackPopup*) {
+    if (self) self->RefreshPackEntries();
+  });
 }
 
 void MainScreen::Start() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
@@ -162,5 +163,6 @@ class MainScreen : public SingletonScreen<MainScreen> {
   void RefreshRemoveAds();
   static void ShowEarnEnergy();
   engine::Tween notifyDelay_;
+  engine::Connection packChanged_;
   engine::Tween tweenTab1, tweenTab2;
 };
