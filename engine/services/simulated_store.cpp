@@ -95,11 +95,11 @@ void SimulatedStore::OpenSheet(Pending& p, const std::string& sku, int quantity)
   GameObject* root = canvas->gameObject();
   DontDestroyOnLoad(root);
   ui::CreateImage("Dim", root, {0, 0}, "", {0, 0, 0, 0.7f})->GetComponent<ui::RectTransform>()->Stretch();
-  GameObject* panel = ui::CreateImage("Panel", root, {900, 640}, "panel_popup", {0.95f, 0.95f, 0.97f, 1})->gameObject();
+  GameObject* panel = ui::CreateImage("Panel", root, {900, 640}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
   auto label = [panel](const std::string& name, const std::string& text, float y, int size) {
     ui::Text* t = ui::CreateText(name, panel, text, size, {840, 90});
     t->alignment = ui::TextAnchor::MiddleCenter;
-    t->setColor({0.1f, 0.1f, 0.12f, 1});
+    t->setColor({1, 1, 1, 1});
     t->GetComponent<ui::RectTransform>()->setAnchoredPosition({0, y});
   };
   label("storeName", "Store (simulated)", 240, 40);

@@ -99,7 +99,7 @@ InappPanelBase* OfferPanel(GameObject* parent, const std::string& skuId, Vec2 at
     for (const PackPayout& e : offer->entries) {
       if (e.kind == PackPayout::HardCurrency) what += fmt::format("{} gems ", e.quantity);
       else if (e.kind == PackPayout::AdRemoval) what += "no ads ";
-      else if (e.kind == PackPayout::Item) what += fmt::format("{} {} ", e.quantity, e.data);
+      else if (e.kind == PackPayout::Item) what += fmt::format("{} {} ", e.quantity, e.data == "key" ? "energy" : e.data);
     }
   }
   Label(box, "gemText", what, {-80, -40}, 30, {440, 60});
