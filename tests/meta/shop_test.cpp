@@ -14,7 +14,9 @@
 #include "foundation/framework/MyFramework.h"
 #include "meta/rewards/GlobalManager.h"
 #include "meta/shop/GiftCodePopup.h"
+#include "meta/shop/PurchaseBoosterPopup.h"
 #include "meta/shop/PurchaseService.h"
+#include "sdk/analytics/AnalyticsManager.h"
 #include "meta/shop/ReceivePanel.h"
 #include "meta/shop/ShopData.h"
 #include "meta/shop/ShowPopCtr.h"
@@ -232,6 +234,45 @@ TEST_F(ShopTest, TheReceivedItemsPanelShowsOnlyTheLayoutsOfItsKind) {
   panel->ShowGiftCode(1, 0, 0, 0, 0, false, TypePanel::SUPPORTVIP);
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   for (ReceiveBase* r : panel->receives) EXPECT_FALSE(r->gameObject()->activeSelf()) << "no layout of that kind";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, ABoosterPurchaseLogsBothEventsPaysAtOnceAndTooFewGemsLogsOnlyTheClick) {
+  auto* go = engine::GameObject::Create("page");
+  go->SetActive(false);
+  auto* page = go->AddComponent<PurchaseBoosterPopup>();
+  for (int i = 0; i < 4; ++i)
+    page->itemBoosters.push_back(engine::GameObject::Create("slot", go)->AddComponent<ItemBooster>());
+  go->SetActive(true);
+  engine::World::Get().StepFrame(0.02f);
+  ASSERT_NE(page->currentBoostItem, nullptr);
+  page->PlusBooster();
+  page->PlusBooster();
+  AnalyticsManager::ClearLogged();
+  GameRes::AddRes(RES_type::GEM, 29);
+  page->PurchaseItem();
+  EXPECT_EQ(AnalyticsManager::Count("booster_buy_click"), 1);
+  EXPECT_EQ(AnalyticsManager::Count("booster_buy_success"), 0);
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 29);
+  GameRes::AddRes(RES_type::GEM, 1);
+  page->PurchaseItem();
+  EXPECT_EQ(AnalyticsManager::Count("booster_buy_success"), 1);
+  const auto& last = AnalyticsManager::logged().back();
+  EXPECT_EQ(last.params.at("name"), "burnbosses");
+  EXPECT_EQ(last.params.at("level_id"), "001");
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 0);
+  EXPECT_EQ(GameData::GetBoosterItemNumber(EBoostItem::BurnBosses), 3) << "stored before the machine runs";
+  EXPECT_EQ(GameData::GetMissionProgress(EMission::UseGem), 30);
+  EXPECT_TRUE(page->running());
+  page->PurchaseItem();
+  EXPECT_EQ(GameData::GetBoosterItemNumber(EBoostItem::BurnBosses), 3) << "no second purchase while it runs";
+  // Switched away and back in the middle: usable again.
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_FALSE(page->running());
 }
 
 }  // namespace
