@@ -21,7 +21,11 @@
 #include "meta/shop/ReceivePanel.h"
 #include "meta/shop/ShopPanels.h"
 #include "meta/shop/ShowPopCtr.h"
+#include "foundation/data/GameData.h"
+#include "gameplay/match/GameController.h"
 #include "screens/hud/MatchScreens.h"
+#include "screens/hud/UIInGame.h"
+#include "screens/menu/SkinShop.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/PopupButtons.h"
 
@@ -395,6 +399,18 @@ void Install() {
   NotEnoughGemPopup::openGemShop = [] { MainScreen::OpenGemShop(); };
   GiftCodePopup::hideRemoveAdsBtn = [] {
     if (MainScreen* m = MainScreen::CheckInstance(); m && m->removeAdsBtn) m->removeAdsBtn->gameObject()->SetActive(false);
+  };
+  SupportPack::afterHide = [] {
+    auto* gc = GameController::Instance();
+    if (!gc || !gc->isShowTryAfterShowSupport) return;
+    gc->isShowTryAfterShowSupport = false;
+    if (!GameData::GetLockSkinList().empty()) {
+      if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<TrySkinPopup>();
+    } else {
+      gc->DelayCallBack(0.5f, [] {
+        if (UIInGame* ui = UIInGame::Instance()) ui->OpenDoor();
+      });
+    }
   };
   SkinPack::setMenuPreview = [](int skin) {
     if (MainScreen* m = MainScreen::CheckInstance()) m->SetSkinPreview(skin);

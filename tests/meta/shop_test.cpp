@@ -13,7 +13,10 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/MyFramework.h"
 #include "meta/rewards/GlobalManager.h"
+#include "engine/ui/ui_factory.h"
+#include "meta/shop/BoosterButtons.h"
 #include "meta/shop/GiftCodePopup.h"
+#include "meta/shop/NotEnoughGemPopup.h"
 #include "meta/shop/PurchaseBoosterPopup.h"
 #include "meta/shop/PurchaseService.h"
 #include "sdk/analytics/AnalyticsManager.h"
@@ -273,6 +276,31 @@ TEST_F(ShopTest, ABoosterPurchaseLogsBothEventsPaysAtOnceAndTooFewGemsLogsOnlyTh
   go->SetActive(false);
   go->SetActive(true);
   EXPECT_FALSE(page->running());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, TheOlderBoosterButtonsBuyOneAtItsPriceOrShowTheShortfall) {
+  auto* root = engine::GameObject::Create("root");
+  NotEnoughGemPopup* panel = NotEnoughGemPopup::Build(root, "notEnoughGemPopup", {0, 0});
+  auto* go = engine::ui::CreateButton("buy", root, {100, 100})->gameObject();
+  auto* buy = go->AddComponent<PurchaseItemButton>();
+  buy->choseBoostItem = EBoostItem::StunBosses;  // 12 gems
+  buy->notEnoughGemPopup = panel;
+  buy->numTxt = engine::ui::CreateText("num", go, "");
+  engine::World::Get().StepFrame(0.02f);
+  GameRes::AddRes(RES_type::GEM, 20);
+  buy->PurchaseItem();
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 8);
+  EXPECT_EQ(GameData::GetBoosterItemNumber(EBoostItem::StunBosses), 1);
+  EXPECT_EQ(buy->numTxt->text(), "1");
+  EXPECT_EQ(GameData::GetMissionProgress(EMission::UseGem), 12);
+  buy->PurchaseItem();
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_EQ(panel->txtGem->text(), "4") << "12 - 8 missing";
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 8) << "nothing spent";
 }
 
 }  // namespace
