@@ -171,12 +171,14 @@ void InappPanelBase::OnClickBuy() {
   // A pack paid with money: its effect waits for the store's grant.
   requesting_ = true;
   if (buyBtn) buyBtn->setInteractable(false);
+  PopupManager* pm = PopupManager::Instance();
+  const bool overPop = pm && pm->isShowOverPop;
   LoadingPanel::Open();
   Ref<InappPanelBase> self(this);
   const std::string sku = skuId;
-  PurchaseService::RequestOffer(sku, [self, sku](StoreResult result) {
+  PurchaseService::RequestOffer(sku, [self, sku, overPop](StoreResult result) {
     LoadingPanel::Close();
-    if (PopupManager* m = PopupManager::Existing()) m->isShowOverPop = false;
+    if (PopupManager* m = PopupManager::Existing()) m->isShowOverPop = overPop;
     if (self) {
       self->requesting_ = false;
       if (self->buyBtn) self->buyBtn->setInteractable(true);

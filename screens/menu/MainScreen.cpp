@@ -478,8 +478,9 @@ void MainScreen::OpenSetting() {
 
 void MainScreen::CheckNewDay(bool isForce) {
   if (!isForce && !isCheckDailyGift) return;
-  // The offer rotation comes with the shop; a day without a gift opens nothing yet.
   const bool due = DailyGiftPopup::Check() == 1 && PlayerPrefsUtil::currentDayGift() <= 7;
+  if (!due)
+    if (ShowPopCtr* rotation = ShowPopCtr::Current()) rotation->checkShowPop();
   auto* gc = GameController::Instance();
   if (due && ((gc && gc->flagShowPromo != 0) || isCheckDailyGift))
     if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<DailyGiftPopup>();
