@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "meta/rewards/PopupKit.h"
+#include "meta/shop/ShopData.h"
 
 using namespace engine;
 using TypePanel = GameEnum::TypePanel;
@@ -62,13 +63,7 @@ int ReceiveSkin::SkinOfPack(const std::string& p) {
   return -1;
 }
 
-bool ReceiveSkin::SetPreview(int skinIndex) {
-  if (!skin || !DataManager::IsLoaded()) return false;
-  const auto& skins = DataManager::Assets().skinDataSO;
-  if (!skins || skinIndex < 0 || skinIndex >= static_cast<int>(skins->listSkin.size())) return false;
-  skin->setSprite(skins->listSkin[static_cast<size_t>(skinIndex)]._sprite);
-  return true;
-}
+bool ReceiveSkin::SetPreview(int skinIndex) { return ShowSkinPicture(skin, skinIndex); }
 
 void ReceiveSkin::ChangeText(const std::string& packName, const std::string& gem, const std::string& ticket,
                              const std::string& booster, const std::string& energy) {
@@ -115,21 +110,20 @@ void ReceivePanel::Hide() { gameObject()->SetActive(false); }
 void ReceivePanel::ShowReceivePanel(const std::string& packName, const std::string& gemText,
                                     const std::string& ticketText, const std::string& boosterText,
                                     const std::string& energyText, TypePanel typePanel) {
-  gameObject()->SetActive(true);
-  UIAnimation::ScaleChildsAnim(transform(), 0);
-  for (ReceiveBase* r : receives) {
-    r->gameObject()->SetActive(r->typePanel == typePanel);
-    if (r->typePanel == typePanel) r->ChangeText(packName, gemText, ticketText, boosterText, energyText);
-  }
+  ShowLayouts(typePanel, [&](ReceiveBase& r) { r.ChangeText(packName, gemText, ticketText, boosterText, energyText); });
 }
 
 void ReceivePanel::ShowGiftCode(int gem, int ticket, int booster, int energy, int skinId, bool isRemoveAds,
                                 TypePanel typePanel) {
+  ShowLayouts(typePanel, [&](ReceiveBase& r) { r.ChangeTextGiftCode(gem, ticket, booster, energy, skinId, isRemoveAds); });
+}
+
+void ReceivePanel::ShowLayouts(TypePanel typePanel, const std::function<void(ReceiveBase&)>& fill) {
   gameObject()->SetActive(true);
   UIAnimation::ScaleChildsAnim(transform(), 0);
   for (ReceiveBase* r : receives) {
     r->gameObject()->SetActive(r->typePanel == typePanel);
-    if (r->typePanel == typePanel) r->ChangeTextGiftCode(gem, ticket, booster, energy, skinId, isRemoveAds);
+    if (r->typePanel == typePanel) fill(*r);
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,4 +74,8 @@ class ReceivePanel : public engine::Component {
 
   // The panel with its four layouts, hidden, under `parent`.
   static ReceivePanel* Build(engine::GameObject* parent);
+
+ private:
+  // Shows the panel with the layouts of that kind, each filled by `fill`.
+  void ShowLayouts(GameEnum::TypePanel typePanel, const std::function<void(ReceiveBase&)>& fill);
 };

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
+#include "foundation/data/DataManager.h"
 
 using engine::DataReader;
 
@@ -51,6 +52,14 @@ PackConfig ReadPack(const DataReader& r, const std::string& keyField) {
 }
 
 }  // namespace
+
+bool ShowSkinPicture(engine::ui::Image* image, int skinIndex) {
+  if (!image || !DataManager::IsLoaded()) return false;
+  const auto& skins = DataManager::Assets().skinDataSO;
+  if (!skins || skinIndex < 0 || skinIndex >= static_cast<int>(skins->listSkin.size())) return false;
+  image->setSprite(skins->listSkin[static_cast<size_t>(skinIndex)]._sprite);
+  return true;
+}
 
 void PackPopup::setBuy() const { engine::PlayerPrefs::SetInt("mem_pop_buy_" + skuid, 1); }
 int PackPopup::getStatusShow() const { return engine::PlayerPrefs::GetInt("mem_pop_buy_" + skuid, 0); }

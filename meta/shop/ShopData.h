@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/graphic.h"
 #include "meta/rewards/RewardTypes.h"
 
 // One entry of the offer rotation (a skin pack or the starter pack).
@@ -27,6 +28,10 @@ struct PackConfig {
   std::string price;
   std::vector<PackPayout> entries;
 };
+
+// The picture of a skin by its index (ESkinType); false (the image unchanged) when the
+// skin table has no such row.
+bool ShowSkinPicture(engine::ui::Image* image, int skinIndex);
 
 class ShopData {
  public:

@@ -224,12 +224,7 @@ void InappPanelSkinPack::SetDisplay() {
     if (p.skuid == skuId) SetSkinPreview(p.index);
 }
 
-void InappPanelSkinPack::SetSkinPreview(int skinType) {
-  if (!skin) return;
-  const auto& skins = DataManager::Assets().skinDataSO;
-  if (skins && skinType >= 0 && skinType < static_cast<int>(skins->listSkin.size()))
-    skin->setSprite(skins->listSkin[static_cast<size_t>(skinType)]._sprite);
-}
+void InappPanelSkinPack::SetSkinPreview(int skinType) { ShowSkinPicture(skin, skinType); }
 
 // ---------------------------------------------------------------- shop tab
 

@@ -248,12 +248,7 @@ void MainScreen::Update() {
   if (timeRemainingStarter) timeRemainingStarter->setText(rotation->txtPackShow);
 }
 
-void MainScreen::SetSkinPreview(int skinType) {
-  if (!skin) return;
-  const auto& skins = DataManager::Assets().skinDataSO;
-  if (skins && skinType >= 0 && skinType < static_cast<int>(skins->listSkin.size()))
-    skin->setSprite(skins->listSkin[static_cast<size_t>(skinType)]._sprite);
-}
+void MainScreen::SetSkinPreview(int skinType) { ShowSkinPicture(skin, skinType); }
 
 void MainScreen::RefreshShopAfterGrant() {
   RefreshRemoveAds();

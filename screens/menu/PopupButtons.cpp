@@ -46,16 +46,7 @@ void ShowPopupBtn::OnClick() {
   if (!pm) return;
   switch (popup) {
     case EPopup::EarnEnergyAds: Open<EarnEnergyPopup>(*pm); break;
-    case EPopup::GemShop:
-      if (MainScreen* m = MainScreen::CheckInstance()) {
-        if (m->bottomMainCtrl && !m->bottomMainCtrl->bottomMainBtns.empty())
-          m->bottomMainCtrl->bottomMainBtns[0]->Selected();
-        m->onClickTab(0);
-        if (GameObject* shop = m->GetTabs(0))
-          if (auto* gems = shop->GetComponentInChildren<GemShopPopup>(true)) gems->ScrollToGem();
-      }
-      pm->ForceHideAll();
-      break;
+    case EPopup::GemShop: MainScreen::OpenGemShop(); break;
     case EPopup::TicketShop: Open<TicketPopup>(*pm); break;
     case EPopup::Spin: Open<SpinPopup>(*pm, "btn_spin_click"); break;
     case EPopup::EeanGemAds: Open<EarnGemPopup>(*pm); break;
