@@ -18,6 +18,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/services/ad_mediation_client.h"
 #include "engine/services/simulated_ad_network.h"
+#include "engine/services/simulated_services.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -28,6 +29,7 @@
 #include "foundation/framework/ScreenManager.h"
 #include "gameplay/match/GameController.h"
 #include "app/Simulation.h"
+#include "sdk/config/RemoteConfigManager.h"
 
 using engine::GameObject;
 
@@ -160,7 +162,8 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
-      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"store", {1, 2}}, {"type", {1, 2}}};
+      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"store", {1, 2}}, {"type", {1, 2}},
+      {"remote", {2, 64}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -381,6 +384,24 @@ bool ScriptDriver::Run(Step& step) {
     }
     manual->ShiftWallClock(*at - manual->UnixSeconds());
     out_ << "clock " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "remote") {
+    // A value the simulated remote-config server sends, as a real one would: it reaches
+    // the game through the start-up fetch, so it must come before that fetch ends.
+    auto service = std::dynamic_pointer_cast<engine::SimulatedAnalyticsService>(engine::RemoteConfigClient::Get());
+    if (!service || RemoteConfigManager::IsInitialized().has_value()) {
+      Fail(step, service ? fmt::format("remote {}: must come before the start-up fetch has ended (put it before "
+                                       "the first wait)",
+                                       arg)
+                         : std::string("remote needs the simulated remote-config service"));
+      return true;
+    }
+    std::string v = step.args[1];
+    for (size_t i = 2; i < step.args.size(); ++i) v += " " + step.args[i];
+    service->SetServerValue(arg, v);
+    out_ << "remote " << arg << "=" << v << std::endl;
     return true;
   }
 

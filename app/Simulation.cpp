@@ -1,5 +1,9 @@
 #include "app/Simulation.h"
 
+#include "engine/services/ad_mediation_client.h"
+#include "engine/services/analytics_clients.h"
+#include "sdk/config/TavrikSDK.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -308,6 +312,11 @@ int RunSimulation(const SimOptions& request, std::ostream& out) {
   engine::Random::Seed(request.seed);
   match_screens::Reset();
 
+  // The SDK runs beside the match as in the game, so the run leaves its analytics; its
+  // simulated services start afresh with the world (a reset drops their frame hooks).
+  engine::ResetServiceClients();
+  engine::AdMediationClient::Install(nullptr);
+  TavrikSDK::Build();
   match_runner::StartHeadlessMatch(request.mode, request.level);
   auto* pilot = engine::GameObject::Create("SimPilot")->AddComponent<Pilot>();
   engine::Ref<Pilot> pilotRef(pilot);

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/services/simulated_services.h"
 #include "engine/ui/ui_system.h"
 #include "engine/services/ad_view_drawing.h"
 #include "foundation/data/DataManager.h"
@@ -38,6 +39,17 @@ engine::Task DemoAds() {
   AdsManager::ShowBanner("main");
 }
 
+// The simulated outside services' settings (the remote document's URL among them).
+void InstallServiceSettings() {
+  auto j = engine::Resources::LoadJson("sdk/analytics_service");
+  if (!j) return;
+  try {
+    engine::InstallSimulatedAnalytics(engine::SimulatedAnalyticsScript::FromJson(*j));
+  } catch (const std::exception& e) {
+    engine::Log::Error("game: sdk/analytics_service: {}; the services' defaults are used", e.what());
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -65,6 +77,7 @@ int Boot(const Options& opt) {
   engine::ui::Install();
   RegisterFrameworkTemplates();
   match_screens::InstallHud();
+  InstallServiceSettings();
   // The SDK's managers keep themselves across every scene load from here on.
   TavrikSDK::Build();
   if (opt.match) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/guarded.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -67,7 +68,8 @@ void World::RunFrame() {
   lastFrameReal_ = now;
   Time::unscaledDelta_ = static_cast<float>(unscaled);
   float clamped = std::min(static_cast<float>(unscaled), Time::kMaxDelta);
-  Time::delta_ = clamped * Time::timeScale_;
+  // A paused app (in the background, or under a full-screen ad) runs no game time.
+  Time::delta_ = Application::isPaused() ? 0.0f : clamped * Time::timeScale_;
   Time::time_ += Time::delta_;
   Time::unscaledTime_ += Time::unscaledDelta_;
   ++Time::frameCount_;

@@ -6,17 +6,14 @@
 #include <mutex>
 
 namespace engine {
-namespace {
 
-void GlobalInit() {
+void HttpGlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-}  // namespace
-
 std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, const HttpOptions& options) {
-  GlobalInit();
+  HttpGlobalInit();
   std::shared_ptr<HttpRequest> r(new HttpRequest());
   r->maxBody_ = options.maxBodyBytes;
   CURL* easy = curl_easy_init();

@@ -13,6 +13,11 @@ struct HttpOptions {
   size_t maxBodyBytes = 16u << 20;
 };
 
+// Starts libcurl (and the TLS library under it) once. Its first call belongs on the main
+// thread: the TLS library ties start-up state to the thread that starts it, and a worker
+// that ends takes that state with it unreleased.
+void HttpGlobalInit();
+
 // One HTTP(S) GET over libcurl, advanced without blocking by Poll() (once per frame from
 // a task). Only http and https are spoken, redirects included; a status outside 2xx is a
 // failure, so error pages are never taken for content.

@@ -1,5 +1,6 @@
 #include "engine/resources/resources.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,12 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
   }
   return std::nullopt;
 }
+
+namespace {
+std::atomic<int> gUnloadRequests{0};
+}
+void Resources::UnloadUnusedAssets() { ++gUnloadRequests; }
+int Resources::UnloadRequests() { return gUnloadRequests.load(); }
 
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) {
   auto text = LoadText(name);

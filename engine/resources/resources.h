@@ -20,6 +20,10 @@ class Resources {
   static std::optional<std::string> LoadText(const std::string& name);
   // Missing or unparsable: none, with an error line naming the file.
   static std::optional<nlohmann::json> LoadJson(const std::string& name);
+  // Assets are read on demand and kept by their users: releasing the ones nobody
+  // holds is only counted, so a caller's request can be checked.
+  static void UnloadUnusedAssets();
+  static int UnloadRequests();
 };
 
 // Raised while decoding a data asset; the message names the file and the field.

@@ -50,16 +50,22 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkScript script)
     Schedule(std::move(e));
   }
   worker_ = std::thread([this] { WorkerLoop(); });
-  hook_ = World::Get().ConnectPhaseHook(FramePhase::Input, [this] { Tick(Time::realtimeSinceStartup()); });
+  // Handed over after the frame's updates and tasks, delivered while the rest of the
+  // frame runs, and all in by the frame's end: what a notification posts to the main
+  // thread runs in the next frame, every run alike.
+  hook_ = World::Get().ConnectPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
+  flushHook_ = World::Get().ConnectPhaseHook(FramePhase::EndOfFrame, [this] { WaitDelivered(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
   hook_.Disconnect();
+  flushHook_.Disconnect();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   workerCv_.notify_all();
+  doneCv_.notify_all();
   if (worker_.joinable()) {
     if (worker_.get_id() == std::this_thread::get_id()) {
       worker_.detach();  // dropped from inside one of its own notifications
@@ -243,7 +249,9 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& adUnitId, cons
   if (s.reportsRevenue) at(Step::RevenuePaid, t);
   if (s.clickAfter >= 0) at(Step::Clicked, t + s.clickAfter);
   const double close = t + s.closeAfter;
-  if (format == AdFormat::Rewarded && s.rewardAfterClose) at(Step::RewardReceived, std::max(t, close + *s.rewardAfterClose));
+  if (format == AdFormat::Rewarded && s.rewardAfterClose)
+    for (int i = 0; i <= std::max(0, s.rewardRepeats); ++i)
+      at(Step::RewardReceived, std::max(t, close + *s.rewardAfterClose) + 0.1 * i);
   if (s.reportsHidden) at(Step::Hidden, close);
   at(Step::AppResume, close);
 }
@@ -374,6 +382,29 @@ void SimulatedAdNetwork::Inject(AdFormat format, const std::string& adUnitId, Si
   Schedule(std::move(e));
 }
 
+void SimulatedAdNetwork::SendReward(const std::string& adUnitId, int64_t show, double delay) {
+  std::lock_guard lock(mutex_);
+  const FullscreenState& st = fullscreen_[Key(AdFormat::Rewarded, adUnitId)];
+  Event e;
+  e.step = Step::RewardReceived;
+  e.format = AdFormat::Rewarded;
+  e.id = adUnitId;
+  e.showSerial = show > 0 ? show : st.showSerial;
+  e.due = now_ + std::max(0.0, delay);
+  Schedule(std::move(e));
+}
+
+void SimulatedAdNetwork::WaitDelivered() {
+  std::unique_lock lock(mutex_);
+  if (std::this_thread::get_id() == worker_.get_id()) return;
+  doneCv_.wait(lock, [&] { return stop_ || (inbox_.empty() && !delivering_); });
+}
+
+size_t SimulatedAdNetwork::Undelivered() const {
+  std::lock_guard lock(mutex_);
+  return inbox_.size() + (delivering_ ? 1 : 0);
+}
+
 std::vector<SimulatedShowRecord> SimulatedAdNetwork::Shows() const {
   std::lock_guard lock(mutex_);
   return shows_;
@@ -481,8 +512,8 @@ bool SimulatedAdNetwork::Apply(Event& e) {
     return true;
   }
   // Reports of a show that a later show of the unit replaced never come: the network
-  // let go of that ad.
-  if (e.showSerial >= 0 && e.showSerial != st.showSerial) return false;
+  // let go of that ad. Its reward may still come, late, as a real network's may.
+  if (e.showSerial >= 0 && e.showSerial != st.showSerial && e.step != Step::RewardReceived) return false;
   auto& idx = showIndex_[Key(e.format, e.id)];
   if (e.showSerial >= 1 && static_cast<size_t>(e.showSerial) <= idx.size()) {
     SimulatedShowRecord& rec = shows_[idx[static_cast<size_t>(e.showSerial - 1)]];
@@ -528,19 +559,19 @@ void SimulatedAdNetwork::Tick(double now) {
       lock.lock();
       continue;
     }
-    inbox_ = std::move(e);
+    inbox_.push_back(std::move(e));
     workerCv_.notify_one();
-    doneCv_.wait(lock, [&] { return !inbox_ && !delivering_; });
   }
 }
 
 void SimulatedAdNetwork::WorkerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    workerCv_.wait(lock, [&] { return stop_ || inbox_.has_value(); });
-    if (inbox_) {
-      Event e = std::move(*inbox_);
-      inbox_.reset();
+    workerCv_.wait(lock, [&] { return stop_ || !inbox_.empty(); });
+    if (stop_) return;
+    if (!inbox_.empty()) {
+      Event e = std::move(inbox_.front());
+      inbox_.pop_front();
       delivering_ = true;
       std::vector<Subscriber> subscribers = subscribers_;
       AdInfo info = InfoFor(e);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <deque>
 #include <queue>
 #include <random>
 #include <set>
@@ -38,6 +39,7 @@ struct SimulatedAdUnitScript {
   double closeAfter = 5.0;     // from displayed to the user's close
   bool reportsHidden = true;   // false: the user leaves the ad, but hidden is never reported
   std::optional<double> rewardAfterClose = -1.0;  // rewarded: seconds after the close (negative: before); none: never
+  int rewardRepeats = 0;       // rewarded: the reward comes this many more times, each 0.1 s later
   double clickAfter = -1;      // seconds after displayed; negative: no click
   bool reportsRevenue = true;
   double revenue = 0.0005;
@@ -102,10 +104,13 @@ struct SimulatedViewState {
 // A mediation client of our own that behaves as a real one does: it answers on its own
 // worker thread, pauses the app while a full-screen ad is up, and follows a script per
 // unit. Each frame (the engine's input phase) it hands every notification that has
-// come due to its worker and waits until the worker has delivered it, so a run is
-// deterministic while the hand-over to the main thread is real. The frame hook is the
-// world's: make the client after World::Reset (which drops hooks). The game loop must
-// keep running frames while the app is paused, since the resume comes from that hook.
+// come due to its worker and goes on: the worker delivers them, in order, while the
+// main thread runs its frame, as a real network's thread would. What is due when is
+// set by the script on the engine's real time, so the notifications and their order
+// repeat from run to run; only the frame in which the game sees each one may differ.
+// The frame hook is the world's: make the client after World::Reset (which drops
+// hooks). The game loop must keep running frames while the app is paused, since the
+// resume comes from that hook.
 class SimulatedAdNetwork final : public AdMediationClient {
  public:
   explicit SimulatedAdNetwork(SimulatedAdNetworkScript script = {});
@@ -138,14 +143,22 @@ class SimulatedAdNetwork final : public AdMediationClient {
   void StartViewAutoRefresh(AdFormat format, const std::string& adUnitId) override;
   void StopViewAutoRefresh(AdFormat format, const std::string& adUnitId) override;
 
-  // Delivers what has come due by `now` (seconds of real time since start). The frame
-  // hook calls it; tests may too.
+  // Hands what has come due by `now` (seconds of real time since start) to the worker,
+  // which delivers it while the caller goes on. The frame hook calls it; tests may too.
   void Tick(double now);
+  // Returns once the worker has delivered everything handed to it (the end-of-frame
+  // hook calls it).
+  void WaitDelivered();
 
   // Script changes from tests take effect for the next load or show of the unit.
   void SetUnitScript(const std::string& adUnitId, SimulatedAdUnitScript script);
   void SetDefaultScript(SimulatedAdUnitScript script);
   void Inject(AdFormat format, const std::string& adUnitId, SimulatedNotification kind, double delay = 0);
+  // A reward for the show-th show of a rewarded unit (1 = its first; 0 = its latest),
+  // `delay` seconds from now: late, repeated, or for a show a later one replaced.
+  void SendReward(const std::string& adUnitId, int64_t show = 0, double delay = 0);
+  // Notifications handed to the worker and not delivered yet.
+  size_t Undelivered() const;
 
   std::vector<SimulatedShowRecord> Shows() const;
   std::optional<SimulatedViewState> View(AdFormat format, const std::string& adUnitId) const;
@@ -220,7 +233,7 @@ class SimulatedAdNetwork final : public AdMediationClient {
   SimulatedAdNetworkScript script_;
   std::mt19937_64 rng_;
   std::priority_queue<Event, std::vector<Event>, Later> timeline_;
-  std::optional<Event> inbox_;
+  std::deque<Event> inbox_;  // due, handed to the worker, not delivered yet
   bool delivering_ = false;
   bool stop_ = false;
   double now_ = 0;
@@ -237,6 +250,7 @@ class SimulatedAdNetwork final : public AdMediationClient {
   std::vector<SimulatedShowRecord> shows_;
   std::map<std::string, std::vector<size_t>> showIndex_;  // Key -> indices in shows_ by serial - 1
   Connection hook_;
+  Connection flushHook_;
   std::thread worker_;
 };
 

@@ -92,6 +92,7 @@ SimulatedAdUnitScript ParseUnit(const json& j, SimulatedAdUnitScript u) {
     if (j["reward_after_close"].is_null()) u.rewardAfterClose.reset();
     else u.rewardAfterClose = Number(j, "reward_after_close", 0);
   }
+  if (j.contains("reward_repeats")) u.rewardRepeats = static_cast<int>(NonNegative(j, "reward_repeats", 0));
   u.clickAfter = Number(j, "click_after", u.clickAfter);
   u.reportsRevenue = Flag(j, "reports_revenue", u.reportsRevenue);
   u.revenue = Number(j, "revenue", u.revenue);

@@ -77,6 +77,7 @@ void GameController::Awake() {
   }
   currSkin = records::ChoseSkin();
   if (records::IsFirstOpen()) records::AddTicket(1);
+  TrackingData::SetGame(MatchTrackingGame());
 }
 
 void GameController::Start() {
@@ -123,10 +124,8 @@ engine::Task GameController::LoadGame() {
   lastLoadOk_ = false;
 
   // First step: analytics, state, music and the map.
-  int trackedLevel = records::GetLevel(MatchTracking::GetLevelType(gameMode));
-  MatchTracking::LogEvent("level_start",
-                          {{"level_id", MatchTracking::FormatLevel(trackedLevel)}, {"game_mode", MatchTracking::ModeName(gameMode)}});
-  MatchTracking::ResetTracking();
+  TrackingData::LogEvent(TrackingData::GamePlay::LevelStart, TrackingData::LevelParams());
+  TrackingData::ResetTracking();
   ShowTut(3);
   listBoss.clear();
   gameState = GameState::InGame;
@@ -401,16 +400,12 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
 }
 
 void GameController::TrackingLevelEnd(int status) {
-  auto* gc = Instance();
-  GameMode mode = gc ? gc->gameMode : GameMode::Survivor;
-  std::map<std::string, std::string> params{
-      {"level_id", MatchTracking::FormatLevel(records::GetLevel(MatchTracking::GetLevelType(mode)))},
-      {"game_mode", MatchTracking::ModeName(mode)},
-      {"duration", std::to_string(MatchTracking::TimePlay())}};
-  if (status == 0) MatchTracking::LogEvent("level_win", params);
-  else if (status == 1) MatchTracking::LogEvent("level_lose", params);
-  params["status"] = status == 0 ? "win" : (status == 1 ? "lose" : "quit");
-  MatchTracking::LogEvent("level_end", params);
+  EventParams params = TrackingData::LevelParams();
+  params.Set("duration", std::to_string(TrackingData::TimePlay()));
+  if (status == 0) TrackingData::LogEvent(TrackingData::GamePlay::LevelWin, params);
+  else if (status == 1) TrackingData::LogEvent(TrackingData::GamePlay::LevelLose, params);
+  params.Set(TrackingData::Params::Status, status == 0 ? "win" : (status == 1 ? "lose" : "quit"));
+  TrackingData::LogEvent(TrackingData::GamePlay::LevelEnd, params);
 }
 
 // ---------------------------------------------------------------- rooms

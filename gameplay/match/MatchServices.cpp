@@ -1,44 +1,34 @@
 #include "gameplay/match/MatchServices.h"
 
-#include <cctype>
-
-#include <fmt/format.h>
-
-#include "engine/core/log.h"
-#include "engine/core/time.h"
-
-namespace {
-float gTrackingStart = 0;
-}
-
-std::string MatchTracking::FormatLevel(int level) { return fmt::format("{:03d}", level); }
-
-Level_type MatchTracking::GetLevelType(GameEnum::GameMode mode) {
-  switch (mode) {
-    case GameEnum::GameMode::PKMode: return Level_type::PKMode;
-    case GameEnum::GameMode::Challenge: return Level_type::Common;
-    default: return Level_type::Normal;
-  }
-}
-
-void MatchTracking::ResetTracking() { gTrackingStart = engine::Time::time(); }
-
-int MatchTracking::TimePlay() { return static_cast<int>(engine::Time::time() - gTrackingStart); }
-
-std::string MatchTracking::ModeName(GameEnum::GameMode mode) {
-  std::string s = EnumName(mode);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return "mode_" + s;
-}
-
-void MatchTracking::LogEvent(const std::string& name, const std::map<std::string, std::string>& params) {
-  std::string text = name;
-  for (const auto& [k, v] : params) text += fmt::format(" {}={}", k, v);
-  engine::Log::Info("analytics: {}", text);
-  logged.push_back({name, params});
-}
+#include "foundation/data/GameEnum.h"
+#include "gameplay/match/GameController.h"
+#include "gameplay/match/MatchRecords.h"
+#include "sdk/ads/AdsManager.h"
 
 void MatchAds::ShowInterstitial(const std::string& placement, std::function<void()> callback) {
   requested.push_back(placement);
-  if (callback) callback();
+  AdsManager::ShowInterstitial(placement, nullptr, 0, [callback = std::move(callback)](AdShowStatus) {
+    if (callback) callback();
+  });
+}
+
+namespace {
+class MatchGame final : public TrackingData::Game {
+ public:
+  int CurrentTrackedLevel() const override {
+    return records::GetLevel(TrackingData::GetLevelType<Level_type>(Mode()));
+  }
+  std::string CurrentModeName() const override { return EnumName(Mode()); }
+
+ private:
+  static GameEnum::GameMode Mode() {
+    auto* gc = GameController::Instance();
+    return gc ? gc->gameMode : GameEnum::GameMode::Survivor;
+  }
+};
+}  // namespace
+
+std::shared_ptr<const TrackingData::Game> MatchTrackingGame() {
+  static auto game = std::make_shared<const MatchGame>();
+  return game;
 }

@@ -5,6 +5,7 @@
 #include "gameplay/match/MatchHud.h"
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/TimeCtr.h"
+#include "sdk/config/RemoteConfigManager.h"
 
 namespace match_start {
 
@@ -19,7 +20,9 @@ void ShowMatchScreen() {
     gc->listIDBoss = gc->levelData->RandIDBoss();
   }
   if (auto* tc = engine::FindObjectOfType<TimeCtr>()) tc->Initialize(row->timeRequire);
-  MatchHud::Get().SetInGameAdsGuard(records::GetInt("cf_show_ads_ingame", 1) == 0);
+  // A remote value, when there is one, steers the guard; else the stored setting.
+  MatchHud::Get().SetInGameAdsGuard(
+      RemoteConfigManager::GetLong("cf_show_ads_ingame", records::GetInt("cf_show_ads_ingame", 1)) == 0);
 }
 
 }  // namespace match_start

@@ -12,7 +12,7 @@
 #include "foundation/framework/UIAnimation.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -87,7 +87,7 @@ void MissionItemUI::Go() {
   if (!mission) return;
   std::string name = mission->description;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  AnalyticsManager::LogEvent("mission_go_click", {{"name", name}});
+  TrackingData::LogEvent(TrackingData::UIHome::MissionGoClick, EventParams{{TrackingData::Params::Name, name}});
   if (missionPanel) missionPanel->Hide();
   MenuHooks::OpenBook();
 }

@@ -14,7 +14,7 @@
 #include "meta/rewards/PopupKit.h"
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -196,7 +196,7 @@ void WatchAdsGemButton::OnClick() {
 }
 
 void WatchAdsGemButton::WatchAds() {
-  AnalyticsManager::LogEvent("btn_rewards_click");
+  TrackingData::LogEvent(TrackingData::UIHome::BtnRewardsClick);
   AdsManager::ShowRewarded("gem_home", [](AdShowStatus status, bool earned) {
     if (!Paid(status, earned)) return;
     earning::CountAdWatched();

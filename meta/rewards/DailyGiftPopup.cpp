@@ -19,7 +19,7 @@
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -155,7 +155,7 @@ void DailyGiftPopup::TakeAmounts(int factor) {
 void DailyGiftPopup::ClaimFree() {
   if (!CanClaim()) return;
   AudioManager::Play("ui_receive");
-  AnalyticsManager::LogEvent("daily_gift_claimed", {{"status", "free"}});
+  TrackingData::LogEvent(TrackingData::UIHome::DailyGiftClaimed, EventParams{{TrackingData::Params::Status, "free"}});
   TakeAmounts(1);
   Grant();
   SetClaimButtons();
@@ -178,7 +178,7 @@ void DailyGiftPopup::ClaimByAd() {
     self->TakeAmounts(2);
     self->Grant();
     self->SetClaimButtons();
-    AnalyticsManager::LogEvent("daily_gift_claimed", {{"status", "ads"}});
+    TrackingData::LogEvent(TrackingData::UIHome::DailyGiftClaimed, EventParams{{TrackingData::Params::Status, "ads"}});
   });
 }
 

@@ -16,7 +16,7 @@
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
 #include "meta/shop/ShopPanels.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 
@@ -164,16 +164,16 @@ void PurchaseBoosterPopup::MinusBooster() {
 
 void PurchaseBoosterPopup::PurchaseItem() {
   if (!currentBoostItem || running_) return;
-  const AnalyticsManager::Params params = {
-      {"name", Lower(EnumName(static_cast<EBoostItem>(currentBoosterIndex)))},
-      {"level_id", fmt::format("{:03d}", GameRes::GetLevel(Level_type::Normal))}};
-  AnalyticsManager::LogEvent("booster_buy_click", params, true);
+  const EventParams params = {
+      {TrackingData::Params::Name, Lower(EnumName(static_cast<EBoostItem>(currentBoosterIndex)))},
+      {TrackingData::Params::LevelId, TrackingData::FormatLevel(GameRes::GetLevel(Level_type::Normal))}};
+  TrackingData::LogEvent(TrackingData::UIBooster::BoosterBuyClick, params);
   const int cost = UnitPrice() * currentBoosterNumber;
   if (GameRes::getRes(RES_type::GEM) < cost) {
     if (notEnoughGemPopup) notEnoughGemPopup->SetActive(true);
     return;
   }
-  AnalyticsManager::LogEvent("booster_buy_success", params, true);
+  TrackingData::LogEvent(TrackingData::UIBooster::BoosterBuySuccess, params);
   GameRes::AddRes(RES_type::GEM, -cost, "gem_buy_booster_main");
   MenuHooks::UpdateTopUI();
   GameData::AddMissionProgress(EMission::UseGem, cost);

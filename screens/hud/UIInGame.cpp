@@ -25,7 +25,7 @@
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/MenuPopups.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -171,11 +171,11 @@ void Loading::Initialize(bool showObjFiding) {
 
 void Loading::StartLoad() {
   const GameMode mode = Mode();
-  AnalyticsManager::LogEvent(
-      "ready_btn_click",
-      {{"level_id", MatchTracking::FormatLevel(GameRes::GetLevel(MatchTracking::GetLevelType(mode)))},
-       {"game_mode", MatchTracking::ModeName(mode)}},
-      true);
+  TrackingData::LogEvent(
+      TrackingData::GamePlay::ReadyBtnClick,
+      EventParams{{TrackingData::Params::LevelId,
+                   TrackingData::FormatLevel(GameRes::GetLevel(TrackingData::GetLevelType<Level_type>(mode)))},
+                  {TrackingData::Params::GameMode, TrackingData::ModeName(EnumName(mode))}});
   AudioManager::Play("start_click");
   if (mode != GameMode::Challenge)
     if (MainScreen* menu = MainScreen::CheckInstance()) menu->SubEnergy();

@@ -42,7 +42,7 @@
 #include "screens/menu/SkillTree.h"
 #include "screens/menu/SkinShop.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
 
@@ -55,8 +55,6 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 const Color kLockedMode = *ParseHexColor("B2B2B2");
 constexpr Color kSelectedTab{0.65f, 0.65f, 0.65f, 1};
-constexpr std::array<const char*, 5> kTabEvents = {"menu_shop_click", "menu_skin_click", "menu_home_click",
-                                                   "menu_booster_click", "menu_skill_click"};
 constexpr std::array<const char*, 5> kTabNames = {"Shop", "Skin", "Home", "Booster", "SkillTree"};
 
 int Energy() { return GameRes::getRes(RES_type::ENERGY); }
@@ -192,7 +190,7 @@ void MainScreen::Awake() {
   if (playBtn) playBtn->onClick.AddListener([this] { PlaySurvivor(); });
   if (survivorBtn)
     survivorBtn->onClick.AddListener([this] {
-      AnalyticsManager::LogEvent("btn_survival_click");
+      TrackingData::LogEvent(TrackingData::UIHome::BtnSurvivalClick);
       OpenBook();
     });
   if (pkModeBtn) pkModeBtn->onClick.AddListener([this] { PlayPKMode(false); });
@@ -438,8 +436,9 @@ void MainScreen::CloseBook() {
 }
 
 void MainScreen::PlaySurvivor() {
-  AnalyticsManager::LogEvent("play_btn_click",
-                             {{"level_id", MatchTracking::FormatLevel(GameRes::GetLevel(Level_type::Normal))}});
+  TrackingData::LogEvent(TrackingData::GamePlay::PlayBtnClick,
+                         EventParams{{TrackingData::Params::LevelId,
+                                      TrackingData::FormatLevel(GameRes::GetLevel(Level_type::Normal))}});
   AudioManager::Play("ClickSound");
   if (Energy() <= 0) {
     ShowEarnEnergy();
@@ -456,7 +455,7 @@ void MainScreen::PlayPKMode(bool isChallenge) {
   auto* gc = GameController::Instance();
   if (gc) gc->gameMode = isChallenge ? GameMode::Challenge : GameMode::PKMode;
   if (Energy() > 0 || isChallenge) {
-    AnalyticsManager::LogEvent(isChallenge ? "btn_challegen_click" : "btn_pvp_click");
+    TrackingData::LogEvent(isChallenge ? TrackingData::UIHome::BtnChallengeClick : TrackingData::UIHome::BtnPvpClick);
     if (gc) gc->currLevel = GameRes::GetLevel(Level_type::PKMode);
     if (auto* am = AudioManager::Instance()) am->Stop();
     AudioManager::Play("ClickSound");
@@ -511,7 +510,7 @@ void MainScreen::onClickTab(int index) {
     }
     currTab = index;
     RefreshNotify();
-    AnalyticsManager::LogEvent(kTabEvents[static_cast<size_t>(index)]);
+    TrackingData::LogEvent(TrackingData::GetTabName(index));
   }
   if (index == 2) RefreshRemoveAds();
 }

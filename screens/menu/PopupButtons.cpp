@@ -18,7 +18,7 @@
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/SkinShop.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -29,7 +29,7 @@ template <typename P>
 void Open(PopupManager& pm, const char* event = nullptr) {
   if (MainScreen* m = MainScreen::CheckInstance()) m->OnTurnOnPopup(false);
   pm.showPopup<P>();
-  if (event) AnalyticsManager::LogEvent(event);
+  if (event) TrackingData::LogEvent(event);
 }
 
 template <typename P>
@@ -48,15 +48,15 @@ void ShowPopupBtn::OnClick() {
     case EPopup::EarnEnergyAds: Open<EarnEnergyPopup>(*pm); break;
     case EPopup::GemShop: MainScreen::OpenGemShop(); break;
     case EPopup::TicketShop: Open<TicketPopup>(*pm); break;
-    case EPopup::Spin: Open<SpinPopup>(*pm, "btn_spin_click"); break;
+    case EPopup::Spin: Open<SpinPopup>(*pm, TrackingData::UIHome::BtnSpinClick); break;
     case EPopup::EeanGemAds: Open<EarnGemPopup>(*pm); break;
-    case EPopup::DailyGift: Open<DailyGiftPopup>(*pm, "btn_daily_click"); break;
+    case EPopup::DailyGift: Open<DailyGiftPopup>(*pm, TrackingData::UIHome::BtnDailyClick); break;
     case EPopup::GetBooster:
       // The in-match booster refill is the HUD's popup; the menu's buttons only ask for it.
       if (MainScreen* m = MainScreen::CheckInstance()) m->OnTurnOnPopup(false);
       if (MainScreen::showGetBooster) MainScreen::showGetBooster();
       break;
-    case EPopup::NoAds: Open<NoAdsPopup>(*pm, "btn_noad_click"); break;
+    case EPopup::NoAds: Open<NoAdsPopup>(*pm, TrackingData::UIHome::BtnNoAdClick); break;
     case EPopup::StarterPackPopup: Open<StarterPackPopup>(*pm); break;
     case EPopup::TrySkinShop: Close<TryShopSkinPopup>(*pm); break;
     case EPopup::MainPlay: Close<BasePopup>(*pm); break;
@@ -64,7 +64,7 @@ void ShowPopupBtn::OnClick() {
     case EPopup::Gem: Open<GemPopup>(*pm); break;
     case EPopup::Booster: Open<BoosterPopup>(*pm); break;
     case EPopup::Quest: Open<UIQuest>(*pm); break;
-    case EPopup::Mission: Open<MissionPanel>(*pm, "btn_mission_click"); break;
+    case EPopup::Mission: Open<MissionPanel>(*pm, TrackingData::UIHome::BtnMissionClick); break;
     default: break;
   }
 }

@@ -94,19 +94,19 @@ void PopupRating::ShowMessage(int status) {
 void PopupRating::Show(std::function<void()> onShow) {
   ResetUI();
   if (onShow) onShow();
-  AnalyticsManager::LogEvent("app_review_show", {}, false, true, false);
+  AnalyticsManager::LogFirebaseEvent("app_review_show", std::nullopt);
 }
 
 void PopupRating::SubmitRate() {
-  AnalyticsManager::Params params = {{"status", fmt::format("star_{}", _rateValue)}};
+  EventParams params = {{"status", fmt::format("star_{}", _rateValue)}};
   if (_rateValue <= 3 && _feedbackInput) {
     std::string text = _feedbackInput->text();
     const auto a = text.find_first_not_of(" \t\r\n");
     text = a == std::string::npos ? "" : text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    params["message"] = text;
+    params.Set("message", text);
   }
-  AnalyticsManager::LogEvent("app_review_submit", params, false, true, false);
+  AnalyticsManager::LogFirebaseEvent("app_review_submit", params);
   StartCoroutine(Thank());
 }
 

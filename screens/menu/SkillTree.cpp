@@ -19,7 +19,7 @@
 #include "meta/rewards/PopupKit.h"
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "screens/menu/MainScreen.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -68,11 +68,12 @@ void UpgradeButton::Upgrade() {
   if (!row) return;
   std::string name = TypeName(upgradeType);
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::map<std::string, std::string> params = {{"name", name},
-                                                     {"level_id", MatchTracking::FormatLevel(NormalLevel())}};
-  AnalyticsManager::LogEvent("skill_buy_click", params);
+  EventParams params;
+  params.Set(TrackingData::Params::Name, name);
+  params.Set(TrackingData::Params::LevelId, TrackingData::FormatLevel(NormalLevel()));
+  TrackingData::LogEvent(TrackingData::UISkillTree::SkillBuyClick, params);
   if (NotEnoughGemPopup::ShowIfShort(notEnoughPanel, row->price)) return;
-  AnalyticsManager::LogEvent("skill_buy_success", params);
+  TrackingData::LogEvent(TrackingData::UISkillTree::SkillBuySuccess, params);
   GameRes::AddRes(RES_type::GEM, -row->price, "gem_upgrade_skilltree");
   GameData::AddMissionProgress(EMission::UseGem, row->price);
   GameData::SetUpgradeButtonState(ID);

@@ -26,7 +26,7 @@
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -85,7 +85,8 @@ void ChooseSkinBtn::Initialize() {
 
 void ChooseSkinBtn::OnClick() {
   const Skin* s = RowOf(skinType);
-  AnalyticsManager::LogEvent("character_click", {{"name", Lower(s ? s->_name : TypeName(skinType))}});
+  TrackingData::LogEvent(TrackingData::UISkin::CharacterClick,
+                         EventParams{{TrackingData::Params::Name, Lower(s ? s->_name : TypeName(skinType))}});
   AudioManager::Play("ClickSound");
   if (_shopPopup) {
     if (_shopPopup->currentSkinBtn) _shopPopup->currentSkinBtn->ActiveObjSelected(false);
@@ -180,13 +181,14 @@ void SkinShopPopup::PurchaseSkin() {
   currentSkin = s;
   const Skin* row = RowOf(s);
   const std::string name = Lower(row ? row->_name : TypeName(s));
-  const std::map<std::string, std::string> params = {
-      {"name", name}, {"level_id", MatchTracking::FormatLevel(GameRes::GetLevel(Level_type::Normal))}};
-  AnalyticsManager::LogEvent("character_buy_click", params);
+  EventParams params;
+  params.Set(TrackingData::Params::Name, name);
+  params.Set(TrackingData::Params::LevelId, TrackingData::FormatLevel(GameRes::GetLevel(Level_type::Normal)));
+  TrackingData::LogEvent(TrackingData::UISkin::CharacterBuyClick, params);
   if (!row) return;
   if (NotEnoughGemPopup::ShowIfShort(notEnoughGemPopup, row->_price)) return;
   if (GameData::GetCurrentSkinUnlockState(s)) return;
-  AnalyticsManager::LogEvent("character_buy_success", params);
+  TrackingData::LogEvent(TrackingData::UISkin::CharacterBuySuccess, params);
   SetShown(chooseSkinBtn, true);
   SetShown(purchaseSkinBtn, false);
   GameData::AddMissionProgress(EMission::UseGem, row->_price);

@@ -10,7 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "meta/rewards/PopupKit.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/ScreenUtils.h"
 
@@ -30,7 +30,7 @@ void PopupAgeConsent::Awake() {
 }
 
 void PopupAgeConsent::Show(std::function<void()> onDismissed) {
-  AnalyticsManager::LogEvent("age_popup_show", {{"count", SessionCount()}}, true);
+  TrackingData::LogEvent("age_popup_show", EventParams{{"count", SessionCount()}});
   _onDismissed = std::move(onDismissed);
   _isStartCount = false;
   _timeCountDown = TimeAutoClose;
@@ -94,7 +94,7 @@ void PopupAgeConsent::SubmitAge(bool isSubmited) {
   if (_buttonSubmit) _buttonSubmit->setInteractable(false);
   if (isSubmited) {
     DataSdkManager::UserData::SetAgeConsentSubmited(true);
-    AnalyticsManager::LogEvent("age_popup_submit", {{"count", std::to_string(_ageUser)}}, true);
+    TrackingData::LogEvent("age_popup_submit", EventParams{{"count", std::to_string(_ageUser)}});
   }
   if (auto cb = std::move(_onDismissed)) cb();
 }
@@ -103,7 +103,7 @@ void PopupAgeConsent::Hide() {
   if (!IsAlive() || hidden_) return;
   hidden_ = true;
   gameObject()->SetActive(false);
-  AnalyticsManager::LogEvent("age_popup_hide", {{"count", SessionCount()}}, true);
+  TrackingData::LogEvent("age_popup_hide", EventParams{{"count", SessionCount()}});
   Destroy(gameObject());
 }
 

@@ -15,7 +15,7 @@
 #include "meta/rewards/GlobalManager.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/config/ScreenUtils.h"
@@ -170,7 +170,7 @@ Task SplashManager::StartLoading() {
 
   // 9. Over to the menu.
   const int duration = static_cast<int>(Time::realtimeSinceStartup() - timeStartLoading);
-  AnalyticsManager::LogEvent("splash_loading_end", {{"duration", std::to_string(duration)}}, true);
+  TrackingData::LogEvent("splash_loading_end", EventParams{{"duration", std::to_string(duration)}});
   AdsManager::IsCanShowBackOpenAd = true;
   AdsManager::ShowBanner("main");
   if (MainScreen* menu = MainScreen::CheckInstance()) menu->IsCanShowAd = true;

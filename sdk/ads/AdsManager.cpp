@@ -15,7 +15,9 @@
 #include "sdk/ads/MaxNetworkManager.h"
 #include "sdk/ads/SplashLoadingLite.h"
 #include "sdk/analytics/TavrikLogger.h"
+#include "sdk/config/AppTrackingManager.h"
 #include "sdk/config/DataSdkManager.h"
+#include "sdk/config/GoogleUmpManager.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/config/ScreenUtils.h"
 #include "sdk/ads/AdClock.h"
@@ -72,6 +74,8 @@ void AdsManager::OnDestroy() {
   if (!IsInstance()) return;
   for (auto& unsubscribe : unsubscribe_) unsubscribe();
   unsubscribe_.clear();
+  if (callbacksSubscribed_) AdsManagerTrackingEvent::Shutdown();
+  StopResetTimeShowFullAd();
 }
 
 AbstractNetworkManager* AdsManager::GetNetworkManager(AdNetwork network) const {
@@ -109,11 +113,22 @@ bool AdsManager::AllManagersAnswered() const {
 
 engine::Task AdsManager::CoInitialize() {
   SubscribeCallbacks();
-  // Tracking permission and consent are answered at once in this system: no wait.
+  // Tracking permission and consent answer at once in this system; the waits bound an
+  // answer that never comes.
+  float remaining = 3.0f;
+  while (DataSdkManager::IsSdkAutoAtt() && !AppTrackingManager::IsRequestAuthorized() && remaining > 1e-4f) {
+    co_await engine::WaitSeconds(0.1f);
+    remaining -= 0.1f;
+  }
+  remaining = 10.0f;
+  while (DataSdkManager::IsSdkAutoUmp() && !GoogleUmpManager::CanRequestAds() && remaining > 1e-4f) {
+    co_await engine::WaitSeconds(0.1f);
+    remaining -= 0.1f;
+  }
   if (_admobManager) _admobManager->Initialize(nullptr);
   if (_maxManager) _maxManager->Initialize(nullptr);
   if (_ironSourceManager) _ironSourceManager->Initialize(nullptr);
-  float remaining = 10.0f;
+  remaining = 10.0f;
   while (!AllManagersAnswered() && remaining > 1e-4f) {
     co_await engine::WaitSeconds(0.1f);
     remaining -= 0.1f;
@@ -144,24 +159,37 @@ void AdsManager::SubscribeCallbacks() {
     unsubscribe_.push_back([&event, h] { event.Unsubscribe(h); });
   };
   using CB = AdsManagerCallbacks;
+  // The 0.5 s reset after an app-open or interstitial belongs to that show: a new
+  // full-screen request stops it, so it never clears the flag under the next ad.
+  auto requested = [this](const AdData&) {
+    StopResetTimeShowFullAd();
+    _isShowingFullAd = true;
+  };
+  auto completed = [this](const AdData&, AdShowStatus) {
+    StopResetTimeShowFullAd();
+    resetShowFullAd_ = StartCoroutine(CoResetTimeShowFullAd());
+  };
   if (_openAdNetwork) {
-    keep(CB::OpenAd::OnDisplayEvent, [this](const AdData&) { _isShowingFullAd = true; });
-    keep(CB::OpenAd::OnDisplayCompletedEvent,
-         [this](const AdData&, AdShowStatus) { StartCoroutine(CoResetTimeShowFullAd()); });
+    keep(CB::OpenAd::OnDisplayEvent, requested);
+    keep(CB::OpenAd::OnDisplayCompletedEvent, completed);
   }
   if (_intersNetwork) {
-    keep(CB::Interstitial::OnDisplayEvent, [this](const AdData&) { _isShowingFullAd = true; });
-    keep(CB::Interstitial::OnDisplayCompletedEvent,
-         [this](const AdData&, AdShowStatus) { StartCoroutine(CoResetTimeShowFullAd()); });
+    keep(CB::Interstitial::OnDisplayEvent, requested);
+    keep(CB::Interstitial::OnDisplayCompletedEvent, completed);
     keep(CB::Interstitial::OnDisplayedEvent, [this](const AdData&) { _lastIntersDisplayedTime = Now(); });
   }
   if (_rewardNetwork) {
-    keep(CB::Rewarded::OnDisplayEvent, [this](const AdData&) { _isShowingFullAd = true; });
+    keep(CB::Rewarded::OnDisplayEvent, requested);
     keep(CB::Rewarded::OnDisplayCompletedEvent, [this](const AdData&, AdShowStatus status, bool earned) {
       _isShowingFullAd = true;
       if (status == AdShowStatus::ShowOk && earned) _lastRewardDisplayedTime = Now();
     });
   }
+}
+
+void AdsManager::StopResetTimeShowFullAd() {
+  if (resetShowFullAd_) StopCoroutine(resetShowFullAd_);
+  resetShowFullAd_.reset();
 }
 
 engine::Task AdsManager::CoResetTimeShowFullAd() {

@@ -125,12 +125,14 @@ class AdsManager : public engine::MonoSingleton<AdsManager> {
   engine::Task CoSplashPreload();
   engine::Task CoReturnOpenAd();
   engine::Task CoResetTimeShowFullAd();
+  void StopResetTimeShowFullAd();
   void PreloadAllAds();
   void SubscribeCallbacks();
   void PreloadAgainWhenInitialized(AbstractNetworkManager* manager);
   bool AllManagersAnswered() const;
 
   bool initRunning_ = false;
+  engine::TaskHandle resetShowFullAd_;
   bool callbacksSubscribed_ = false;
   std::vector<std::function<void()>> unsubscribe_;
   std::vector<engine::Ref<AbstractNetworkManager>> preloadWaiting_;

@@ -1,9 +1,158 @@
 #include "sdk/ads/AdsManagerTrackingEvent.h"
 
-void AdsManagerTrackingEvent::Initialize(bool, bool, bool, bool, bool) {}
+#include <fmt/format.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sdk/ads/AdsManagerCallbacks.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TavrikLogger.h"
+#include "sdk/config/DataSdkManager.h"
+#include "sdk/config/Keys.h"
+
+namespace {
+
+using E = Keys::Event;
+std::vector<std::function<void()>> gUnsubscribe;
+
+template <typename Ev, typename H>
+void Keep(Ev& event, H handler) {
+  auto h = event.Subscribe(std::move(handler));
+  gUnsubscribe.push_back([&event, h] { event.Unsubscribe(h); });
+}
+
+void Log(const std::string& name, EventParams params) { AnalyticsManager::LogAdEvent(name, params); }
+std::string Duration(float seconds) { return std::to_string(AdsManagerTrackingEvent::RoundTime(seconds)); }
+std::string StatusName(AdShowStatus s) { return std::string(EnumName(s)); }
+
+void CountInterstitial() {
+  const int n = DataSdkManager::UserData::AdInterstitial() + 1;
+  DataSdkManager::UserData::SetAdInterstitial(n);
+  AnalyticsManager::SetFirebaseProperty(Keys::UserProperty::AdInterstitial, std::to_string(n));
+}
+void CountReward() {
+  const int n = DataSdkManager::UserData::AdReward() + 1;
+  DataSdkManager::UserData::SetAdReward(n);
+  AnalyticsManager::SetFirebaseProperty(Keys::UserProperty::AdReward, std::to_string(n));
+}
+void CountFullAd() {
+  const int n = DataSdkManager::UserData::AdTotal() + 1;
+  DataSdkManager::UserData::SetAdTotal(n);
+  AnalyticsManager::SetFirebaseProperty(Keys::UserProperty::AdTotal, std::to_string(n));
+}
+
+void OnAdPaidEvent(const AdData& ad, const AdPaid& paid) {
+  // NaN is as unusable as a negative amount: neither reaches a service.
+  if (!(paid.Revenue >= 0)) {
+    TavrikLogger::LogError(fmt::format("Paid {}: Revenue is invalid {}", ad.AdUnitId, paid.Revenue));
+    return;
+  }
+  AnalyticsManager::LogAdRevenue(paid.Revenue, paid.CurrencyCode, paid.AdPlatform, ad.AdSourceName, ad.AdUnitId,
+                                 std::string(EnumName(ad.AdType)), ad.Placement, paid.CountryCode, true, true);
+}
+
+// The load stages, alike for every format.
+template <typename F>
+void SubscribeLoads(const std::string& format) {
+  Keep(F::OnLoadEvent, [format](const AdData& ad) { Log("ad_" + format + "_load", {{E::ParamAdUnitName, ad.AdUnitId}}); });
+  Keep(F::OnLoadedEvent, [format](const AdData& ad, float seconds) {
+    Log("ad_" + format + "_load_success",
+        {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamDuration, Duration(seconds)}, {E::ParamAdSource, ad.AdSourceName}});
+  });
+  Keep(F::OnLoadedFailedEvent, [format](const AdData& ad, float seconds, const std::string& message) {
+    Log("ad_" + format + "_load_failed",
+        {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamDuration, Duration(seconds)}, {E::ParamMessage, message}});
+  });
+  Keep(F::OnDisplayEvent, [format](const AdData& ad) {
+    Log("ad_" + format + "_show", {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}});
+  });
+  Keep(F::OnPaidEvent, OnAdPaidEvent);
+}
+
+}  // namespace
 
 int AdsManagerTrackingEvent::RoundTime(float seconds) {
   if (seconds <= 0) return 0;
   if (seconds <= 1) return 1;
   return static_cast<int>(seconds);
+}
+
+void AdsManagerTrackingEvent::Shutdown() {
+  for (auto& u : gUnsubscribe) u();
+  gUnsubscribe.clear();
+}
+
+void AdsManagerTrackingEvent::Initialize(bool isBannerActive, bool isIntersActive, bool isRewardActive,
+                                         bool isOpenAdActive, bool isNativeActive) {
+  using CB = AdsManagerCallbacks;
+  if (isBannerActive) {
+    SubscribeLoads<CB::Banner>("banner");
+    Keep(CB::Banner::OnDisplayedEvent, [](const AdData& ad) {
+      Log(E::AdBannerShowSuccess,
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdSource, ad.AdSourceName}});
+    });
+    Keep(CB::Banner::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status) {
+      Log(E::AdBannerShowCompleted,
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamStatus, StatusName(status)}});
+    });
+  }
+  if (isOpenAdActive) {
+    SubscribeLoads<CB::OpenAd>("openad");
+    Keep(CB::OpenAd::OnDisplayedEvent, [](const AdData& ad) {
+      Log(E::AdOpenAdShowSuccess,
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdSource, ad.AdSourceName}});
+    });
+    Keep(CB::OpenAd::OnDisplayFailedEvent, [](const AdData& ad, const std::string& message) {
+      Log(E::AdOpenAdShowFailed, {{E::ParamAdPlacement, ad.Placement},
+                                  {E::ParamAdUnitName, ad.AdUnitId},
+                                  {E::ParamAdSource, ad.AdSourceName},
+                                  {E::ParamMessage, message}});
+    });
+    Keep(CB::OpenAd::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status) {
+      Log(E::AdOpenAdShowCompleted,
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamStatus, StatusName(status)}});
+    });
+  }
+  if (isIntersActive) {
+    SubscribeLoads<CB::Interstitial>("inters");
+    Keep(CB::Interstitial::OnDisplayedEvent, [](const AdData& ad) {
+      CountInterstitial();
+      CountFullAd();
+      Log(E::AdIntersShowSuccess,
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdSource, ad.AdSourceName}});
+    });
+    Keep(CB::Interstitial::OnDisplayFailedEvent, [](const AdData& ad, const std::string& message) {
+      Log(E::AdIntersShowFailed, {{E::ParamAdUnitName, ad.AdUnitId},
+                                  {E::ParamAdPlacement, ad.Placement},
+                                  {E::ParamAdSource, ad.AdSourceName},
+                                  {E::ParamMessage, message}});
+    });
+    Keep(CB::Interstitial::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status) {
+      Log(E::AdIntersShowCompleted,
+          {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdPlacement, ad.Placement}, {E::ParamStatus, StatusName(status)}});
+    });
+  }
+  if (isRewardActive) {
+    SubscribeLoads<CB::Rewarded>("reward");
+    Keep(CB::Rewarded::OnDisplayedEvent, [](const AdData& ad) {
+      CountReward();
+      CountFullAd();
+      Log(E::AdRewardShowSuccess,
+          {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdPlacement, ad.Placement}, {E::ParamAdSource, ad.AdSourceName}});
+    });
+    Keep(CB::Rewarded::OnDisplayFailedEvent, [](const AdData& ad, const std::string& message) {
+      Log(E::AdRewardShowFailed, {{E::ParamAdUnitName, ad.AdUnitId},
+                                  {E::ParamAdPlacement, ad.Placement},
+                                  {E::ParamAdSource, ad.AdSourceName},
+                                  {E::ParamMessage, message}});
+    });
+    Keep(CB::Rewarded::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status, bool) {
+      Log(E::AdRewardShowCompleted,
+          {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdPlacement, ad.Placement}, {E::ParamStatus, StatusName(status)}});
+    });
+  }
+  if (isNativeActive) Keep(CB::Native::OnPaidEvent, OnAdPaidEvent);
 }

@@ -1,32 +1,43 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "engine/core/singleton.h"
 #include "sdk/config/RemoteConfigDefaultSettings.h"
 
-// Typed remote values with fall-backs. Until the remote-configuration service is
-// connected, a read answers the stored copy of the last fetched value ("tv_rc_" + key),
-// else the caller's default, else the declared default (strings: the declared default
-// wins over the caller's), else 0 / false / "".
+namespace engine {
+class RemoteConfigClient;
+}
+class FirebaseManager;
+
+// Typed remote values with fall-backs. It fetches once, after the analytics back-end
+// has answered, stores a copy of every value ("tv_rc_" + key) and answers each read
+// with the live value, else the stored copy, else a default (typed reads: the caller's,
+// then the declared one; strings: the declared one wins over the caller's).
 class RemoteConfigManager : public engine::MonoSingleton<RemoteConfigManager> {
  public:
+  // Set in the editor; found on the same object (or in the scene) when left empty.
+  engine::Ref<FirebaseManager> firebaseManager;
   // Set in the editor; loaded from "sdk/remote_config_defaults" when empty at wake.
   std::shared_ptr<RemoteConfigDefaultSettings> defaultValues;
 
   void Awake() override;
 
-  // No service to fetch from yet: the attempt ends on the main thread in a later frame,
-  // as a successful fetch with nothing new.
+  // Logs "RemoteConfig: Initializing" and fetches once the analytics back-end answers.
   void Initialize(std::function<void()> onInitialized = nullptr);
 
-  static std::optional<bool> IsInitialized() { return isInitialized_; }
+  // Empty until a fetch attempt has ended.
+  static std::optional<bool> IsInitialized();
+  // Raised on the main thread after every fetch attempt; never cleared.
   static engine::Event<>& OnInitialized() { return onInitialized_; }
 
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
@@ -38,8 +49,18 @@ class RemoteConfigManager : public engine::MonoSingleton<RemoteConfigManager> {
   using Value = std::variant<std::string, int64_t, double, bool>;
   static const Value* Declared(const std::string& key);
   static std::optional<std::string> Stored(const std::string& key);
+  // The client's text for a key, once a fetch has succeeded.
+  static std::optional<std::string> Live(const std::string& key);
+  static std::shared_ptr<engine::RemoteConfigClient> Client();
+  static void SetState(std::optional<bool> v);
+  void StartFetch();
+  static void Finish(engine::Ref<RemoteConfigManager> self, std::shared_ptr<engine::RemoteConfigClient> client);
 
   std::map<std::string, Value> valDefaults;
-  static inline std::optional<bool> isInitialized_;
+  bool fetching_ = false;
+  // Written by the fetch's continuations on the service's thread, read on the main thread.
+  static inline std::atomic<int> isInitialized_{-1};
+  static inline std::mutex clientMutex_;
+  static inline std::shared_ptr<engine::RemoteConfigClient> remoteConfig_;
   static inline engine::Event<> onInitialized_;
 };

@@ -157,6 +157,6 @@ void OtherGames::OnClickGame() {
   if (_currentGameIndex < 0 || _currentGameIndex >= static_cast<int>(_gamesList.size())) return;
   const GameInfo& game = _gamesList[static_cast<size_t>(_currentGameIndex)];
   if (game.link.empty()) return;
-  AnalyticsManager::LogEvent("other_game_click", {{"name", game.name}}, false, true);
+  AnalyticsManager::LogEvent("other_game_click", EventParams{{"name", game.name}}, false, true);
   engine::Application::OpenURL(game.link);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,9 @@ TEST(Executable, HeadlessMatchLoadsAndRuns) {
   std::string dir = TempDir("match");
   RunResult r = RunGame("--headless --match Survivor:1 --frames 600 --seed 3 --data-dir " + dir);
   EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("level_start"), std::string::npos) << r.output;
+  std::ifstream in(std::filesystem::path(dir) / "analytics.jsonl");
+  std::string lines((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(lines.find("\"level_start\""), std::string::npos) << lines;
   std::filesystem::remove_all(dir);
 }
 
@@ -98,3 +101,66 @@ TEST(Executable, BadFlagsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<nlohmann::json> AnalyticsLines(const std::string& dir) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(std::filesystem::path(dir) / "analytics.jsonl");
+  for (std::string l; std::getline(in, l);) {
+    auto j = nlohmann::json::parse(l, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << "one JSON object a line: " << l;
+    if (!j.is_discarded()) lines.push_back(std::move(j));
+  }
+  return lines;
+}
+
+const nlohmann::json* First(const std::vector<nlohmann::json>& lines, const std::string& service, const std::string& name) {
+  for (const auto& l : lines)
+    if (l.value("service", "") == service && l.value("type", "") == "event" && l.value("name", "") == name) return &l;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(Executable, ASimulatedMatchLeavesItsAnalyticsBesideThePreferences) {
+  std::string dir = TempDir("sim_analytics");
+  RunResult r = RunGame("--simulate Survivor:1 --seed 3 --data-dir " + dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  auto report = nlohmann::json::parse(r.output, nullptr, false);
+  ASSERT_FALSE(report.is_discarded());
+  auto lines = AnalyticsLines(dir);
+  const auto* session = First(lines, "analytics", "app_sesion_start");
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ((*session)["params"]["count"], "1");
+  for (const char* service : {"analytics", "attribution"}) {
+    SCOPED_TRACE(service);
+    const auto* start = First(lines, service, "level_start");
+    const auto* end = First(lines, service, "level_end");
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ((*start)["params"]["level_id"], "001");
+    EXPECT_EQ((*start)["params"]["game_mode"], "mode_survivor");
+    EXPECT_EQ((*end)["params"]["status"], report["outcome"]);
+    EXPECT_TRUE((*end)["params"].contains("duration"));
+  }
+  const std::string placement = report["outcome"] == "win" ? "level_win" : "level_lose";
+  const auto* inters = First(lines, "analytics", "ad_inters_show");
+  ASSERT_NE(inters, nullptr) << "the match's interstitial";
+  EXPECT_EQ((*inters)["params"]["ad_placement"], placement);
+  ASSERT_NE(First(lines, "analytics", "ad_inters_show_completed"), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, TheRemoteConfigurationComesFromTheUrlInTheEnvironment) {
+  std::string dir = TempDir("remote_url");
+  std::filesystem::create_directories(dir);
+  auto doc = std::filesystem::path(dir) / "remote.json";
+  std::ofstream(doc) << R"({"cf_show_ads_ingame": "0"})";
+  RunResult r = RunGame("--headless --frames 60 --data-dir " + dir, "GAME_REMOTE_CONFIG_URL=file://" + doc.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  bool stored = false;
+  for (const auto& l : AnalyticsLines(dir))
+    if (l.value("type", "") == "remote_config_fetch") stored = l["status"] == "Success" && l["keys"] == 1;
+  EXPECT_TRUE(stored);
+  std::filesystem::remove_all(dir);
+}

@@ -34,6 +34,14 @@ TEST(ScriptDriver, EveryStepPrintsALineAndAFinishedScriptExitsZero) {
   EXPECT_NE(r.out.find("script: done"), std::string::npos);
 }
 
+TEST(ScriptDriver, ARemoteValueArrivesThroughTheStartUpFetchAndIsStored) {
+  ScriptRun r = Script("remote", "remote level_show_ratting 4\nremote cf_note two words\nwait-for MainScreen 40\n"
+                                 "pref tv_rc_level_show_ratting\npref tv_rc_cf_note\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("remote level_show_ratting=4\nremote cf_note=two words\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tv_rc_level_show_ratting=4\ntv_rc_cf_note=two words\n"), std::string::npos) << r.out;
+}
+
 TEST(ScriptDriver, AFailingStepNamesItsFileAndLineAndExitsOne) {
   struct Case {
     const char* script;
@@ -46,6 +54,8 @@ TEST(ScriptDriver, AFailingStepNamesItsFileAndLineAndExitsOne) {
       // The splash covers the menu: the press would land on it.
       {"wait-for MainScreen 40\ntap fightBtn\n", ":2: tap fightBtn: the press at fightBtn lands on SplashManager"},
       {"screenshot x.png\n", ":1: screenshot needs the window"},
+      // Remote values come with the start-up fetch; the menu opens after it.
+      {"wait-for MainScreen 40\nremote level_show_ratting 4\n", ":2: remote level_show_ratting: must come before"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -57,7 +67,7 @@ TEST(ScriptDriver, AFailingStepNamesItsFileAndLineAndExitsOne) {
 }
 
 TEST(ScriptDriver, AMalformedScriptIsRefusedBeforeTheGameRuns) {
-  for (const char* text : {"jump 3\n", "frames\n", "tap a b\n"}) {
+  for (const char* text : {"jump 3\n", "frames\n", "tap a b\n", "remote level_show_ratting\n"}) {
     SCOPED_TRACE(text);
     ScriptRun r = Script("bad", text);
     EXPECT_EQ(r.code, 2);

@@ -8,10 +8,7 @@ namespace {
 
 using GameState = GameEnum::GameState;
 
-int Count(const std::string& event) {
-  return static_cast<int>(std::count_if(MatchTracking::logged.begin(), MatchTracking::logged.end(),
-                                        [&](const LoggedEvent& e) { return e.name == event; }));
-}
+int Count(const std::string& event) { return analytics_spy::Count(event); }
 
 TEST_F(MatchTest, CheckEndActsOnlyOnceWhenEndingsMeetInOneFrame) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 1));
@@ -27,7 +24,7 @@ TEST_F(MatchTest, CheckEndActsOnlyOnceWhenEndingsMeetInOneFrame) {
   EXPECT_EQ(Count("level_win"), 1);
   EXPECT_EQ(Count("level_lose"), 0);
   EXPECT_EQ(Count("level_end"), 1);
-  EXPECT_EQ(MatchTracking::logged.back().params.at("status"), "win");
+  EXPECT_EQ(analytics_spy::Events().back()["params"]["status"], "win");
   EXPECT_EQ(PlayerPrefsUtil::GetLoseCount(1), 0);
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 2) << "the frontier level advances";
   EXPECT_EQ(PlayerPrefsUtil::CountWinConsecutive(), 0) << "no streak while the normal level was 1";

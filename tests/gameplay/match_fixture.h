@@ -25,6 +25,7 @@
 #include "gameplay/match/MatchStart.h"
 #include "gameplay/match/MatchServices.h"
 #include "screens/hud/MatchScreens.h"
+#include "support/analytics_spy.h"
 
 // A main scene with a fixed frame delta and a seed; matches are loaded through the
 // controller as the lobby does.
@@ -39,11 +40,11 @@ class MatchTest : public ::testing::Test {
     engine::Random::Seed(7);
     engine::Audio::UseRecorder();
     match_screens::Reset();
-    MatchTracking::logged.clear();
     MatchAds::requested.clear();
     errorSink = engine::Log::AddSink([this](engine::LogLevel l, std::string_view m) {
       if (l >= engine::LogLevel::Error) errors.emplace_back(m);
     });
+    analytics_spy::Build();
     match_assets::RegisterMainScene();
     engine::SceneManager::LoadScene(match_assets::kMainScene);
     Step(1);

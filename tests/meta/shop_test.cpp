@@ -19,7 +19,8 @@
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "meta/shop/PurchaseBoosterPopup.h"
 #include "meta/shop/PurchaseService.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/TrackingData.h"
+#include "support/analytics_spy.h"
 #include "meta/shop/ReceivePanel.h"
 #include "meta/shop/ShopData.h"
 #include "meta/shop/ShowPopCtr.h"
@@ -254,18 +255,20 @@ TEST_F(ShopTest, ABoosterPurchaseLogsBothEventsPaysAtOnceAndTooFewGemsLogsOnlyTh
   ASSERT_NE(page->currentBoostItem, nullptr);
   page->PlusBooster();
   page->PlusBooster();
-  AnalyticsManager::ClearLogged();
+  analytics_spy::Build();
   GameRes::AddRes(RES_type::GEM, 29);
   page->PurchaseItem();
-  EXPECT_EQ(AnalyticsManager::Count("booster_buy_click"), 1);
-  EXPECT_EQ(AnalyticsManager::Count("booster_buy_success"), 0);
+  engine::World::Get().StepFrame(0.02f);
+  EXPECT_EQ(analytics_spy::Count("booster_buy_click"), 1);
+  EXPECT_EQ(analytics_spy::Count("booster_buy_success"), 0);
   EXPECT_EQ(GameRes::getRes(RES_type::GEM), 29);
   GameRes::AddRes(RES_type::GEM, 1);
   page->PurchaseItem();
-  EXPECT_EQ(AnalyticsManager::Count("booster_buy_success"), 1);
-  const auto& last = AnalyticsManager::logged().back();
-  EXPECT_EQ(last.params.at("name"), "burnbosses");
-  EXPECT_EQ(last.params.at("level_id"), "001");
+  engine::World::Get().StepFrame(0.02f);
+  const auto success = analytics_spy::Events("booster_buy_success");
+  ASSERT_EQ(success.size(), 1u);
+  EXPECT_EQ(success[0]["params"].value("name", ""), "burnbosses");
+  EXPECT_EQ(success[0]["params"].value("level_id", ""), TrackingData::FormatLevel(1));
   EXPECT_EQ(GameRes::getRes(RES_type::GEM), 0);
   EXPECT_EQ(GameData::GetBoosterItemNumber(EBoostItem::BurnBosses), 3) << "stored before the machine runs";
   EXPECT_EQ(GameData::GetMissionProgress(EMission::UseGem), 30);

@@ -8,7 +8,6 @@
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/startup/GameRoad.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "gameplay/match_fixture.h"
 
 namespace {
@@ -21,7 +20,7 @@ class MenuLobby : public MatchTest {
     MatchTest::SetUp();
     menu = MainScreen::CheckInstance();
     ASSERT_NE(menu, nullptr);
-    AnalyticsManager::recorded.clear();
+    engine::ServiceRecorder::Get().Clear();
   }
   void TearDown() override {
     match_screens::UseRoadScreens(false);
@@ -58,11 +57,11 @@ TEST_F(MenuLobby, ATabSlidesInAndLogsOnceAndTheShownOneDoesNothing) {
   menu->onClickTab(4);
   EXPECT_TRUE(menu->tabs[4]->activeSelf());
   EXPECT_FALSE(menu->tabs[2]->activeSelf());
-  EXPECT_EQ(AnalyticsManager::Count("menu_skill_click"), 1);
+  EXPECT_EQ(analytics_spy::Count("menu_skill_click"), 1);
   menu->onClickTab(4);
-  EXPECT_EQ(AnalyticsManager::Count("menu_skill_click"), 1) << "the shown tab: no slide, no event";
+  EXPECT_EQ(analytics_spy::Count("menu_skill_click"), 1) << "the shown tab: no slide, no event";
   menu->onClickTab(2);
-  EXPECT_EQ(AnalyticsManager::Count("menu_home_click"), 1);
+  EXPECT_EQ(analytics_spy::Count("menu_home_click"), 1);
   EXPECT_TRUE(menu->tabs[2]->activeSelf());
 }
 

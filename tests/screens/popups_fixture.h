@@ -50,6 +50,7 @@ class PopupsTest : public MatchTest {
     script.defaults.loadLatency = 0.2;
     network = std::make_shared<engine::SimulatedAdNetwork>(script);
     engine::AdMediationClient::Install(network);
+    analytics_spy::Remove();
     TavrikSDK::Build();
     ASSERT_TRUE(engine::World::Get().StepUntil([] { return AdsManager::IsInitialized.has_value(); }, 20, kDt));
     ASSERT_TRUE(*AdsManager::IsInitialized);

@@ -12,6 +12,7 @@
 #include "foundation/framework/FrameworkTemplates.h"
 #include "screens/menu/RatePopup.h"
 #include "sdk/analytics/AnalyticsManager.h"
+#include "support/analytics_spy.h"
 
 using namespace engine;
 
@@ -27,7 +28,7 @@ class RatingTest : public ::testing::Test {
     ui::Install();
     PlayerPrefs::DeleteAll();
     Application::ResetForTests();
-    AnalyticsManager::ClearLogged();
+    analytics_spy::Build();
     rate_popup::RegisterTemplate();
   }
   void TearDown() override {
@@ -42,6 +43,11 @@ class RatingTest : public ::testing::Test {
     return go->GetComponent<RatePopup>();
   }
   static void Seconds(float s) { World::Get().StepFrames(static_cast<int>(s * 50 + 0.5f), 0.02f); }
+  // What the analytics service received of an event, once its client has started.
+  static std::vector<engine::ServiceRecorder::Line> SentToAnalytics(const std::string& name) {
+    World::Get().StepUntil([&] { return !analytics_spy::Sent("analytics", name).empty(); }, 10, 0.02f);
+    return analytics_spy::Sent("analytics", name);
+  }
   static int Shown(const PopupRating& d) {
     int n = 0;
     for (GameObject* s : d._starImages) n += s->activeSelf();
@@ -69,10 +75,11 @@ TEST_F(RatingTest, StarsOpenAtFiveAndALowRatingAsksForFeedback) {
   d._feedbackInput->setText("  Too HARD ");
   d.OnStarButtonClicked(1);
   d.SubmitRate();
-  const auto& submit = AnalyticsManager::logged().back();
-  EXPECT_EQ(submit.name, "app_review_submit");
-  EXPECT_EQ(submit.params.at("status"), "star_2");
-  EXPECT_EQ(submit.params.at("message"), "too hard");
+  const auto submit = SentToAnalytics("app_review_submit");
+  ASSERT_EQ(submit.size(), 1u);
+  EXPECT_EQ(submit[0]["params"].value("status", ""), "star_2");
+  EXPECT_EQ(submit[0]["params"].value("message", ""), "too hard");
+  EXPECT_EQ(analytics_spy::Count("app_review_submit"), 0) << "the analytics service only";
   EXPECT_TRUE(d._thankForFeedbackMessage->activeSelf());
   EXPECT_TRUE(Application::openedUrls().empty());
   Seconds(0.6f);
@@ -88,7 +95,9 @@ TEST_F(RatingTest, AHighRatingOpensTheStorePageAndEndsThePromptsEvenOnASecondSho
   Seconds(0.6f);
   ASSERT_EQ(Application::openedUrls().size(), 1u);
   EXPECT_EQ(Application::openedUrls()[0].rfind(PopupRating::kStoreListing, 0), 0u);
-  EXPECT_EQ(AnalyticsManager::logged().back().params.count("message"), 0u) << "no feedback above 3 stars";
+  const auto submit = SentToAnalytics("app_review_submit");
+  ASSERT_EQ(submit.size(), 1u);
+  EXPECT_FALSE(submit[0]["params"].contains("message")) << "no feedback above 3 stars";
   EXPECT_EQ(GameData::ShowRateCount(), 3);
   EXPECT_FALSE(RatePopup::IsDue(50));
   // The cached popup shown again still has its dialog.
@@ -108,10 +117,14 @@ TEST_F(RatingTest, TheTwoButtonLayoutsFirstButtonRatesOne) {
   d->OnPopupHide.Subscribe([&](int stars) { hidden = stars; });
   go->SetActive(true);
   d->_button4Star->onClick.Invoke();
-  EXPECT_EQ(AnalyticsManager::logged().back().params.at("status"), "star_1");
   EXPECT_FALSE(d->_button5Star->interactable());
+  Ref<GameObject> dialog(go);
+  const auto submit = SentToAnalytics("app_review_submit");
+  ASSERT_EQ(submit.size(), 1u);
+  EXPECT_EQ(submit[0]["params"].value("status", ""), "star_1");
   Seconds(0.6f);
   EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(dialog) << "a dialog of its own hides and goes";
 }
 
 }  // namespace

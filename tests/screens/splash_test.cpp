@@ -16,9 +16,11 @@
 #include "screens/startup/GameRoad.h"
 #include "screens/startup/SplashManager.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "engine/services/analytics_clients.h"
+#include "engine/services/service_recorder.h"
 #include "sdk/config/TavrikSDK.h"
 #include "foundation/framework/framework_test_support.h"
+#include "support/analytics_spy.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ class Splash : public FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     engine::Tweens::Install();
-    AnalyticsManager::recorded.clear();
+    engine::ResetServiceClients();
+    engine::ServiceRecorder::Get().Clear();
   }
   void TearDown() override {
     match_screens::UseRoadScreens(false);
@@ -46,27 +49,21 @@ class Splash : public FrameworkTest {
     if (!splash) return false;
     return engine::World::Get().StepUntil([] { return !engine::World::Get().FindByName("SplashManager"); }, 60, kDt);
   }
-  static const AnalyticsManager::Recorded* Event(const std::string& name) {
-    for (const auto& r : AnalyticsManager::recorded)
-      if (r.name == name) return &r;
-    return nullptr;
-  }
 
   engine::Ref<SplashManager> splash;
 };
 
 TEST_F(Splash, AFirstLaunchWaitsForTheAgeGateAndHandsOverToTheMenu) {
   ASSERT_TRUE(Boot());
-  const auto* end = Event("splash_loading_end");
-  ASSERT_NE(end, nullptr);
-  EXPECT_EQ(AnalyticsManager::Count("splash_loading_end"), 1);
-  EXPECT_TRUE(end->toAttribution) << "to both back-ends";
-  const std::string duration = end->params.at("duration");
+  const auto ends = analytics_spy::Events("splash_loading_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(analytics_spy::Sent("analytics", "splash_loading_end").size(), 1u) << "to both back-ends";
+  const std::string duration = ends[0]["params"].value("duration", "");
   EXPECT_EQ(duration.find_first_not_of("0123456789"), std::string::npos) << "whole seconds: " << duration;
   // The gate closed by itself (1 s + 5 s) and was waited for; nothing submitted.
-  EXPECT_EQ(AnalyticsManager::Count("age_popup_show"), 1);
-  EXPECT_EQ(AnalyticsManager::Count("age_popup_hide"), 1);
-  EXPECT_EQ(AnalyticsManager::Count("age_popup_submit"), 0);
+  EXPECT_EQ(analytics_spy::Count("age_popup_show"), 1);
+  EXPECT_EQ(analytics_spy::Count("age_popup_hide"), 1);
+  EXPECT_EQ(analytics_spy::Count("age_popup_submit"), 0);
   EXPECT_GE(std::stoi(duration), 3 + 1 + 3 + 6) << "the MREC's 3 s, the scene's settle and the gate's 6 s";
   EXPECT_FALSE(engine::World::Get().FindByName("PopupAgeConsent")) << "the gate is gone with the splash";
   MainScreen* menu = MainScreen::CheckInstance();
@@ -100,14 +97,14 @@ TEST_F(Splash, TheBarIsFullAndStillWhileTheGateWaits) {
   EXPECT_NEAR(bar->fillAmount(), 1.0f, 1e-4f) << "the five shares add up to the whole bar";
   world.StepFrames(60, kDt);  // two seconds into the gate's six
   EXPECT_TRUE(world.FindByName("SplashManager")) << "the sequence waits for the gate";
-  EXPECT_EQ(AnalyticsManager::Count("splash_loading_end"), 0);
+  EXPECT_EQ(analytics_spy::Count("splash_loading_end"), 0);
 }
 
 TEST_F(Splash, AnAnsweredGateIsNotShownAgain) {
   engine::PlayerPrefs::SetInt("tv_age_consent_submited", 1);
   ASSERT_TRUE(Boot());
-  EXPECT_EQ(AnalyticsManager::Count("age_popup_show"), 0);
-  EXPECT_EQ(AnalyticsManager::Count("splash_loading_end"), 1);
+  EXPECT_EQ(analytics_spy::Count("age_popup_show"), 0);
+  EXPECT_EQ(analytics_spy::Count("splash_loading_end"), 1);
   ASSERT_NE(MainScreen::CheckInstance(), nullptr);
   EXPECT_TRUE(MainScreen::CheckInstance()->IsCanShowAd);
 }

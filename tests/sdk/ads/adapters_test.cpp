@@ -60,7 +60,7 @@ TEST_F(AdaptersTest, RevenueRecordsCarryTheClientsCountryAndAnEmptySourceKeepsTh
   anonymous.revenue = 0;
   network->SetUnitScript("i1", anonymous);
   network->Inject(AdFormat::Interstitial, "i1", engine::SimulatedNotification::RevenuePaid);
-  Step(kDt);
+  Step(2 * kDt);  // delivered in the first frame, handed to the main thread in the next
   ASSERT_EQ(paid.size(), 1u);
   EXPECT_EQ(paid[0].CurrencyCode, "USD");
   EXPECT_EQ(paid[0].AdPlatform, AdNetwork::AppLovin);

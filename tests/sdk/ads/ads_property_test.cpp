@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -195,8 +197,24 @@ class AdsPropertyTest : public SdkFixture {
   }
 };
 
+// How many seeds to run: $ADS_PROPERTY_SEEDS, else what a CI run affords.
+uint32_t SeedCount() {
+  constexpr uint32_t kDefault = 24;
+  const char* env = std::getenv("ADS_PROPERTY_SEEDS");
+  if (!env || !*env) return kDefault;
+  char* end = nullptr;
+  unsigned long v = std::strtoul(env, &end, 10);
+  if (*end != '\0' || v == 0 || v > 10000000) {
+    ADD_FAILURE() << "ADS_PROPERTY_SEEDS should be a whole number from 1 on, not '" << env << "'";
+    return kDefault;
+  }
+  return static_cast<uint32_t>(v);
+}
+
 TEST_F(AdsPropertyTest, RandomNetworksEndEveryRequestOnceAndRewardOnlyWhatWasEarned) {
-  for (uint32_t seed = 1; seed <= 24; ++seed) {
+  const uint32_t seeds = SeedCount();
+  std::printf("AdsPropertyTest: %u seeds\n", seeds);
+  for (uint32_t seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
     if (seed > 1) {
       TearDown();

@@ -14,7 +14,8 @@ class BannerTest : public SdkFixture {
  protected:
   void StartWith(SdkSettings s = DefaultSettings()) {
     engine::SimulatedAdNetworkScript script;
-    script.defaults.loadLatency = 0.2;
+    // Reports reach the managers a frame after they come: loaded by 0.2 s.
+    script.defaults.loadLatency = 0.2 - kDt;
     BuildAndStart(s, script);
     banner = max->GetBannerByName("banner");
     mrec = max->GetMRecByName("mrec");
@@ -133,7 +134,7 @@ TEST_F(BannerTest, AnAdaptiveBannerAsksForTheAdaptiveParameterAndAFailedLoadRetr
   StartWith(s);
   network->SetUnitScript("b1", [] {
     engine::SimulatedAdUnitScript u;
-    u.loadLatency = 0.2;
+    u.loadLatency = 0.2 - kDt;
     u.loadResults = {false};
     return u;
   }());
@@ -159,7 +160,7 @@ TEST_F(BannerTest, BannerAndMRecNotificationsGoOnlyToTheirOwnList) {
   network->Inject(AdFormat::MRec, "b1", engine::SimulatedNotification::Clicked);
   network->Inject(AdFormat::MRec, "unknown", engine::SimulatedNotification::Clicked);
   network->Inject(AdFormat::Banner, "unknown", engine::SimulatedNotification::Loaded);
-  Step(kDt);
+  Step(2 * kDt);  // delivered in the first frame, handed to the main thread in the next
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(banner->LoadStatus, AdStatus::NotLoaded) << "an MREC report never reaches the banner unit";
 }

@@ -51,13 +51,15 @@ TEST_F(RemoteConfigStandInTest, StringsPreferTheDeclaredDefaultOverTheCallers) {
   EXPECT_EQ(RemoteConfigManager::GetString("text", "caller"), "stored");
 }
 
-TEST_F(RemoteConfigStandInTest, InitializeAnswersOnTheMainThreadInALaterFrame) {
+TEST_F(RemoteConfigStandInTest, WithoutTheAnalyticsBackEndTheFetchFailsAndAnswersOnTheMainThread) {
+  LogCapture log;
   int called = 0;
   RemoteConfigManager::Instance()->Initialize([&] { ++called; });
-  EXPECT_FALSE(RemoteConfigManager::IsInitialized().has_value());
+  EXPECT_EQ(called, 0) << "the answer comes in a later frame";
   Step(kDt);
   EXPECT_EQ(called, 1);
-  EXPECT_EQ(RemoteConfigManager::IsInitialized(), true);
+  EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
+  EXPECT_TRUE(log.Contains("RemoteConfig: Initialization failed. Reason: Unable to initialize Firebase"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_factory.h"
-#include "sdk/analytics/AnalyticsManager.h"
+#include "support/analytics_spy.h"
 #include "sdk/net/OtherGames.h"
 #include "sdk/support/net_fixture.h"
 #include "sdk/support/sdk_fixture.h"
@@ -21,27 +21,46 @@ class OtherGamesTest : public NetFixture {
  protected:
   void SetUp() override {
     NetFixture::SetUp();
-    AnalyticsManager::ClearLogged();
+    script.answerDelay = 0;
+    service = std::make_shared<engine::SimulatedAnalyticsService>(script);
+    analytics_spy::Build(service);
+    remote->firebaseManager = engine::FindObjectOfType<FirebaseManager>(true);
     server.Set("/a.jpg", {200, Jpg(256, 256)});
     server.Set("/b.jpg", {200, Jpg(300, 200)});
   }
   void TearDown() override {
-    AnalyticsManager::ClearLogged();
+    analytics_spy::Root().reset();
     NetFixture::TearDown();
+    service.reset();
+    engine::ResetServiceClients();
+    engine::ServiceRecorder::Get().Clear();
+  }
+  // The remote-config service's value for the next fetch, as a server would send it.
+  void SetRemote(const std::string& key, const std::string& value) {
+    script.serverValues[key] = value;
+    service->SetScript(script);
+  }
+  void AnswerRemote() {
+    ASSERT_TRUE(engine::World::Get().StepUntil([] { return RemoteConfigManager::IsInitialized().has_value(); }, 5,
+                                               1.0f / 30.0f));
+    ASSERT_EQ(RemoteConfigManager::IsInitialized(), true);
   }
   std::string Record(const std::string& name, const std::string& image, const std::string& link) const {
     return R"({"name":")" + name + R"(","image_url":")" + (image.empty() ? "" : server.Url(image)) +
            R"(","link":")" + link + R"("})";
   }
-  // The widget on a canvas; remote configuration answers in the next frame.
+  // The widget on a canvas, then remote configuration's fetch until it has answered.
   void Make() {
     auto* canvas = engine::ui::CreateCanvas("Canvas");
     widget = OtherGames::Create(canvas->gameObject());
     remote->Initialize();
+    AnswerRemote();
   }
   void Frames(int n) { engine::World::Get().StepFrames(n, 1.0f / 30.0f); }
   std::string Name() const { return widget->_txtName->text(); }
 
+  engine::SimulatedAnalyticsScript script;
+  std::shared_ptr<engine::SimulatedAnalyticsService> service;
   OtherGames* widget = nullptr;
 };
 
@@ -160,12 +179,10 @@ TEST_F(OtherGamesTest, ATapLogsTheClickToAnalyticsOnlyAndOpensTheLink) {
   Make();
   Frames(2);
   widget->_btnGame->onClick.Invoke();
-  ASSERT_EQ(AnalyticsManager::logged().size(), 1u);
-  const auto& e = AnalyticsManager::logged()[0];
-  EXPECT_EQ(e.name, "other_game_click");
-  EXPECT_EQ(e.params.at("name"), "Alpha");
-  EXPECT_TRUE(e.toFirebase);
-  EXPECT_FALSE(e.toAppsflyer);
+  const auto sent = analytics_spy::Sent("analytics", "other_game_click");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["params"].value("name", ""), "Alpha");
+  EXPECT_TRUE(analytics_spy::Sent("attribution", "other_game_click").empty()) << "analytics only";
   ASSERT_FALSE(engine::Application::openedUrls().empty());
   EXPECT_EQ(engine::Application::openedUrls().back(), "https://example.test/alpha");
 }
@@ -173,8 +190,7 @@ TEST_F(OtherGamesTest, ATapLogsTheClickToAnalyticsOnlyAndOpensTheLink) {
 TEST_F(OtherGamesTest, AListReadAfterTheFetchHasAnsweredIsReadAtStart) {
   SetRemote("cf_other_games", "[" + Record("Alpha", "/a.jpg", "https://example.test/alpha") + "]");
   remote->Initialize();
-  Frames(2);
-  ASSERT_TRUE(RemoteConfigManager::IsInitialized().value_or(false));
+  AnswerRemote();
   auto* canvas = engine::ui::CreateCanvas("Canvas");
   widget = OtherGames::Create(canvas->gameObject());
   Frames(2);

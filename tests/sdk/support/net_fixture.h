@@ -20,9 +20,11 @@
 #include "sdk/config/MainThreadExecutor.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/net/DownloadManager.h"
-#include "sdk/support/loopback_http.h"
+#include "support/loopback_http.h"
 
 namespace sdk_test {
+
+using LoopbackHttp = loopback::HttpServer;
 
 // A world on a manual clock with the executor and the download manager, a fresh data
 // folder, SDL2_image's codec and a loopback server.

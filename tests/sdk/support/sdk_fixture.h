@@ -27,6 +27,8 @@
 #include "sdk/config/Keys.h"
 #include "sdk/config/MainThreadExecutor.h"
 #include "sdk/config/RemoteConfigManager.h"
+#include "engine/services/analytics_clients.h"
+#include "engine/services/service_recorder.h"
 
 namespace sdk_test {
 
@@ -111,12 +113,15 @@ class SdkFixture : public ::testing::Test {
     engine::Device::ResetForTests();
     engine::AndroidBridge::ResetForTests();
     engine::Random::Seed(7);
+    engine::ResetServiceClients();
+    engine::ServiceRecorder::Get().Clear();
   }
 
   void TearDown() override {
     engine::World::Get().Reset();
     engine::AdMediationClient::Install(nullptr);
     network.reset();
+    engine::ResetServiceClients();
     engine::PlayerPrefs::DeleteAll();
     engine::Application::ResetForTests();
     engine::Templates::ClearRegistry();

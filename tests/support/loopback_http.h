@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-namespace sdk_test {
+namespace loopback {
 
-// A small HTTP/1.1 server on 127.0.0.1 (a port the system picks) for the download tests.
-// It answers from a table of paths, stops by itself after `lifetime` or `maxRequests`,
+// A small HTTP/1.1 server on 127.0.0.1 (a port the system picks, never beyond this
+// machine) for the tests of downloads and remote configuration. It answers from a table of paths, stops by itself after `lifetime` or `maxRequests`,
 // and on destruction. A path set to stall is accepted and never answered.
-class LoopbackHttp {
+class HttpServer {
  public:
   struct Route {
     int status = 200;
@@ -26,7 +26,7 @@ class LoopbackHttp {
     bool stall = false;
   };
 
-  explicit LoopbackHttp(std::chrono::seconds lifetime = std::chrono::seconds(60), int maxRequests = 500)
+  explicit HttpServer(std::chrono::seconds lifetime = std::chrono::seconds(60), int maxRequests = 500)
       : deadline_(std::chrono::steady_clock::now() + lifetime), maxRequests_(maxRequests) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
@@ -45,7 +45,9 @@ class LoopbackHttp {
     port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
-  ~LoopbackHttp() {
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+  ~HttpServer() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     for (int s : stalled_) ::close(s);
@@ -141,4 +143,4 @@ class LoopbackHttp {
   std::vector<std::string> order_;
 };
 
-}  // namespace sdk_test
+}  // namespace loopback
