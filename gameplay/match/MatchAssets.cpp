@@ -23,6 +23,7 @@
 #include "engine/tween/tween.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
+#include "foundation/framework/MyFramework.h"
 #include "foundation/framework/anim/AnimationHandle.h"
 #include "foundation/framework/effects/VisualEffects.h"
 #include "foundation/framework/pool/PoolManager.h"
@@ -655,6 +656,9 @@ void RegisterMainScene() {
     player->joystick->Hide();
     camCtr->m_Target = &player->transform();
 
+    // The language and the new-day test of this start, which the offer rotation counts
+    // login days by; made with the main scene, on the date the player is at by then.
+    if (!engine::FindObjectOfType<MyFramework>(true)) GameObject::Create("MyFramework")->AddComponent<MyFramework>();
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     gc->cameraCtr = camCtr;
     gc->playerMovement = player;

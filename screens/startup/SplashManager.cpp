@@ -11,7 +11,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "foundation/framework/MyFramework.h"
 #include "meta/rewards/GlobalManager.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
@@ -187,9 +186,6 @@ void SplashManager::RegisterScene() {
   SceneManager::Register(kScene, [](Scene&) {
     // The reward queue lives for the whole run; it opens at the splash's last step.
     GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();
-    // The language and the new-day test of this start (the offer rotation counts login days by it).
-    // Its flags are static: the object may go with the splash scene.
-    GameObject::Create("MyFramework")->AddComponent<MyFramework>();
     Canvas* canvas = CreateCanvas("SplashManager", nullptr, 50);
     GameObject* root = canvas->gameObject();
     auto* splash = root->AddComponent<SplashManager>();
