@@ -215,8 +215,12 @@ void GiftCodePopup::ReceiveReward() {
 void GiftCodePopup::Update() {
   if (isEnableReceive) return;
   timeDown -= engine::Time::deltaTime();
-  if (timeDownTxt)
-    timeDownTxt->setText(fmt::format("00:{:02d}", static_cast<int>(std::lround(std::max(timeDown, 0.0f)))));
+  // The label changes once a second; it is written only then.
+  const int shown = static_cast<int>(std::lround(std::max(timeDown, 0.0f)));
+  if (timeDownTxt && shown != shownSeconds_) {
+    shownSeconds_ = shown;
+    timeDownTxt->setText(fmt::format("00:{:02d}", shown));
+  }
   if (timeDown < 0) {
     if (receiveBtn) receiveBtn->setInteractable(true);
     if (timeDownTxt) timeDownTxt->gameObject()->SetActive(false);

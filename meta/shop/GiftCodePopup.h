@@ -68,4 +68,5 @@ class GiftCodePopup : public BasePopup {
 
  private:
   void Lock();
+  int shownSeconds_ = -1;
 };

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 #include "engine/core/task.h"
 #include "engine/core/templates.h"
 #include "engine/ui/rect_transform.h"
@@ -125,7 +127,8 @@ void PurchasePanelBase::OnClickBuy() {
 
 void LoadingPanel::Update() {
   if (_timeUpdate > 0.4f) {
-    if (loadingText) loadingText->setText(std::string(static_cast<size_t>(_curDots), '.'));
+    static const std::array<std::string, 4> kDots = {"", ".", "..", "..."};
+    if (loadingText) loadingText->setText(kDots[static_cast<size_t>(_curDots)]);
     _timeUpdate = 0;
     _curDots = (_curDots + 1) % 4;
   }
@@ -298,7 +301,8 @@ void SkinPack::onShowPopup() { PopIn(*this); }
 
 void SkinPack::Update() {
   if (isShowTime && timeChange)
-    if (ShowPopCtr* r = ShowPopCtr::Current()) timeChange->setText(r->txtPackShow);
+    if (ShowPopCtr* r = ShowPopCtr::Current(); r && timeChange->text() != r->txtPackShow)
+      timeChange->setText(r->txtPackShow);
 }
 
 void SkinPack::setData(const PackPopup& pop) {

@@ -242,8 +242,9 @@ void MainScreen::RefreshPackEntries() {
 void MainScreen::Update() {
   ShowPopCtr* rotation = ShowPopCtr::Current();
   if (!rotation) return;
-  if (timeRemaining) timeRemaining->setText(rotation->txtPackShow);
-  if (timeRemainingStarter) timeRemainingStarter->setText(rotation->txtPackShow);
+  // Written only when it changes: nothing is copied in a frame that changes nothing.
+  for (ui::Text* t : {timeRemaining, timeRemainingStarter})
+    if (t && t->text() != rotation->txtPackShow) t->setText(rotation->txtPackShow);
 }
 
 void MainScreen::SetSkinPreview(int skinType) { ShowSkinPicture(skin, skinType); }
