@@ -206,6 +206,7 @@ void MainScreen::Awake() {
 
 void MainScreen::Start() {
   BaseScreen::Start();
+  if (timeAreaStarter) timeAreaStarter->SetActive(PlayerPrefs::GetInt("cf_show_pack", 0) != 0);
   Initialize();
   if (removeAdsBtn)
     removeAdsBtn->onClick.AddListener([b = Ref<Button>(removeAdsBtn)] {
