@@ -156,6 +156,9 @@ void TutController::SetHandTut() {
   });
   if (handTut) {
     handTut->transform().setPosition(target->transform().position());
+    // Beside the button's centre, so its label stays readable.
+    const Vec3 at = handTut->transform().localPosition();
+    handTut->transform().setLocalPosition({at.x + 90, at.y - 50, at.z});
     handTut->gameObject()->SetActive(true);
   }
   // The target draws above the overlay and alone takes taps.
