@@ -130,6 +130,7 @@ void BottomMainBtn::SetIpad(bool isIpad) {
 
 void BottomMainCtrl::Awake() {
   selectSub_ = BottomMainBtn::SelectBtn.Subscribe([this](int id) { SelectBtn(id); });
+  gemShopSub_ = GemShopRefButton::OnShowGemShop.Connect([this](int id) { SelectBtn(id); });
   for (size_t i = 0; i < bottomMainBtns.size(); ++i) {
     const int index = static_cast<int>(i);
     if (bottomMainBtns[i]->button)

@@ -55,6 +55,7 @@ class BottomMainCtrl : public engine::Component {
   engine::Vec2 orgPos_{};
   uint64_t selectSub_ = 0;
   uint64_t remoteSub_ = 0;
+  engine::Connection gemShopSub_;
 };
 
 // The menu: top bar (energy with its countdown, tickets, gems), five tab pages behind a
