@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -205,10 +204,13 @@ std::string Reason(const GameController& gc, bool win) {
 
 std::string ModeText(GameEnum::GameMode m) { return std::string(EnumName(m)); }
 
-// A JSON string literal.
-std::string Quote(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// The report keeps its fields in the order they are written.
+using Json = nlohmann::ordered_json;
+
+// To `per` parts of one (1000: milliseconds), as the report has always given them.
+double Rounded(double v, double per) { return std::round(v * per) / per; }
+
+std::string Dump(const Json& report) { return report.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // A broken door leaves its tile and the room forgets it: what it was, kept while it stood.
 struct DoorSeen {
@@ -240,40 +242,46 @@ int RoomIndex(const GameController& gc, const HomeCtr* home) {
 
 // The rooms as the match left them: who holds each, its door and what stands on its
 // tiles (the bed among them; the door has its own entry).
-std::string RoomsJson(const GameController& gc, const std::vector<DoorSeen>& doors) {
-  std::string out = "[";
+Json RoomsJson(const GameController& gc, const std::vector<DoorSeen>& doors) {
+  Json out = Json::array();
   for (size_t i = 0; i < gc.listHome.size(); ++i) {
     const HomeCtr* h = gc.listHome[i];
     const BaseCharacter* owner = nullptr;
-    for (const BaseCharacter* c : gc.listCharacter)
-      if (c && h && c->homeCtr == h) owner = c;
-    if (i > 0) out += ", ";
-    out += fmt::format("{{\"index\": {}, \"claimed_by\": {}, \"player\": {}, \"door\": ", i,
-                       owner ? Quote(owner->gameObject()->name()) : "null",
-                       owner && owner == static_cast<const BaseCharacter*>(gc.playerMovement));
+    for (const auto& c : gc.listCharacter)
+      if (c && h && c->homeCtr == h) owner = c.get();
+    Json room;
+    room["index"] = i;
+    room["claimed_by"] = owner ? Json(owner->gameObject()->name()) : Json(nullptr);
+    room["player"] = owner && owner == static_cast<const BaseCharacter*>(gc.playerMovement);
     const DoorSeen seen = i < doors.size() ? doors[i] : DoorSeen{};
+    Json door;  // null unless the room has a door that stood
     if (h && DoorStands(*h)) {
       const Door& d = *h->door;
-      out += fmt::format("{{\"level\": {}, \"hp\": {}, \"max_hp\": {}, \"broken\": false}}", d.level,
-                         std::lround(d.Health() * static_cast<float>(d.HitPoints())), d.HitPoints());
+      door["level"] = d.level;
+      door["hp"] = std::lround(d.Health() * static_cast<float>(d.HitPoints()));
+      door["max_hp"] = d.HitPoints();
+      door["broken"] = false;
     } else if (h && h->tileDoor && seen.seen) {
-      out += fmt::format("{{\"level\": {}, \"hp\": 0, \"max_hp\": {}, \"broken\": true}}", seen.level, seen.maxHp);
-    } else {
-      out += "null";
+      door["level"] = seen.level;
+      door["hp"] = 0;
+      door["max_hp"] = seen.maxHp;
+      door["broken"] = true;
     }
-    out += ", \"items\": [";
-    bool first = true;
+    room["door"] = std::move(door);
+    Json items = Json::array();
     if (h)
       for (const Tile* t : h->listTile) {
         const BaseItem* item = t ? t->GetHoldItem() : nullptr;
         if (!item || item->typeItem == TileState::Door) continue;
-        out += fmt::format("{}{{\"kind\": \"{}\", \"level\": {}}}", first ? "" : ", ", EnumName(item->typeItem),
-                           item->level);
-        first = false;
+        Json built;
+        built["kind"] = EnumName(item->typeItem);
+        built["level"] = item->level;
+        items.push_back(std::move(built));
       }
-    out += "]}";
+    room["items"] = std::move(items);
+    out.push_back(std::move(room));
   }
-  return out + "]";
+  return out;
 }
 
 // How a character's match ended.
@@ -285,19 +293,22 @@ const char* CharacterOutcome(const BaseCharacter& c, const std::vector<int>& str
   return "alive";
 }
 
-std::string CharactersJson(const GameController& gc, const std::vector<int>& struck) {
-  std::string out = "[";
+Json CharactersJson(const GameController& gc, const std::vector<int>& struck) {
+  Json out = Json::array();
   // PK is played against the third character alone.
   const bool pk = gc.gameMode == GameEnum::GameMode::PKMode;
   for (size_t i = 0; i < gc.listCharacter.size(); ++i) {
-    const BaseCharacter* c = gc.listCharacter[i];
+    const BaseCharacter* c = gc.listCharacter[i].get();
     if (!c) continue;
-    const bool player = c == static_cast<const BaseCharacter*>(gc.playerMovement);
-    out += fmt::format("{}{{\"name\": {}, \"player\": {}, \"rival\": {}, \"room\": {}, \"outcome\": \"{}\"}}",
-                       out.size() > 1 ? ", " : "", Quote(c->gameObject()->name()), player, pk && i == 2,
-                       RoomIndex(gc, c->homeCtr), CharacterOutcome(*c, struck));
+    Json one;
+    one["name"] = c->gameObject()->name();
+    one["player"] = c == static_cast<const BaseCharacter*>(gc.playerMovement);
+    one["rival"] = pk && i == 2;
+    one["room"] = RoomIndex(gc, c->homeCtr);
+    one["outcome"] = CharacterOutcome(*c, struck);
+    out.push_back(std::move(one));
   }
-  return out + "]";
+  return out;
 }
 
 }  // namespace
@@ -334,7 +345,7 @@ int RunSimulation(const SimOptions& request, std::ostream& out) {
   // Ids of the characters a boss struck down, until the match's end is read.
   std::vector<int> struck;
   bool captured = false;
-  std::string roomsJson = "[]", charactersJson = "[]";
+  Json roomsJson = Json::array(), charactersJson = Json::array();
   auto capture = [&](const GameController& gc) {
     WatchDoors(gc, doors);
     roomsJson = RoomsJson(gc, doors);
@@ -370,7 +381,8 @@ int RunSimulation(const SimOptions& request, std::ostream& out) {
       cap = request.mode == GameEnum::GameMode::Survivor ? clock + kSimMarginSeconds : kSimUntimedCapSeconds;
     }
     if (!ended) WatchDoors(*gc, doors);
-    for (BossBase* b : gc->listBoss) {
+    for (const auto& ref : gc->listBoss) {
+      const BossBase* b = ref.get();
       auto* info = b ? b->GetComponent<PoolInstanceInfo>() : nullptr;
       seen.emplace(b, info ? info->serial : 0);
     }
@@ -403,18 +415,26 @@ int RunSimulation(const SimOptions& request, std::ostream& out) {
   auto* gc = GameController::Instance();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const int64_t frames = endFrame > 0 ? endFrame : engine::Time::frameCount();
-  std::string json = fmt::format(
-      "{{\"mode\": \"{}\", \"level\": {}, \"seed\": {}, \"outcome\": \"{}\", \"reason\": \"{}\", "
-      "\"match_seconds\": {:.3f}, \"frames\": {}, \"bosses_spawned\": {}, \"bosses_killed\": {}, "
-      "\"player_room\": {}, \"gold_earned\": {}, \"energy_earned\": {}, \"items_built\": {}, \"rooms\": {}, "
-      "\"characters\": {}, \"wall_seconds\": {:.3f}",
-      ModeText(request.mode), request.level, request.seed, failed ? "error" : (win && !capped ? "win" : "lose"),
-      failed ? "load_failed" : reason, failed ? engine::Time::time() : endTime, frames, seen.size(),
-      gc ? std::max(0, gc->totalEnemies - gc->numBoss) : 0, gc ? gc->idMyHome : -1, gold, energy,
-      pilotRef ? pilotRef->itemsBuilt : 0, roomsJson, charactersJson, wall);
+  Json report;
+  report["mode"] = ModeText(request.mode);
+  report["level"] = request.level;
+  report["seed"] = request.seed;
+  report["outcome"] = failed ? "error" : (win && !capped ? "win" : "lose");
+  report["reason"] = failed ? "load_failed" : reason;
+  report["match_seconds"] = Rounded(failed ? engine::Time::time() : endTime, 1000);
+  report["frames"] = frames;
+  report["bosses_spawned"] = seen.size();
+  report["bosses_killed"] = gc ? std::max(0, gc->totalEnemies - gc->numBoss) : 0;
+  report["player_room"] = gc ? gc->idMyHome : -1;
+  report["gold_earned"] = gold;
+  report["energy_earned"] = energy;
+  report["items_built"] = pilotRef ? pilotRef->itemsBuilt : 0;
+  report["rooms"] = std::move(roomsJson);
+  report["characters"] = std::move(charactersJson);
+  report["wall_seconds"] = Rounded(wall, 1000);
   if (request.speedReport)
-    json += fmt::format(", \"frames_per_second\": {:.1f}", wall > 0 ? static_cast<double>(engine::Time::frameCount()) / wall : 0.0);
-  json += "}";
+    report["frames_per_second"] = Rounded(wall > 0 ? static_cast<double>(engine::Time::frameCount()) / wall : 0.0, 10);
+  const std::string json = Dump(report);
   out << json << "\n";
   out.flush();
   if (capped) engine::Log::Warning("simulate: the match had not ended after {:.0f} s of game time; stopped", cap);
@@ -423,14 +443,11 @@ int RunSimulation(const SimOptions& request, std::ostream& out) {
 }
 
 std::string WithoutWallTime(const std::string& json) {
-  std::string s = json;
-  for (const char* key : {", \"wall_seconds\": ", ", \"frames_per_second\": "}) {
-    size_t a = s.find(key);
-    if (a == std::string::npos) continue;
-    size_t b = s.find_first_of(",}", a + 2);
-    s.erase(a, b - a);
-  }
-  return s;
+  Json report = Json::parse(json, nullptr, false);
+  if (!report.is_object()) return json;
+  report.erase("wall_seconds");
+  report.erase("frames_per_second");
+  return Dump(report);
 }
 
 }  // namespace simulation

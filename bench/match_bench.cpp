@@ -31,7 +31,7 @@ long FieldOf(const std::string& json, const std::string& key) {
 
 // One whole Survivor match per iteration, on one core, at 1/60 s per frame.
 void BM_SimulatedSurvivorMatch(benchmark::State& state) {
-  const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
+  auto quiet = engine::Log::Listen([](engine::LogLevel, std::string_view) {});
   long frames = 0;
   uint64_t seed = 1;
   for (auto _ : state) {
@@ -43,7 +43,7 @@ void BM_SimulatedSurvivorMatch(benchmark::State& state) {
     simulation::RunSimulation(request, out);
     frames += FieldOf(out.str(), "frames");
   }
-  engine::Log::RemoveSink(quiet);
+  quiet.Disconnect();
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["frames_per_match"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
@@ -53,7 +53,7 @@ BENCHMARK(BM_SimulatedSurvivorMatch)->Arg(1)->Arg(5)->Unit(benchmark::kMilliseco
 // The slowest whole match found (Survivor 10, seeds 1 and 2): time per frame and how
 // many times faster than real time it plays.
 void BM_SlowestSimulatedMatch(benchmark::State& state) {
-  const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
+  auto quiet = engine::Log::Listen([](engine::LogLevel, std::string_view) {});
   long frames = 0;
   for (auto _ : state) {
     engine::PlayerPrefs::DeleteAll();
@@ -64,7 +64,7 @@ void BM_SlowestSimulatedMatch(benchmark::State& state) {
     simulation::RunSimulation(request, out);
     frames += FieldOf(out.str(), "frames");
   }
-  engine::Log::RemoveSink(quiet);
+  quiet.Disconnect();
   state.counters["us_per_frame"] =
       benchmark::Counter(static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["times_real_time"] =
@@ -75,7 +75,7 @@ BENCHMARK(BM_SlowestSimulatedMatch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 // One frame of a level-31 match (five bosses) with all its bosses alive next to the
 // player's room, whose every tile holds a gun.
 void BM_FrameAllBossesAndARoomOfGuns(benchmark::State& state) {
-  const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
+  auto quiet = engine::Log::Listen([](engine::LogLevel, std::string_view) {});
   auto& world = engine::World::Get();
   constexpr float dt = simulation::kSimDt;
   HomeCtr* room = bench_setup::CrowdedMatch(dt);
@@ -84,7 +84,7 @@ void BM_FrameAllBossesAndARoomOfGuns(benchmark::State& state) {
   state.counters["bosses"] = static_cast<double>(gc->listBoss.size());
   state.counters["guns"] = static_cast<double>(room->listGun.size());
   world.Reset();
-  engine::Log::RemoveSink(quiet);
+  quiet.Disconnect();
 }
 BENCHMARK(BM_FrameAllBossesAndARoomOfGuns)->Unit(benchmark::kMicrosecond);
 

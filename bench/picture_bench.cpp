@@ -67,14 +67,14 @@ std::unique_ptr<engine::window::Window> OpenOffscreen(int w, int h) {
 // A minute of the crowded match at 30 frames a second, every boss alive, each frame run, collected, drawn and shown in a
 // phone-sized window: the frame times' median, 99th percentile and worst.
 void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
-  const int quiet = engine::Log::AddSink([](engine::LogLevel, std::string_view) {});
+  auto quiet = engine::Log::Listen([](engine::LogLevel, std::string_view) {});
   auto& world = engine::World::Get();
   for (auto _ : state) {
     constexpr float dt = 1.0f / 30;
     bench_setup::CrowdedMatch(dt);
     auto* gc = GameController::Instance();
     // The guns hit and flash, and kill none within the minute.
-    for (BossBase* b : gc->listBoss) b->currentHealth = 1e9f;
+    for (const auto& b : gc->listBoss) b->currentHealth = 1e9f;
 
     auto window = OpenOffscreen(540, 960);
     if (!window) {
@@ -113,7 +113,7 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
       }
     }
     int alive = 0;
-    for (BossBase* b : gc->listBoss) alive += b && b->currentHealth > 0;
+    for (const auto& b : gc->listBoss) alive += b && b->currentHealth > 0;
     state.counters["bosses_alive"] = alive;
     state.counters["p50_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
@@ -132,7 +132,7 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
     window.reset();
     world.Reset();
   }
-  engine::Log::RemoveSink(quiet);
+  quiet.Disconnect();
 }
 BENCHMARK(BM_WindowMinuteEveryBossAlive)->Iterations(1)->Unit(benchmark::kMillisecond);
 

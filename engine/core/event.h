@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace ui {
+template <typename... Args>
+class UIEvent;
+}
 
 // Multicast event, the one list of handlers of the engine and the game. Subscribing or
 // unsubscribing while the event is being raised is safe: removed handlers are skipped,
@@ -19,35 +23,15 @@ template <typename... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
-  using Handle = uint64_t;
 
   Event() = default;
   explicit Event(const char* label) : label_(label) {}
 
-  Handle Subscribe(Handler handler) {
-    Handle h = ++nextHandle_;
-    entries_.push_back({h, std::make_shared<const Handler>(std::move(handler))});
-    return h;
-  }
-
-  // Subscribes for as long as the returned connection lives.
+  // Subscribes for as long as the returned connection lives: the subscriber keeps it
+  // as a member, so once it is gone its handler is never called.
   [[nodiscard]] Connection Connect(Handler handler) {
     Handle h = Subscribe(std::move(handler));
     return Connection(life_, [this, h] { Unsubscribe(h); });
-  }
-
-  void Unsubscribe(Handle handle) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].handle == handle) {
-        if (raising_ > 0) {
-          entries_[i].handle = 0;
-          dirty_ = true;
-        } else {
-          entries_.erase(entries_.begin() + static_cast<long>(i));
-        }
-        return;
-      }
-    }
   }
 
   bool HasSubscribers() const { return SubscriberCount() > 0; }
@@ -86,6 +70,30 @@ class Event {
   void operator()(Args... args) { Raise(args...); }
 
  private:
+  template <typename...>
+  friend class ui::UIEvent;
+  using Handle = uint64_t;
+
+  Handle Subscribe(Handler handler) {
+    Handle h = ++nextHandle_;
+    entries_.push_back({h, std::make_shared<const Handler>(std::move(handler))});
+    return h;
+  }
+
+  void Unsubscribe(Handle handle) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].handle == handle) {
+        if (raising_ > 0) {
+          entries_[i].handle = 0;
+          dirty_ = true;
+        } else {
+          entries_.erase(entries_.begin() + static_cast<long>(i));
+        }
+        return;
+      }
+    }
+  }
+
   struct Entry {
     Handle handle;
     std::shared_ptr<const Handler> handler;

@@ -38,9 +38,6 @@ class Log {
     Write(LogLevel::Exception, fmt::format(f, std::forward<Args>(args)...));
   }
 
-  // Returns an id for RemoveSink.
-  static int AddSink(Sink sink);
-  static void RemoveSink(int id);
   // A sink for as long as the returned connection lives.
   [[nodiscard]] static Connection Listen(Sink sink);
 
@@ -49,6 +46,10 @@ class Log {
   // Standard error output on or off (tests keep it quiet).
   static void SetStderr(bool on);
   static void SetMinimumStderrLevel(LogLevel level);
+
+ private:
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
 };
 
 }  // namespace engine

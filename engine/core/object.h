@@ -52,8 +52,13 @@ class Ref {
   Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT
 
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  // A dead or empty handle is a checked failure, never a null dereference.
+  // A dead or empty handle is a checked failure, never a null dereference: test it, or
+  // take get(), where the object may be gone.
+  T* operator->() const {
+    T* p = get();
+    if (!p) DeadRefFailure();
+    return p;
+  }
   T& operator*() const {
     T* p = get();
     if (!p) DeadRefFailure();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/connection.h"
+
 namespace engine {
 
 // The client of an ad mediation network, as the platform offers it: every call and
@@ -67,17 +69,18 @@ struct AdViewListener {
 
 class AdMediationClient {
  public:
-  using Subscription = int;
+  // A subscription lasts as long as its connection. Once the connection has ended, no
+  // handler of it runs or will run (unless it ended inside one of the client's own
+  // notifications).
+  using Subscription = Connection;
 
   virtual ~AdMediationClient() = default;
 
-  virtual Subscription SubscribeInitialized(std::function<void(const AdSdkConfiguration&)> handler) = 0;
+  [[nodiscard]] virtual Subscription SubscribeInitialized(
+      std::function<void(const AdSdkConfiguration&)> handler) = 0;
   // Full-screen formats take a FullscreenAdListener, Banner and MRec an AdViewListener.
-  virtual Subscription Subscribe(AdFormat format, FullscreenAdListener listener) = 0;
-  virtual Subscription Subscribe(AdFormat format, AdViewListener listener) = 0;
-  // When this returns, no handler of that subscription runs or will run (unless the
-  // call comes from inside one of the client's own notifications).
-  virtual void Unsubscribe(Subscription subscription) = 0;
+  [[nodiscard]] virtual Subscription Subscribe(AdFormat format, FullscreenAdListener listener) = 0;
+  [[nodiscard]] virtual Subscription Subscribe(AdFormat format, AdViewListener listener) = 0;
 
   // Starts the client; the initialised notification follows.
   virtual void Initialize() = 0;

@@ -58,6 +58,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkScript script)
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
+  life_.reset();  // subscriptions that outlive the network end quietly
   hook_.Disconnect();
   flushHook_.Disconnect();
   {
@@ -94,7 +95,7 @@ AdMediationClient::Subscription SimulatedAdNetwork::SubscribeInitialized(
   s.initialized = true;
   s.onInit = std::make_shared<const std::function<void(const AdSdkConfiguration&)>>(std::move(handler));
   subscribers_.push_back(std::move(s));
-  return subscribers_.back().id;
+  return Connected(subscribers_.back().id);
 }
 
 AdMediationClient::Subscription SimulatedAdNetwork::Subscribe(AdFormat format, FullscreenAdListener listener) {
@@ -104,7 +105,7 @@ AdMediationClient::Subscription SimulatedAdNetwork::Subscribe(AdFormat format, F
   s.format = format;
   s.fullscreen = std::make_shared<const FullscreenAdListener>(std::move(listener));
   subscribers_.push_back(std::move(s));
-  return subscribers_.back().id;
+  return Connected(subscribers_.back().id);
 }
 
 AdMediationClient::Subscription SimulatedAdNetwork::Subscribe(AdFormat format, AdViewListener listener) {
@@ -114,12 +115,16 @@ AdMediationClient::Subscription SimulatedAdNetwork::Subscribe(AdFormat format, A
   s.format = format;
   s.view = std::make_shared<const AdViewListener>(std::move(listener));
   subscribers_.push_back(std::move(s));
-  return subscribers_.back().id;
+  return Connected(subscribers_.back().id);
 }
 
-void SimulatedAdNetwork::Unsubscribe(Subscription subscription) {
+AdMediationClient::Subscription SimulatedAdNetwork::Connected(int id) {
+  return Connection(life_, [this, id] { Unsubscribe(id); });
+}
+
+void SimulatedAdNetwork::Unsubscribe(int id) {
   std::unique_lock lock(mutex_);
-  std::erase_if(subscribers_, [&](const Subscriber& s) { return s.id == subscription; });
+  std::erase_if(subscribers_, [&](const Subscriber& s) { return s.id == id; });
   // The worker may hold a copy of the handler while it delivers: wait for it to finish.
   if (std::this_thread::get_id() != worker_.get_id()) doneCv_.wait(lock, [&] { return !delivering_; });
 }

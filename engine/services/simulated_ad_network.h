@@ -119,7 +119,6 @@ class SimulatedAdNetwork final : public AdMediationClient {
   Subscription SubscribeInitialized(std::function<void(const AdSdkConfiguration&)> handler) override;
   Subscription Subscribe(AdFormat format, FullscreenAdListener listener) override;
   Subscription Subscribe(AdFormat format, AdViewListener listener) override;
-  void Unsubscribe(Subscription subscription) override;
 
   void Initialize() override;
   bool IsInitialized() const override;
@@ -207,7 +206,7 @@ class SimulatedAdNetwork final : public AdMediationClient {
     size_t failureIndex = 0;
   };
   struct Subscriber {
-    Subscription id = 0;
+    int id = 0;
     bool initialized = false;
     AdFormat format = AdFormat::Interstitial;
     std::shared_ptr<const std::function<void(const AdSdkConfiguration&)>> onInit;
@@ -215,6 +214,10 @@ class SimulatedAdNetwork final : public AdMediationClient {
     std::shared_ptr<const AdViewListener> view;
   };
 
+  Subscription Connected(int id);
+  // When this returns, no handler of that subscription runs or will run (unless it is
+  // called from inside one of the network's own notifications).
+  void Unsubscribe(int id);
   void Schedule(Event e);  // under the lock
   bool DecideFill(const SimulatedAdUnitScript& s, size_t& resultIndex);
   std::string NextFailure(const SimulatedAdUnitScript& s, size_t& failureIndex);
@@ -244,6 +247,8 @@ class SimulatedAdNetwork final : public AdMediationClient {
   int debuggerOpened_ = 0;
   int64_t delivered_ = 0;
   int nextSubscription_ = 1;
+  // Subscriptions call back while the network lives.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
   std::vector<Subscriber> subscribers_;
   std::map<std::string, FullscreenState> fullscreen_;  // by Key(format, id)
   std::map<std::string, ViewEntry> views_;

@@ -7,18 +7,21 @@
 #include "foundation/data/LevelDataSO.h"
 #include "foundation/data/MenuDataSO.h"
 
-// The ten designer tables of the game.
+// The ten designer tables of the game, read-only once loaded. Three carry the match's
+// own state beside their rows (the player's build counts, the rivals' drawn skins and
+// names, the boss list drawn), and the item rows change at run time in one named
+// place only (DataItemSO::RaiseBuildLimit).
 struct GameAssets {
-  std::shared_ptr<BossLevelStatSO> bossLevelStatSO;
+  std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
   std::shared_ptr<DataItemSO> dataItem;
   std::shared_ptr<DataCharacterSO> dataCharacter;
-  std::shared_ptr<AvatarBossSO> avatarBoss;
+  std::shared_ptr<const AvatarBossSO> avatarBoss;
   std::shared_ptr<LevelDataSO> levelData;
-  std::shared_ptr<DailyGiftSO> dailyGiftDataSO;
-  std::shared_ptr<SkinSO> skinDataSO;
-  std::shared_ptr<SpinRewardSO> spinRewardSO;
-  std::shared_ptr<UpgradeSO> upgradeSO;
-  std::shared_ptr<BoostItemSO> boostItemSO;
+  std::shared_ptr<const DailyGiftSO> dailyGiftDataSO;
+  std::shared_ptr<const SkinSO> skinDataSO;
+  std::shared_ptr<const SpinRewardSO> spinRewardSO;
+  std::shared_ptr<const UpgradeSO> upgradeSO;
+  std::shared_ptr<const BoostItemSO> boostItemSO;
 };
 
 // Loads the designer tables from assets/data at start and keeps them for the run; a

@@ -39,11 +39,11 @@ class PopupManager : public engine::Component {
   std::vector<engine::Ref<BasePopup>> popupStacks;
   std::vector<engine::Ref<BasePopup>> cachePopup;
   engine::Transform* waitingPopup = nullptr;
-  DailyGiftSO* dailyGiftDataSO = nullptr;
-  SkinSO* skinDataSO = nullptr;
-  SpinRewardSO* spinRewardSO = nullptr;
-  UpgradeSO* upgradeSO = nullptr;
-  BoostItemSO* boostItemSO = nullptr;
+  const DailyGiftSO* dailyGiftDataSO = nullptr;
+  const SkinSO* skinDataSO = nullptr;
+  const SpinRewardSO* spinRewardSO = nullptr;
+  const UpgradeSO* upgradeSO = nullptr;
+  const BoostItemSO* boostItemSO = nullptr;
   int defaultSortingOrder = 0;
 
   // The manager; built from the template "Popup/PopupManager" on first use.

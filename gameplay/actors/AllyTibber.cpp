@@ -39,8 +39,7 @@ void Tibber::Init() {
 }
 
 void Tibber::OnDisable() {
-  if (anim && eventHandle_) anim->RemoveEventHandler(eventHandle_);
-  eventHandle_ = 0;
+  eventHandle_.Disconnect();
   bossTarget = nullptr;
 }
 
@@ -55,7 +54,8 @@ void Tibber::FindBoss() {
   if (!listBoss) return;
   const Vec3 me = transform().position();
   distance = 0;
-  for (BossBase* b : *listBoss) {
+  for (const auto& ref : *listBoss) {
+    BossBase* b = ref.get();
     if (!Live(b)) continue;
     distanceTemp = DistXY(b->transform().position(), me);
     // Strictly nearer only, so the earlier boss wins a tie.
@@ -105,8 +105,9 @@ void Tibber::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
   AudioManager::Play("ArrowAtk");
   if (Live(bossTarget.get()) && listBoss) {
     const Vec3 at = bossTarget->transform().position();
-    std::vector<BossBase*> bosses = *listBoss;  // a kill changes the match's list
-    for (BossBase* b : bosses) {
+    std::vector<engine::Ref<BossBase>> bosses = *listBoss;  // a kill changes the match's list
+    for (const auto& ref : bosses) {
+      BossBase* b = ref.get();
       if (!Live(b) || Vec3::Distance(b->transform().position(), at) > kStrikeRadius) continue;
       Vec3 top = b->transform().position() + Vec3{0, 3, 0};
       b->TakeDamage(static_cast<int>(b->bossStat.maxHealth / 10));

@@ -19,7 +19,7 @@ class Tibber : public engine::Component {
   AnimationHandle* anim = nullptr;
   engine::NavMeshAgent* agent = nullptr;
   engine::Ref<BossBase> bossTarget;
-  std::vector<BossBase*>* listBoss = nullptr;
+  std::vector<engine::Ref<BossBase>>* listBoss = nullptr;
   float timeAlive = 10;
   float timeWaitSkill = 0;
   float distance = 0;
@@ -36,5 +36,5 @@ class Tibber : public engine::Component {
   void OnEvent(engine::TrackEntry* entry, const engine::EventData& e);
   void FindBoss();
   float FirstDuration() const;
-  AnimationHandle::EventHandle eventHandle_ = 0;
+  AnimationHandle::EventHandle eventHandle_;
 };

@@ -67,9 +67,8 @@ void BaseSkill::Hook() {
 }
 
 void BaseSkill::Unhook() {
-  if (hooked_ && eventHandle_) hooked_->RemoveEventHandler(eventHandle_);
+  eventHandle_.Disconnect();
   hooked_ = nullptr;
-  eventHandle_ = 0;
 }
 
 void BaseSkill::EventAction(engine::TrackEntry*, const engine::EventData& e) {
@@ -80,7 +79,8 @@ void BaseSkill::EventAction(engine::TrackEntry*, const engine::EventData& e) {
 void BaseSkill::UpdateAction() {
   if (!player || !player->isMove || !listBoss) return;
   const Vec3 me = transform().position();
-  for (BossBase* b : *listBoss) {
+  for (const auto& ref : *listBoss) {
+    BossBase* b = ref.get();
     if (!Live(b) || Vec3::Distance(b->transform().position(), me) > kRange) continue;
     bossTarget = b;
     timeDown -= engine::Time::deltaTime();
@@ -103,7 +103,7 @@ void BaseSkill::PlayUlti() {
   if (player) player->PlayUltiAnim();
 }
 
-bool BaseSkill::TargetValid() const { return Live(bossTarget); }
+bool BaseSkill::TargetValid() const { return Live(bossTarget.get()); }
 
 bool BaseSkill::FaceTarget() {
   if (!player) return true;
@@ -159,8 +159,9 @@ Vec3 BaseSkill::UltiPoint() const {
 void BaseSkill::Blast(Vec3 pos, bool push) {
   if (!listBoss) return;
   // A kill takes the boss out of the match's list, so walk a copy.
-  std::vector<BossBase*> bosses = *listBoss;
-  for (BossBase* b : bosses) {
+  std::vector<engine::Ref<BossBase>> bosses = *listBoss;
+  for (const auto& ref : bosses) {
+    BossBase* b = ref.get();
     if (!Live(b) || Vec3::Distance(b->transform().position(), pos) > kBlastRadius) continue;
     b->TakeDamage(static_cast<int>(b->bossStat.maxHealth / 10));
     if (push && Live(b)) b->Push(0.4f);

@@ -18,8 +18,8 @@ class BaseSkill : public BaseUpdate {
   static constexpr float kRange = 4.8f;
   static constexpr float kBlastRadius = 3;
 
-  BossBase* bossTarget = nullptr;
-  std::vector<BossBase*>* listBoss = nullptr;
+  engine::Ref<BossBase> bossTarget;
+  std::vector<engine::Ref<BossBase>>* listBoss = nullptr;
   std::string nameBullet;
   std::string specialSkill;
   std::string nameSoundAtk;
@@ -59,7 +59,7 @@ class BaseSkill : public BaseUpdate {
   void Hook();
   void Unhook();
   AnimationHandle* hooked_ = nullptr;
-  AnimationHandle::EventHandle eventHandle_ = 0;
+  AnimationHandle::EventHandle eventHandle_;
 };
 
 // Object templates of the skills, the ally and the soldier (from "data/skills").

@@ -164,7 +164,8 @@ void BaseSoldier::CheckAtk(float dt) {
   }
   if (!listBoss) return;
   BossBase* found = nullptr;
-  for (BossBase* b : *listBoss) {
+  for (const auto& ref : *listBoss) {
+    BossBase* b = ref.get();
     if (Active(b) && DistXY(b->transform().position(), posMove) <= kGuardRadius) {
       found = b;
       break;
@@ -208,8 +209,7 @@ void BaseSoldier::BossAtk() {
 void BaseSoldier::Unlink() {
   breakLink_.Disconnect();
   door_.reset();
-  if (anim && eventHandle_) anim->RemoveEventHandler(eventHandle_);
-  eventHandle_ = 0;
+  eventHandle_.Disconnect();
 }
 
 void BaseSoldier::Die() {

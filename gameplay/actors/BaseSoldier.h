@@ -29,7 +29,7 @@ class BaseSoldier : public engine::Component {
   engine::NavMeshAgent* agent = nullptr;
   engine::Transform* healthBar = nullptr;
   engine::Ref<BossBase> bossTarget;
-  std::vector<BossBase*>* listBoss = nullptr;
+  std::vector<engine::Ref<BossBase>>* listBoss = nullptr;
   int damage = 0;
   engine::Vec3 posMove{};
   engine::Vec3 m_PosMoveRand{};
@@ -53,7 +53,7 @@ class BaseSoldier : public engine::Component {
   void Face(float dx);
   void MoveTween(engine::Vec3 to, float seconds, std::function<void()> done);
   void Unlink();
-  AnimationHandle::EventHandle eventHandle_ = 0;
+  AnimationHandle::EventHandle eventHandle_;
   engine::Ref<Door> door_;
   engine::Connection breakLink_;
   // Bumped at every set-up, so that a delayed call of an earlier life does nothing.

@@ -77,7 +77,7 @@ void BossBase::OnDisable() {
   BaseUpdate::OnDisable();
   stunLink_.Disconnect();
   burnLink_.Disconnect();
-  if (animator) animator->RemoveEventHandler(eventHandle_);
+  eventHandle_.Disconnect();
   target = nullptr;
 }
 
@@ -117,7 +117,6 @@ void BossBase::StartBoss() {
   SetLevel(1);
   if (animator) {
     animator->Initialize();
-    animator->RemoveEventHandler(eventHandle_);
     eventHandle_ = animator->AddEventHandler(
         [this](engine::TrackEntry* entry, const engine::EventData& e) { OnEvent(entry, e); });
   }
@@ -317,7 +316,7 @@ void BossBase::StrikeCharacter() {
       std::erase(gc->listChar, victim);
       bossState = EBossState::ChaseTarget;
       Play(run, true);
-      BaseCharacter* player = gc->listChar.empty() ? nullptr : gc->listChar.back();
+      BaseCharacter* player = gc->listChar.empty() ? nullptr : gc->listChar.back().get();
       if (HasRoom(player) || !InGame()) {
         if (bossState != EBossState::Stunned) HandleState(EBossState::ChaseTarget);
       } else {

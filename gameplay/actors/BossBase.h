@@ -139,7 +139,7 @@ class BossBase : public BaseUpdate {
   engine::Task BuffSpeedRoutine();
   engine::Task Dissolve(float rate);
 
-  AnimationHandle::EventHandle eventHandle_ = 0;
+  AnimationHandle::EventHandle eventHandle_;
   engine::Connection stunLink_, burnLink_;
   std::shared_ptr<engine::TaskState> flash_;
   // Bumped at every spawn, so that delayed calls of an earlier life do nothing.

@@ -75,7 +75,7 @@ void BossBase::UpdateAction() {
   auto* gc = GC();
   bool skip = false;
   if (isCheckPlayer && bossState != EBossState::Stunned && bossState != EBossState::Die && gc) {
-    BaseCharacter* player = gc->listChar.empty() ? nullptr : gc->listChar.back();
+    BaseCharacter* player = gc->listChar.empty() ? nullptr : gc->listChar.back().get();
     target = player;
     skip = true;
     if (!player) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/tween/tween.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/match/GameController.h"
@@ -163,77 +164,6 @@ engine::Task Rocket(Ref<GameObject> rocket, Vec3 posTarget, int speed, Vec3 star
   Finish(rocket.get());
 }
 
-engine::Task Timed(Ref<GameObject> go, Vec3 target, float moveTime, bool local, MyTween::Callback cb) {
-  const Vec3 start = local ? go->transform().localPosition() : go->transform().position();
-  float elapsed = 0;
-  while (elapsed < moveTime) {
-    co_await engine::NextFrame();
-    if (!go) co_return;
-    elapsed += Dt();
-    Vec3 p = start + (target - start) * std::clamp(elapsed / moveTime, 0.0f, 1.0f);
-    if (local) go->transform().setLocalPosition(p);
-    else go->transform().setPosition(p);
-  }
-  if (local) go->transform().setLocalPosition(target);
-  else go->transform().setPosition(target);
-  if (cb) cb();
-}
-
-engine::Task PopIn(Ref<GameObject> go) {
-  const Vec3 scale = go->transform().localScale();
-  go->transform().setLocalScale({0, 0, 0});
-  float e = 0;
-  while (e < 0.2f) {
-    co_await engine::NextFrame();
-    if (!go) co_return;
-    e += Dt();
-    go->transform().setLocalScale(scale * std::min(e * 5, 1.0f));
-  }
-  e = 0;
-  while (e < 0.18f) {
-    co_await engine::NextFrame();
-    if (!go) co_return;
-    e += Dt();
-    go->transform().setLocalScale(
-        {scale.x + engine::Random::Range(-0.12f, 0.12f), scale.y + engine::Random::Range(-0.12f, 0.12f), scale.z});
-  }
-  go->transform().setLocalScale(scale);
-}
-
-engine::Task KnockUp(Ref<GameObject> go, float upTime, bool state, MyTween::BoolCallback cb) {
-  const Vec3 start = go->transform().position();
-  auto at = [&](float y) { go->transform().setPosition({start.x, y, start.z}); };
-  float e = 0;
-  while (e < upTime) {
-    co_await engine::NextFrame();
-    if (!go) co_return;
-    e += Dt();
-    if (e >= upTime) break;
-    float u = 1 - e / upTime;
-    at(start.y + 2 * (1 - u * u));
-  }
-  at(start.y + 2);
-  e = 0;
-  while (e < 0.2f) {
-    co_await engine::NextFrame();
-    if (!go) co_return;
-    e += Dt();
-    if (e >= 0.2f) break;
-    float v = e / 0.2f;
-    at(start.y + 2 - 2 * v * v);
-  }
-  at(start.y);
-  if (cb) cb(state);
-}
-
-engine::Task Delay(float timeDur, MyTween::Callback cb) {
-  while (timeDur > 0) {
-    co_await engine::NextFrame();
-    timeDur -= Dt();
-  }
-  if (cb) cb();
-}
-
 engine::Task Burst(std::string nameBullet, Ref<GameObject> player, Chased target, int speed, MyTween::Callback cb) {
   for (int k = 0; k < 8; ++k) {
     if (k > 0) co_await engine::WaitSeconds(0.1f);
@@ -254,7 +184,9 @@ void MyTween::Run(engine::Task task) {
   engine::Tasks::Start(std::move(task), host);
 }
 
-void MyTween::DelayCallBack(float timeDur, Callback onComplete) { Run(Delay(timeDur, std::move(onComplete))); }
+void MyTween::DelayCallBack(float timeDur, Callback onComplete) {
+  engine::Tweens::DelayedCall(timeDur, std::move(onComplete)).SetTarget(Instance());
+}
 
 void MyTween::BulletFollow(Transform* tf, Transform* bossTarget, int speed, Vec3 startDir, const std::string& nameSound,
                            Callback cb) {
@@ -275,17 +207,47 @@ void MyTween::BulletMove(Transform* tf, Vec3 posTarget, PointCallback cb) {
 }
 
 void MyTween::Move(Transform& tf, Vec3 posTarget, float moveTime, Callback cb) {
-  Run(Timed(tf.gameObject(), posTarget, moveTime, false, std::move(cb)));
+  engine::Tweens::Move(tf, posTarget, moveTime).SetEase(engine::Ease::Linear).OnComplete(std::move(cb));
 }
 
 void MyTween::LocalMove(Transform& tf, Vec3 posTarget, float moveTime, Callback cb) {
-  Run(Timed(tf.gameObject(), posTarget, moveTime, true, std::move(cb)));
+  engine::Tweens::LocalMove(tf, posTarget, moveTime).SetEase(engine::Ease::Linear).OnComplete(std::move(cb));
 }
 
-void MyTween::ShowObject(Transform& tf) { Run(PopIn(tf.gameObject())); }
+void MyTween::ShowObject(Transform& tf) {
+  const Vec3 scale = tf.localScale();
+  Transform* t = &tf;
+  tf.setLocalScale({0, 0, 0});
+  // Grows to its size in a fifth of a second, then shivers a little before it settles.
+  engine::Tweens::Scale(tf, scale, 0.2f).SetEase(engine::Ease::Linear).OnComplete([t, scale] {
+    auto shiver = [t, scale](float) {
+      t->setLocalScale(
+          {scale.x + engine::Random::Range(-0.12f, 0.12f), scale.y + engine::Random::Range(-0.12f, 0.12f), scale.z});
+    };
+    engine::Tweens::To([] { return 0.0f; }, shiver, 1.0f, 0.18f)
+        .SetTarget(t->gameObject())
+        .OnComplete([t, scale] { t->setLocalScale(scale); });
+  });
+}
 
 void MyTween::PushUp(Transform& tf, float upTime, bool state, BoolCallback cb) {
-  Run(KnockUp(tf.gameObject(), upTime, state, std::move(cb)));
+  const Vec3 start = tf.position();
+  Transform* t = &tf;
+  // Two units up, slowing to the top, then down in a fifth of a second, speeding up;
+  // the tweens run on a fraction (0 to 1), so the heights are the curve's own.
+  engine::Tweens::To([] { return 0.0f; }, [t, start](float f) { t->setPosition({start.x, start.y + 2 * f, start.z}); },
+                     1.0f, upTime)
+      .SetEase(engine::Ease::OutQuad)
+      .SetTarget(tf.gameObject())
+      .OnComplete([t, start, state, cb = std::move(cb)] {
+        engine::Tweens::To([] { return 0.0f; },
+                           [t, start](float f) { t->setPosition({start.x, start.y + 2 - 2 * f, start.z}); }, 1.0f, 0.2f)
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(t->gameObject())
+            .OnComplete([state, cb] {
+              if (cb) cb(state);
+            });
+      });
 }
 
 void MyTween::GatlingGun(const std::string& nameBullet, Transform* player, Transform* bossTarget, int speed, Callback cb) {

@@ -7,10 +7,11 @@
 #include "engine/core/task.h"
 #include "foundation/framework/Singleton.h"
 
-// The match's hand-written motions: bullets, rockets, timed moves, the pop-in of an
-// object and the knock-up of a boss. Each runs as a sequence on this object, stepped
-// once per frame by the scaled frame time, so every motion pauses with the game.
-// Projectiles are FxPool instances: the motion hands them back to the pool at its end.
+// The match's motions: bullets, rockets, timed moves, the pop-in of an object and the
+// knock-up of a boss, all on the scaled frame time, so every motion pauses with the
+// game. Delays and the motions with a set length are tweens bound to what they move;
+// the flights, which chase their aim at a speed, run as tasks on this object.
+// Projectiles are FxPool instances: the flight hands them back to the pool at its end.
 class MyTween : public Singleton<MyTween> {
  public:
   using Callback = std::function<void()>;

@@ -66,10 +66,12 @@ class BaseItem : public BaseUpdate {
   bool CheckIsUpgrade() const { return static_cast<bool>(m_EnableUpgrade); }
   int MaxLevel() const;
 
-  // The room's broadcast this item listens to, dropped when it leaves the room.
+  // The room's broadcast this item listens to, and the room's ear on this item's
+  // needs: both dropped when it leaves the room.
   engine::Connection roomLink;
+  engine::Connection needsLink;
   engine::Ref<class HomeCtr> linkedRoom;
-  // The item's own wiring to its room's door (a cross's stun).
+  // The item's own wiring to its room's door (a cross's stun, a repair station's heal).
   engine::Connection doorLink;
 
  protected:

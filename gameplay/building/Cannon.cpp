@@ -155,7 +155,8 @@ void Cannon::UpdateAction() {
   const engine::Vec2 me = transform().position().xy();
   const float range2 = m_RangeAtk * m_RangeAtk;
   BossBase* target = nullptr;
-  for (BossBase* b : gc->listBoss) {
+  for (const auto& ref : gc->listBoss) {
+    BossBase* b = ref.get();
     if (!b || !b->gameObject()->activeInHierarchy()) continue;
     engine::Vec2 d = b->transform().position().xy() - me;
     if (d.x * d.x + d.y * d.y <= range2) {

@@ -17,7 +17,7 @@ class Cannon : public BaseItem {
   std::string m_Description2;
   float m_TimeShotConst = 1;
   float m_TimeShot = 0;
-  BossBase* bossTarget = nullptr;
+  engine::Ref<BossBase> bossTarget;
   std::vector<engine::Transform*> listTf;  // one model per level; the last serves the rest
   engine::Transform* m_ShotPoint = nullptr;
   engine::Transform* m_Barrel = nullptr;

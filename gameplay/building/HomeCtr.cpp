@@ -79,7 +79,7 @@ void HomeCtr::LinkItem(BaseItem* item) {
   UnlinkItem(item);
   engine::Ref<HomeCtr> room(this);
   engine::Ref<BaseItem> it(item);
-  item->CheckSubRequire.Subscribe([room](TileState t, int lv) {
+  item->needsLink = item->CheckSubRequire.Connect([room](TileState t, int lv) {
     if (room) room->SetSubRequire(t, lv);
   });
   item->roomLink = ReturnSubRequire.Connect([it](TileState t, int lv) {
@@ -91,6 +91,7 @@ void HomeCtr::LinkItem(BaseItem* item) {
 void HomeCtr::UnlinkItem(BaseItem* item) {
   if (!item) return;
   item->roomLink.Disconnect();
+  item->needsLink.Disconnect();
   item->linkedRoom.reset();
   item->CheckSubRequire.Clear();
 }
@@ -123,7 +124,7 @@ void HomeCtr::BreakDoor() {
   for (Tile* t : listTile) {
     BaseItem* item = t->GetHoldItem();
     if (item && item->typeItem == TileState::Door) {
-      t->DespawnHoldItem();
+      RemoveItem(t, RemoveReason::DoorBroken);
       break;
     }
   }
@@ -170,7 +171,7 @@ void HomeCtr::CheckAddEvent(BaseItem* item) {
       if (auto* rs = dynamic_cast<RepairStation*>(item); rs && door) {
         engine::Ref<Door> d = door;
         rs->HealDoor.Clear();
-        rs->HealDoor.Subscribe([d](float v) {
+        rs->doorLink = rs->HealDoor.Connect([d](float v) {
           if (d) d->Heal(v);
         });
       }
@@ -295,6 +296,7 @@ void HomeCtr::RemoveItem(Tile* tile, RemoveReason reason) {
     if (reason == RemoveReason::Destroyed && !mine && (type == TileState::Gun || type == TileState::Solar_Generator))
       GenItemAgain(tile, type);
   }
+  if (reason == RemoveReason::DoorBroken) return;
   if (index >= 0) listTileHoldItem.erase(listTileHoldItem.begin() + index);
   if (!Contains(listTileEmpty, tile)) {
     if (reason == RemoveReason::Destroyed && index >= 0 && index < 7) listTileEmpty.insert(listTileEmpty.begin(), tile);

@@ -75,10 +75,12 @@ class HomeCtr : public engine::Component {
   void UnlinkItem(BaseItem* item);
 
   // Why an item leaves its tile.
-  enum class RemoveReason { Sold, Destroyed };
+  enum class RemoveReason { Sold, Destroyed, DoorBroken };
   // The one way an item leaves a tile of this room (a sale, a boss, a rival's
-  // rebuild): the room forgets its effects, the build count drops for the player's
-  // items, the tile moves to the empty list and the item goes back to its pool.
+  // rebuild, a broken door): the room forgets its effects, the build count drops for
+  // the player's items, the tile moves to the empty list and the item goes back to its
+  // pool. A door's tile takes nothing else: it keeps its place among the held tiles,
+  // where bed and door come first.
   void RemoveItem(Tile* tile, RemoveReason reason);
   // The tile has been built on outside GameController::BuildItem (a rival's build).
   void MarkHeld(Tile* tile);

@@ -187,7 +187,7 @@ engine::Task GameController::LoadGame() {
   if (playerMovement) playerMovement->SetSkill(skill);
 
   // Third step: characters, the camera intro, the support bonus.
-  for (BaseCharacter* c : listChar) {
+  for (const auto& c : listChar) {
     c->gameObject()->SetActive(true);
     c->SetSkin();
   }
@@ -223,8 +223,8 @@ engine::Task GameController::LoadGame() {
 void GameController::StartBotsAndCountdown() {
   if (gameState != GameState::InGame) return;
   const int lower = currLevel == 1 ? 1 : 0;  // on level 1 the first room stays free for the player
-  std::vector<BaseCharacter*> chars = listChar;
-  for (BaseCharacter* c : chars) {
+  std::vector<engine::Ref<BaseCharacter>> chars = listChar;
+  for (const auto& c : chars) {
     if (c == playerMovement) continue;
     if (static_cast<int>(listHomeBot.size()) <= lower) break;
     int k = engine::Random::Range(lower, static_cast<int>(listHomeBot.size()));
@@ -283,7 +283,7 @@ void GameController::GenBossAfter() {
   size_t before = listBoss.size();
   SpawnBoss();
   if (listBoss.size() == before) return;
-  BossBase* boss = listBoss.back();
+  BossBase* boss = listBoss.back().get();
   boss->SetLevel(maxLevelBoss);
   int ai = 2;
   if (gameMode == GameMode::Survivor && records::CountWinConsecutive() >= 2) ai = 6;
@@ -416,7 +416,7 @@ void GameController::CloseDoor(int id, bool isPlayer) {
   home->StartBuild(isPlayer);
   engine::Log::Info("match: room {} claimed by {}", id, isPlayer ? "the player" : "a rival");
   if (!isPlayer) return;
-  for (BaseCharacter* c : listCharacter) c->SetAIBot(true);
+  for (const auto& c : listCharacter) c->SetAIBot(true);
   isStartItemBonus = true;
   if (mapCtr) mapCtr->ShowTut(false);
   idMyHome = id;
@@ -464,7 +464,7 @@ void GameController::Initialize() {
   isHardBoss = false;
   if (handTut) handTut->SetActive(false);
   tween.Kill();
-  for (BaseCharacter* c : listChar) {
+  for (const auto& c : listChar) {
     c->gameObject()->SetActive(true);
     c->Initialize();
     c->gameObject()->SetActive(false);
@@ -744,10 +744,5 @@ void GameController::ShowBonusReward() {
 
 void GameController::DelayCallBack(float timeDur, std::function<void()> onComplete) {
   if (!isActiveAndEnabled()) return;
-  StartCoroutine(DelayRoutine(timeDur, std::move(onComplete)));
-}
-
-engine::Task GameController::DelayRoutine(float timeDur, std::function<void()> onComplete) {
-  co_await engine::WaitSeconds(timeDur);
-  if (onComplete) onComplete();
+  engine::Tweens::DelayedCall(timeDur, std::move(onComplete)).SetTarget(this);
 }

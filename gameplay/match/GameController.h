@@ -58,15 +58,15 @@ class GameController : public Singleton<GameController> {
   std::vector<HomeCtr*> listHomeBot;
   std::vector<engine::Transform*> pointHealBoss;
   int idMyHome = -1;
-  std::vector<BaseCharacter*> listCharacter;
-  std::vector<BaseCharacter*> listChar;
+  std::vector<engine::Ref<BaseCharacter>> listCharacter;
+  std::vector<engine::Ref<BaseCharacter>> listChar;
   int coinTotal = 0, diamondTotal = 0;
   int flagShowPromo = 0;
   bool isShowTryAfterShowSupport = false;
-  std::shared_ptr<BossLevelStatSO> bossLevelStatSO;
+  std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
   std::shared_ptr<DataItemSO> dataItem;
   std::shared_ptr<DataCharacterSO> dataCharacter;
-  std::shared_ptr<AvatarBossSO> avatarBoss;
+  std::shared_ptr<const AvatarBossSO> avatarBoss;
   std::shared_ptr<LevelDataSO> levelData;
   ListSkin listSkin, listSkinShop;
   int numBoss = 0;
@@ -85,7 +85,7 @@ class GameController : public Singleton<GameController> {
   engine::Ref<engine::GameObject> itemBonusTf;
   engine::GameObject* clickFx = nullptr;
   engine::GameObject* handTut = nullptr;
-  std::vector<BossBase*> listBoss;
+  std::vector<engine::Ref<BossBase>> listBoss;
   std::vector<engine::Transform*> listEnableUpgrade;
   float timeShowTut = 15;
   int countShowTut = 0;
@@ -157,7 +157,6 @@ class GameController : public Singleton<GameController> {
  private:
   engine::Task EndSequence(bool isWin, float timeDelay);
   engine::Task EndAllBossSequence();
-  engine::Task DelayRoutine(float timeDur, std::function<void()> onComplete);
   void SpawnBoss();
   void LoadFailed(const std::string& what);
   void StartBotsAndCountdown();

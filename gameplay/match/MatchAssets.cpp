@@ -662,7 +662,7 @@ void RegisterMainScene() {
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     gc->cameraCtr = camCtr;
     gc->playerMovement = player;
-    gc->listCharacter = chars;
+    gc->listCharacter.assign(chars.begin(), chars.end());
     gc->listMapAsset = MapAddresses();
     gc->handTut = hand;
     // The offer rotation, reached through the controller.

@@ -9,10 +9,10 @@
 namespace match_data {
 
 struct Tables {
-  std::shared_ptr<BossLevelStatSO> bossLevelStatSO;
+  std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
   std::shared_ptr<DataItemSO> dataItem;
   std::shared_ptr<DataCharacterSO> dataCharacter;
-  std::shared_ptr<AvatarBossSO> avatarBoss;
+  std::shared_ptr<const AvatarBossSO> avatarBoss;
   std::shared_ptr<LevelDataSO> levelData;
 };
 

@@ -112,11 +112,11 @@ void TicketPopup::onCreatePopup() {
   };
   for (BuyTicketButton* b : buyBtns) {
     b->Initialize();
-    b->updateUITicket.Subscribe(refresh);
+    buttonLinks_.push_back(b->updateUITicket.Connect(refresh));
   }
   for (ClaimTicketButton* b : claimBtns) {
     b->Initialize();
-    b->updateUITicket.Subscribe(refresh);
+    buttonLinks_.push_back(b->updateUITicket.Connect(refresh));
   }
 }
 

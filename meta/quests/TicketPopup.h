@@ -67,6 +67,9 @@ class TicketPopup : public BasePopup {
   void UpdateReceiveBtn();
 
   static void RegisterTemplate();
+
+ private:
+  std::vector<engine::Connection> buttonLinks_;
 };
 
 // Gives `rewardNumber` of `resource` for a rewarded ad or for 15 gems.

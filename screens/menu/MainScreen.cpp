@@ -129,7 +129,7 @@ void BottomMainBtn::SetIpad(bool isIpad) {
 }
 
 void BottomMainCtrl::Awake() {
-  selectSub_ = BottomMainBtn::SelectBtn.Subscribe([this](int id) { SelectBtn(id); });
+  selectSub_ = BottomMainBtn::SelectBtn.Connect([this](int id) { SelectBtn(id); });
   gemShopSub_ = GemShopRefButton::OnShowGemShop.Connect([this](int id) { SelectBtn(id); });
   for (size_t i = 0; i < bottomMainBtns.size(); ++i) {
     const int index = static_cast<int>(i);
@@ -145,14 +145,14 @@ void BottomMainCtrl::Start() {
   currIDBtnSelect = 2;
   UpdateUIPosition();
   if (!RemoteConfigManager::IsInitialized().has_value())
-    remoteSub_ = RemoteConfigManager::OnInitialized().Subscribe([self = Ref<BottomMainCtrl>(this)] {
+    remoteSub_ = RemoteConfigManager::OnInitialized().Connect([self = Ref<BottomMainCtrl>(this)] {
       if (self) self->UpdateUIPosition();
     });
 }
 
 void BottomMainCtrl::OnDestroy() {
-  BottomMainBtn::SelectBtn.Unsubscribe(selectSub_);
-  if (remoteSub_) RemoteConfigManager::OnInitialized().Unsubscribe(remoteSub_);
+  selectSub_.Disconnect();
+  remoteSub_.Disconnect();
 }
 
 void BottomMainCtrl::SelectBtn(int id) {

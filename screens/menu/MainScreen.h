@@ -53,8 +53,8 @@ class BottomMainCtrl : public engine::Component {
 
  private:
   engine::Vec2 orgPos_{};
-  uint64_t selectSub_ = 0;
-  uint64_t remoteSub_ = 0;
+  engine::Connection selectSub_;
+  engine::Connection remoteSub_;
   engine::Connection gemShopSub_;
 };
 

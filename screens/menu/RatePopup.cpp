@@ -135,7 +135,7 @@ void RatePopup::onCreatePopup() {
   // The popup is cached and shown again: its dialog must outlive each prompt.
   _popupRating->_isAutoHideAndDestroy = false;
   Ref<RatePopup> self(this);
-  hideSub_ = _popupRating->OnPopupHide.Subscribe([self](int star) { if (self) self->HideRatingPopup(star); });
+  hideSub_ = _popupRating->OnPopupHide.Connect([self](int star) { if (self) self->HideRatingPopup(star); });
 }
 
 void RatePopup::onShowPopup() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
@@ -61,7 +62,7 @@ class RatePopup : public BasePopup {
   static bool IsDue(int currLevel);
 
  private:
-  uint64_t hideSub_ = 0;
+  engine::Connection hideSub_;
 };
 
 // A plain five-star panel that no code opens.

@@ -163,7 +163,7 @@ void UpgradePopup::Awake() {
   if (upgradeBtn) {
     upgradeBtn->Initialize();
     Ref<UpgradePopup> self(this);
-    upgradeBtn->updateUIUpgrade.Subscribe([self] {
+    upgradeLink_ = upgradeBtn->updateUIUpgrade.Connect([self] {
       if (self) self->UpdateUI();
     });
   }

@@ -86,4 +86,7 @@ class UpgradePopup : public engine::Component {
 
   // Builds the page's nodes on the menu's skill-tree tab.
   static UpgradePopup* Build(engine::GameObject& tab);
+
+ private:
+  engine::Connection upgradeLink_;
 };

@@ -57,7 +57,7 @@ void AbstractNetworkManager::InitializeAdUnit() {
 
 void AbstractNetworkManager::Initialize(std::function<void()> onInitialized) {
   if (DebugLog() && IsActive()) TavrikLogger::Log(NetworkName() + "Manager: Initializing");
-  if (onInitialized) OnInitialized.Subscribe(std::move(onInitialized));
+  if (onInitialized) initCallers_.push_back(OnInitialized.Connect(std::move(onInitialized)));
   if (IsInitialized() == true) {
     TavrikLogger::LogWarning(NetworkName() + "Manager: Was previously initialized");
     OnInitializeCompleted();
@@ -76,6 +76,7 @@ void AbstractNetworkManager::OnInitializeCompleted() {
     if (!OnInitialized.HasSubscribers()) return;
     OnInitialized.Raise();
     OnInitialized.Clear();
+    initCallers_.clear();
   });
 }
 

@@ -33,6 +33,8 @@ class AbstractNetworkManager : public engine::Component {
   std::vector<BannerPtr> _dismissBannerList;
   // Callbacks waiting for the end of initialisation; each runs once.
   engine::Event<> OnInitialized;
+  // The callers' callbacks given to Initialize, kept for as long as this manager.
+  std::vector<engine::Connection> initCallers_;
 
   // No value until initialisation has finished; then true (ready) or false.
   std::optional<bool> IsInitialized() const;

@@ -72,8 +72,7 @@ void AdsManager::Awake() {
 
 void AdsManager::OnDestroy() {
   if (!IsInstance()) return;
-  for (auto& unsubscribe : unsubscribe_) unsubscribe();
-  unsubscribe_.clear();
+  connections_.clear();
   if (callbacksSubscribed_) AdsManagerTrackingEvent::Shutdown();
   StopResetTimeShowFullAd();
 }
@@ -91,7 +90,7 @@ AbstractNetworkManager* AdsManager::GetNetworkManager(AdNetwork network) const {
 // ---------------------------------------------------------------- start-up
 
 void AdsManager::Initialize(std::function<void()> onInitialized) {
-  if (onInitialized) OnInitialized.Subscribe(std::move(onInitialized));
+  if (onInitialized) connections_.push_back(OnInitialized.Connect(std::move(onInitialized)));
   if (IsInitialized == true) {
     OnInitialized.Raise();
     OnInitialized.Clear();
@@ -155,8 +154,7 @@ void AdsManager::SubscribeCallbacks() {
                                         _rewardNetwork.get() != nullptr, _openAdNetwork.get() != nullptr,
                                         _nativeNetwork.get() != nullptr);
   auto keep = [this](auto& event, auto handler) {
-    auto h = event.Subscribe(std::move(handler));
-    unsubscribe_.push_back([&event, h] { event.Unsubscribe(h); });
+    connections_.push_back(event.Connect(std::move(handler)));
   };
   using CB = AdsManagerCallbacks;
   // The 0.5 s reset after an app-open or interstitial belongs to that show: a new
@@ -254,14 +252,14 @@ void AdsManager::PreloadAgainWhenInitialized(AbstractNetworkManager* manager) {
   if (manager->IsInitialized() == false) return;  // failed: nothing to wait for
   preloadWaiting_.push_back(ref);
   engine::Ref<AdsManager> self(this);
-  manager->OnInitialized.Subscribe([self, ref] {
+  connections_.push_back(manager->OnInitialized.Connect([self, ref] {
     if (!self) return;
     std::erase(self->preloadWaiting_, ref);
     if (ref && ref->IsInitialized() == true && self->isActiveAndEnabled()) {
       if (DebugLog()) TavrikLogger::Log("AdsManager:PreloadAds: " + ref->NetworkName() + " is ready; preloading again");
       self->StartCoroutine(self->CoPreloadSequence());
     }
-  });
+  }));
 }
 
 engine::Task AdsManager::CoSplashPreload() {

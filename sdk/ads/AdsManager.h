@@ -134,6 +134,7 @@ class AdsManager : public engine::MonoSingleton<AdsManager> {
   bool initRunning_ = false;
   engine::TaskHandle resetShowFullAd_;
   bool callbacksSubscribed_ = false;
-  std::vector<std::function<void()>> unsubscribe_;
+  // What this manager listens to (and its callers' start-up callbacks): they end with it.
+  std::vector<engine::Connection> connections_;
   std::vector<engine::Ref<AbstractNetworkManager>> preloadWaiting_;
 };

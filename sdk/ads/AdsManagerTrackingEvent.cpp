@@ -16,12 +16,11 @@
 namespace {
 
 using E = Keys::Event;
-std::vector<std::function<void()>> gUnsubscribe;
+std::vector<engine::Connection> gConnections;
 
 template <typename Ev, typename H>
 void Keep(Ev& event, H handler) {
-  auto h = event.Subscribe(std::move(handler));
-  gUnsubscribe.push_back([&event, h] { event.Unsubscribe(h); });
+  gConnections.push_back(event.Connect(std::move(handler)));
 }
 
 void Log(const std::string& name, EventParams params) { AnalyticsManager::LogAdEvent(name, params); }
@@ -81,8 +80,7 @@ int AdsManagerTrackingEvent::RoundTime(float seconds) {
 }
 
 void AdsManagerTrackingEvent::Shutdown() {
-  for (auto& u : gUnsubscribe) u();
-  gUnsubscribe.clear();
+  gConnections.clear();
 }
 
 void AdsManagerTrackingEvent::Initialize(bool isBannerActive, bool isIntersActive, bool isRewardActive,

@@ -87,7 +87,7 @@ void MaxNetworkManager::OnDestroy() {
     std::lock_guard lock(subscriptionsLock_);
     subs.swap(subscriptions_);
   }
-  for (auto s : subs) client_->Unsubscribe(s);
+  subs.clear();  // outside the lock: ending one waits for a delivery under way
 }
 
 void MaxNetworkManager::InitializeAdUnit() {
@@ -107,7 +107,7 @@ void MaxNetworkManager::InitializeAdUnit() {
 
 void MaxNetworkManager::Keep(engine::AdMediationClient::Subscription s) {
   std::lock_guard lock(subscriptionsLock_);
-  subscriptions_.push_back(s);
+  subscriptions_.push_back(std::move(s));
 }
 
 void MaxNetworkManager::Initialize(std::function<void()> onInitialized) {

@@ -30,14 +30,13 @@ void AnalyticsManager::Awake() {
 
 void AnalyticsManager::Start() {
   if (!IsInstance()) return;
-  lowMemoryHandle_ = engine::Application::lowMemory().Subscribe([this] { OnLowMemory(); });
+  lowMemory_ = engine::Application::lowMemory().Connect([this] { OnLowMemory(); });
   LogSessionStart();
 }
 
 void AnalyticsManager::OnDestroy() {
   if (!IsInstance()) return;
-  if (lowMemoryHandle_) engine::Application::lowMemory().Unsubscribe(lowMemoryHandle_);
-  lowMemoryHandle_ = 0;
+  lowMemory_.Disconnect();
 }
 
 void AnalyticsManager::LogSessionStart() {
@@ -70,7 +69,7 @@ void AnalyticsManager::OnLowMemory() {
 }
 
 void AnalyticsManager::Initialize(std::function<void()> onInitialized) {
-  if (onInitialized) OnInitialized.Subscribe(std::move(onInitialized));
+  if (onInitialized) initCallers_.push_back(OnInitialized.Connect(std::move(onInitialized)));
   if (IsInitialized == true) {
     OnInitialized.Raise();
     OnInitialized.Clear();
@@ -79,7 +78,7 @@ void AnalyticsManager::Initialize(std::function<void()> onInitialized) {
   if (initStarted_) return;  // the running start answers this caller too
   initStarted_ = true;
   TavrikLogger::Log("AnalyticsManager: Initializing");
-  if (firebaseManager) firebaseManager->OnInitialized.Subscribe([this] { SetSessionProperties(); });
+  if (firebaseManager) firebaseReady_ = firebaseManager->OnInitialized.Connect([this] { SetSessionProperties(); });
   if (firebaseManager) firebaseManager->Initialize([this] { CheckReady(); });
   if (appsflyerManager) appsflyerManager->Initialize([this] { CheckReady(); }, nullptr);
 }

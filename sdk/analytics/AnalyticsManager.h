@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -64,5 +65,8 @@ class AnalyticsManager : public engine::MonoSingleton<AnalyticsManager> {
   void SetSessionProperties();
 
   bool initStarted_ = false;
-  uint64_t lowMemoryHandle_ = 0;
+  engine::Connection lowMemory_;
+  engine::Connection firebaseReady_;
+  // The callbacks given to Initialize, for as long as this manager.
+  std::vector<engine::Connection> initCallers_;
 };

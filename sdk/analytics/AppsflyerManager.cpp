@@ -63,7 +63,7 @@ int AppsflyerManager::GetNetworkType(AdNetwork network) {
 }
 
 void AppsflyerManager::Initialize(std::function<void()> onInitialized, std::function<void()> onStartSuccess) {
-  if (onInitialized) OnInitialized.Subscribe(std::move(onInitialized));
+  if (onInitialized) initCallers_.push_back(OnInitialized.Connect(std::move(onInitialized)));
   if (onStartSuccess) OnStartSuccess = std::move(onStartSuccess);
   if (IsInitialized == true) {
     CompleteInitialization();

@@ -60,4 +60,6 @@ class AppsflyerManager : public engine::Component {
   std::shared_ptr<engine::AttributionClient> client_;
   std::shared_ptr<engine::AttributionListener> listener_;
   bool starting_ = false;
+  // The callbacks given to Initialize, for as long as this manager.
+  std::vector<engine::Connection> initCallers_;
 };

@@ -30,7 +30,7 @@ void FirebaseManager::Awake() {
 }
 
 void FirebaseManager::Initialize(std::function<void()> onInitialized) {
-  if (onInitialized) OnInitialized.Subscribe(std::move(onInitialized));
+  if (onInitialized) initCallers_.push_back(OnInitialized.Connect(std::move(onInitialized)));
   if (IsInitialized() == true) {
     if (Debug()) TavrikLogger::LogWarning("FirebaseManager: Firebase was previously initialized");
     Complete(true);

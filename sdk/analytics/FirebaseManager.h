@@ -52,4 +52,6 @@ class FirebaseManager : public engine::Component {
   std::shared_ptr<engine::AnalyticsClient> app;
   std::atomic<int> isInitialized_{-1};  // -1 empty, 0 false, 1 true
   bool checking_ = false;
+  // The callbacks given to Initialize, for as long as this manager.
+  std::vector<engine::Connection> initCallers_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/singleton.h"
@@ -20,4 +21,7 @@ class AppTrackingManager : public engine::MonoSingleton<AppTrackingManager> {
   }
   static Status GetAuthorizationStatus() { return Status::AUTHORIZED; }
   void RequestAuthorization(std::function<void()> onRequestATTrackingComplete = nullptr);
+
+ private:
+  std::vector<engine::Connection> requesters_;
 };

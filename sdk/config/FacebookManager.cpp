@@ -14,7 +14,7 @@ void FacebookManager::Awake() {
 }
 
 void FacebookManager::Initialize(std::function<void()> onInitialized) {
-  if (onInitialized) OnInitialized.Subscribe(std::move(onInitialized));
+  if (onInitialized) initCallers_.push_back(OnInitialized.Connect(std::move(onInitialized)));
   if (IsInitialized == true) {
     Complete();
     return;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/singleton.h"
@@ -27,4 +28,6 @@ class FacebookManager : public engine::MonoSingleton<FacebookManager> {
  private:
   void Complete();
   bool initializing_ = false;
+  // The callbacks given to Initialize, for as long as this manager.
+  std::vector<engine::Connection> initCallers_;
 };

@@ -104,12 +104,12 @@ void RemoteConfigManager::Awake() {
 
 void RemoteConfigManager::Initialize(std::function<void()> onInitialized) {
   TavrikLogger::Log("RemoteConfig: Initializing");
-  if (onInitialized) onInitialized_.Subscribe(std::move(onInitialized));
+  if (onInitialized) initCallers_.push_back(onInitialized_.Connect(std::move(onInitialized)));
   if (fetching_) return;  // the fetch under way answers this caller too
   fetching_ = true;
   if (firebaseManager && !firebaseManager->IsInitialized().has_value()) {
     engine::Ref<RemoteConfigManager> self(this);
-    firebaseManager->OnInitialized.Subscribe([self] {
+    backendReady_ = firebaseManager->OnInitialized.Connect([self] {
       if (self) self->StartFetch();
     });
     return;

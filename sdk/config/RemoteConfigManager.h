@@ -57,6 +57,10 @@ class RemoteConfigManager : public engine::MonoSingleton<RemoteConfigManager> {
   static void Finish(engine::Ref<RemoteConfigManager> self, std::shared_ptr<engine::RemoteConfigClient> client);
 
   std::map<std::string, Value> valDefaults;
+  // The callbacks given to Initialize, and the wait for the back-end: they go with
+  // this manager.
+  std::vector<engine::Connection> initCallers_;
+  engine::Connection backendReady_;
   bool fetching_ = false;
   // Written by the fetch's continuations on the service's thread, read on the main thread.
   static inline std::atomic<int> isInitialized_{-1};

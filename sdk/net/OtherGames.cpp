@@ -52,15 +52,14 @@ void OtherGames::Start() {
     ReadList();
   } else {
     // A fetch that already failed leaves the widget hidden for the run.
-    subscription_ = RemoteConfigManager::OnInitialized().Subscribe([ref = engine::Ref<OtherGames>(this)] {
+    subscription_ = RemoteConfigManager::OnInitialized().Connect([ref = engine::Ref<OtherGames>(this)] {
       if (ref) ref->ReadList();
     });
   }
 }
 
 void OtherGames::Unsubscribe() {
-  if (subscription_) RemoteConfigManager::OnInitialized().Unsubscribe(subscription_);
-  subscription_ = 0;
+  subscription_.Disconnect();
 }
 
 void OtherGames::OnDisable() { Unsubscribe(); }

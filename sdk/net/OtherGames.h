@@ -61,5 +61,5 @@ class OtherGames : public engine::Component {
   float _nextRefresh = std::numeric_limits<float>::max();
   bool _isLoading = false;
   bool _isInitialized = false;
-  engine::Event<>::Handle subscription_ = 0;
+  engine::Connection subscription_;
 };

@@ -70,9 +70,9 @@ TEST(Executable, BrokenGameDataStopsTheStartWithTheFieldNamed) {
   std::filesystem::remove_all(assets);
 }
 
-std::string WithoutWall(std::string json) {
-  auto at = json.find(", \"wall_seconds\"");
-  if (at != std::string::npos) json.erase(at, json.find('}', at) - at);
+nlohmann::ordered_json WithoutWall(const std::string& text) {
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (json.is_object()) json.erase("wall_seconds");
   return json;
 }
 
@@ -82,12 +82,15 @@ TEST(Executable, SimulationPrintsOneReproducibleReportAndStoresTheEnding) {
   RunResult second = RunGame("--simulate Survivor:1 --seed 3 --data-dir " + b);
   ASSERT_EQ(first.code, 0) << first.output;
   ASSERT_EQ(second.code, 0) << second.output;
-  auto report = nlohmann::json::parse(first.output, nullptr, false);
+  auto report = nlohmann::ordered_json::parse(first.output, nullptr, false);
   ASSERT_FALSE(report.is_discarded()) << "standard output is the report alone:\n" << first.output;
-  for (const char* field : {"mode", "level", "seed", "outcome", "reason", "match_seconds", "frames", "bosses_spawned",
-                            "bosses_killed", "player_room", "gold_earned", "energy_earned", "items_built",
-                            "wall_seconds"})
-    EXPECT_TRUE(report.contains(field)) << field;
+  // The fields, in the order the report has always given them.
+  std::vector<std::string> fields;
+  for (const auto& [key, value] : report.items()) fields.push_back(key);
+  EXPECT_EQ(fields, (std::vector<std::string>{"mode", "level", "seed", "outcome", "reason", "match_seconds", "frames",
+                                              "bosses_spawned", "bosses_killed", "player_room", "gold_earned",
+                                              "energy_earned", "items_built", "rooms", "characters",
+                                              "wall_seconds"}));
   EXPECT_EQ(WithoutWall(first.output), WithoutWall(second.output));
   std::filesystem::remove_all(a);
   std::filesystem::remove_all(b);

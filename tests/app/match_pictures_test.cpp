@@ -59,7 +59,7 @@ TEST_F(MatchPictures, BedsDoorsAndCharactersShowTheirPicturesWhereTheMapPutsThem
   std::vector<std::string> missing;
   int mapIndex = -1;
   std::vector<int> claimed;
-  const int sink = Log::AddSink([&](LogLevel, std::string_view m) {
+  auto sink = Log::Listen([&](LogLevel, std::string_view m) {
     if (m.starts_with("no picture for ")) missing.emplace_back(m);
     if (auto at = m.find(" on map "); m.starts_with("match: loaded ") && at != std::string_view::npos)
       mapIndex = std::atoi(std::string(m.substr(at + 8)).c_str());
@@ -84,7 +84,7 @@ TEST_F(MatchPictures, BedsDoorsAndCharactersShowTheirPicturesWhereTheMapPutsThem
               return true;
             }),
             0);
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_TRUE(missing.empty()) << missing.front();
   ASSERT_GE(mapIndex, 0);
   ASSERT_FALSE(claimed.empty());

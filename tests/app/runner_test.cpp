@@ -26,9 +26,9 @@ TEST(MatchRunnerTest, AHeadlessMatchLoadsAndLogsWhatHappens) {
   engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
   engine::PlayerPrefs::DeleteAll();
   std::vector<std::string> lines;
-  int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  auto sink = engine::Log::Listen([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
   EXPECT_EQ(match_runner::RunHeadlessMatch(GameEnum::GameMode::Survivor, 1, 1500), 0);
-  engine::Log::RemoveSink(sink);
+  sink.Disconnect();
   auto has = [&](const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   };
@@ -45,14 +45,14 @@ TEST(MatchRunnerTest, PlayingOnGoesFromEachResultToTheNextMatch) {
   engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
   engine::PlayerPrefs::DeleteAll();
   std::vector<std::string> lines;
-  int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  auto sink = engine::Log::Listen([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
   match_runner::StartHeadlessMatch(GameEnum::GameMode::Survivor, 1, true);
   auto count = [&](const std::string& text) {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   };
   // Nobody steers the player: each match ends, and the next one loads.
   for (int f = 0; f < 6000 && count("match: loaded Survivor") < 2; ++f) engine::World::Get().StepFrame(0.05f);
-  engine::Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_EQ(count("match: loaded Survivor level 1"), 2);
   EXPECT_EQ(count("; next: Survivor level 1"), 1);
   ASSERT_NE(GameController::Instance(), nullptr);

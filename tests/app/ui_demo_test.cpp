@@ -10,12 +10,12 @@ class UiDemoTest : public FrameworkTest {};
 
 TEST_F(UiDemoTest, DemoShowsTheScreenAndOpensAndClosesPopups) {
   std::vector<std::string> lines;
-  int sink = Log::AddSink([&](LogLevel, std::string_view l) {
+  auto sink = Log::Listen([&](LogLevel, std::string_view l) {
     if (l.rfind("ui-demo:", 0) == 0) lines.emplace_back(l);
   });
   SceneManager::LoadScene(RegisterUiDemoScene());
   World::Get().StepFrames(90, 1.0f / 30.0f);
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_EQ(lines, (std::vector<std::string>{"ui-demo: screen DemoScreen shown", "ui-demo: popups open: DemoPopup",
                                              "ui-demo: popups open: DemoPopup, LanguagePopup",
                                              "ui-demo: popups open: none; screen controls on"}));

@@ -232,11 +232,11 @@ TEST_F(LifecycleTest, ExceptionInHandlerIsLoggedAndFrameGoesOn) {
   GameObject::Create("t")->AddComponent<Thrower>();
   auto* r = GameObject::Create("r")->AddComponent<Recorder>();
   std::vector<std::string> lines;
-  int sink = Log::AddSink([&](LogLevel l, std::string_view m) {
+  auto sink = Log::Listen([&](LogLevel l, std::string_view m) {
     if (l == LogLevel::Exception) lines.emplace_back(m);
   });
   Step();
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_EQ(r->updates, 1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("boom"), std::string::npos);

@@ -61,12 +61,12 @@ class LogCapture {
  public:
   explicit LogCapture(bool quiet = false) : quiet_(quiet) {
     if (quiet_) Log::SetStderr(false);
-    id_ = Log::AddSink([this](LogLevel level, std::string_view msg) {
+    id_ = Log::Listen([this](LogLevel level, std::string_view msg) {
       lines_.emplace_back(level, std::string(msg));
     });
   }
   ~LogCapture() {
-    Log::RemoveSink(id_);
+    id_.Disconnect();
     if (quiet_) Log::SetStderr(true);
   }
   // True when one line of this level holds every piece.
@@ -84,7 +84,7 @@ class LogCapture {
 
  private:
   bool quiet_;
-  int id_;
+  engine::Connection id_;
   std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 

@@ -19,8 +19,11 @@ TEST_F(RefTest, DereferencingADeadRefIsACheckedFailure) {
   DestroyImmediate(go);
   EXPECT_FALSE(ref);
   EXPECT_DEATH((void)*ref, "destroyed object");
+  EXPECT_DEATH((void)ref->name(), "destroyed object");
+  EXPECT_EQ(ref.get(), nullptr);
   Ref<GameObject> empty;
   EXPECT_DEATH((void)*empty, "destroyed object");
+  EXPECT_DEATH((void)empty->name(), "destroyed object");
 }
 
 TEST_F(RefTest, ChildOutsideTheChildrenIsNull) {

@@ -121,17 +121,17 @@ TEST_F(TaskTest, DestroyedOwnerFreesItsTasks) {
 TEST(EventTest, ChangesWhileRaisedAreSafe) {
   Event<int> ev;
   std::vector<std::string> log;
-  Event<int>::Handle second = 0, third = 0;
-  ev.Subscribe([&](int v) {
+  Connection second, third;
+  Connection first = ev.Connect([&](int v) {
     log.push_back("first" + std::to_string(v));
-    ev.Unsubscribe(second);  // removed before its turn: skipped
-    third = ev.Subscribe([&](int w) { log.push_back("third" + std::to_string(w)); });
+    second.Disconnect();  // removed before its turn: skipped
+    third = ev.Connect([&](int w) { log.push_back("third" + std::to_string(w)); });
   });
-  second = ev.Subscribe([&](int) { log.push_back("second"); });
+  second = ev.Connect([&](int) { log.push_back("second"); });
   EXPECT_TRUE(ev.HasSubscribers());
   ev.Raise(1);
   EXPECT_EQ(log, (std::vector<std::string>{"first1"}));
-  ev.Unsubscribe(third);
+  third.Disconnect();
   log.clear();
   ev.Raise(2);
   EXPECT_EQ(log.front(), "first2");
@@ -141,15 +141,57 @@ TEST(EventTest, ChangesWhileRaisedAreSafe) {
 TEST(EventTest, HandlerCanUnsubscribeItself) {
   Event<> ev;
   int calls = 0;
-  Event<>::Handle self = 0;
-  self = ev.Subscribe([&] {
+  Connection self;
+  self = ev.Connect([&] {
     ++calls;
-    ev.Unsubscribe(self);
+    self.Disconnect();
   });
   ev.Raise();
   ev.Raise();
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(ev.HasSubscribers());
+}
+
+// A component keeps its connection as a member: once destroyed, it is never called.
+struct Listener : Component {
+  int* calls = nullptr;
+  Connection sub;
+  void Listen(Event<>& ev) {
+    sub = ev.Connect([this] { ++*calls; });
+  }
+};
+
+TEST(EventTest, AConnectionEndsWithItsOwnerAndMayOutliveTheEvent) {
+  World::Get().Reset();
+  Event<> ev;
+  int calls = 0;
+  auto* listener = GameObject::Create("listener")->AddComponent<Listener>();
+  listener->calls = &calls;
+  listener->Listen(ev);
+  ev.Raise();
+  DestroyImmediate(listener->gameObject());
+  ev.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(ev.HasSubscribers());
+
+  // Moving hands the subscription over; reassigning ends the old one.
+  Connection a = ev.Connect([&] { calls += 10; });
+  Connection b = std::move(a);
+  EXPECT_FALSE(a.connected());
+  EXPECT_TRUE(b.connected());
+  ev.Raise();
+  EXPECT_EQ(calls, 11);
+  b = ev.Connect([&] { calls += 100; });
+  ev.Raise();
+  EXPECT_EQ(calls, 111);
+  EXPECT_EQ(ev.SubscriberCount(), 1);
+
+  auto* gone = new Event<>();
+  Connection late = gone->Connect([&] { ++calls; });
+  delete gone;
+  EXPECT_FALSE(late.connected());
+  late.Disconnect();  // harmless after the event
+  World::Get().Reset();
 }
 
 TEST(RandomTest, RangesAndSeededReproducibility) {

@@ -46,11 +46,11 @@ class BrokenMatchAssetsTest : public ::testing::Test {
   std::vector<std::string> Register(bool* ok = nullptr) {
     std::vector<std::string> errors;
     engine::Log::SetStderr(false);
-    int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
+    auto sink = engine::Log::Listen([&](engine::LogLevel l, std::string_view m) {
       if (l >= engine::LogLevel::Error) errors.emplace_back(m);
     });
     bool result = match_assets::RegisterTemplates();
-    engine::Log::RemoveSink(sink);
+    sink.Disconnect();
     engine::Log::SetStderr(true);
     if (ok) *ok = result;
     return errors;

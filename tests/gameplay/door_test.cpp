@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
 #include "match_fixture.h"
@@ -49,9 +51,17 @@ TEST_F(DoorTest, PlayersDoorHoldsThreeEmptyingsThenBreaks) {
   StepSeconds(10.2f);
   EXPECT_EQ(Empty(door), 1) << "the fourth emptying breaks it";
   EXPECT_FALSE(door->gameObject()->activeSelf()) << "back in its pool";
+  ASSERT_TRUE(door->roomLink.connected());
+  const auto held = room->listTileHoldItem;
   room->BreakDoor();
   EXPECT_EQ(room->door.get(), nullptr);
   EXPECT_EQ(room->tileDoor->GetHoldItem(), nullptr);
+  // Gone the way every item goes: the room no longer talks to it in its pool, and its
+  // tile, kept for a door, is offered to no builder.
+  EXPECT_FALSE(door->roomLink.connected());
+  EXPECT_FALSE(door->needsLink.connected());
+  EXPECT_EQ(room->listTileHoldItem, held);
+  EXPECT_EQ(std::count(room->listTileEmpty.begin(), room->listTileEmpty.end(), room->tileDoor), 0);
   EXPECT_FALSE(Player()->CheckDoor());
   gc->RepairMyHome();  // nothing to repair any more
   gc->RepairAndUpgradeDoor();

@@ -163,13 +163,13 @@ TEST_F(MatchTest, AddCoinReportsTheNewTotalFirstAndHasNoFloor) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 3));
   std::vector<int> seen;
   int totalWhenRaised = -1;
-  auto h = GameController::OnAddCoin.Subscribe([&](int v) {
+  auto h = GameController::OnAddCoin.Connect([&](int v) {
     seen.push_back(v);
     totalWhenRaised = gc->coinTotal;
   });
   gc->AddCoin(5);
   gc->AddCoin(-12);
-  GameController::OnAddCoin.Unsubscribe(h);
+  h.Disconnect();
   EXPECT_EQ(seen, (std::vector<int>{5, -7}));
   EXPECT_EQ(totalWhenRaised, 5) << "raised before the total changes";
   EXPECT_EQ(gc->coinTotal, -7);

@@ -111,7 +111,7 @@ TEST_F(MatchTest, TheCountdownSpawnsTheFirstBossAndTheTimeUpWins) {
 TEST_F(MatchTest, PkWithoutARoomWhenTheFirstBossComesIsLost) {
   ASSERT_TRUE(Load(GameEnum::GameMode::PKMode, 1));
   EXPECT_EQ(gc->listChar.size(), 2u);
-  EXPECT_EQ(gc->listChar.back(), Player());
+  EXPECT_EQ(gc->listChar.back().get(), Player());
   StepSeconds(34);
   EXPECT_EQ(gc->gameState, GameState::Lose);
   EXPECT_TRUE(gc->listBoss.empty());

@@ -41,7 +41,7 @@ class MatchTest : public ::testing::Test {
     engine::Audio::UseRecorder();
     match_screens::Reset();
     MatchAds::requested.clear();
-    errorSink = engine::Log::AddSink([this](engine::LogLevel l, std::string_view m) {
+    errorSink = engine::Log::Listen([this](engine::LogLevel l, std::string_view m) {
       if (l >= engine::LogLevel::Error) errors.emplace_back(m);
     });
     analytics_spy::Build();
@@ -54,7 +54,7 @@ class MatchTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Log::RemoveSink(errorSink);
+    errorSink.Disconnect();
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
   }
@@ -114,6 +114,6 @@ class MatchTest : public ::testing::Test {
   }
 
   GameController* gc = nullptr;
-  int errorSink = 0;
+  engine::Connection errorSink;
   std::vector<std::string> errors;
 };

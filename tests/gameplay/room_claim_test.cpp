@@ -98,7 +98,7 @@ TEST_F(MatchTest, OnLevelOneNoRivalIsSentToTheFirstRoom) {
 TEST_F(MatchTest, ARivalWhoseRoomWasTakenGoesOnToAFreeOne) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 3));
   StepSeconds(3.6f);  // the rivals have their rooms now
-  auto* bot = dynamic_cast<BotAI*>(gc->listCharacter[0]);
+  auto* bot = dynamic_cast<BotAI*>(gc->listCharacter[0].get());
   ASSERT_NE(bot, nullptr);
   ASSERT_NE(bot->homeTarget, nullptr);
   HomeCtr* taken = bot->homeTarget;

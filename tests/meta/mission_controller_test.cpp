@@ -34,19 +34,19 @@ class MissionTest : public ::testing::Test {
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
     GameRes::ClearCache();
-    sink = engine::Log::AddSink([this](engine::LogLevel l, std::string_view m) {
+    sink = engine::Log::Listen([this](engine::LogLevel l, std::string_view m) {
       if (l >= engine::LogLevel::Error) errors.emplace_back(m);
     });
   }
   void TearDown() override {
-    engine::Log::RemoveSink(sink);
+    sink.Disconnect();
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
   }
   MissionController* Make() {
     return engine::GameObject::Create("Missions")->AddComponent<MissionController>();
   }
-  int sink = 0;
+  engine::Connection sink;
   std::vector<std::string> errors;
 };
 

@@ -94,7 +94,7 @@ TEST_F(ShopTest, TheStarterOfferLeavesTheRotationFromTheFourthLoginDayUnlessConf
 TEST_F(ShopTest, TakingPacksMovesTheRotationAndTheLastOneEndsIt) {
   ShowPopCtr* r = Start(true, Packs());
   std::vector<const PackPopup*> raised;
-  auto sub = ShowPopCtr::onChangeShowPopPack.Subscribe([&](const PackPopup* p) { raised.push_back(p); });
+  engine::Connection sub = ShowPopCtr::onChangeShowPopPack.Connect([&](const PackPopup* p) { raised.push_back(p); });
   EXPECT_FALSE(r->buyPackCurr("miner_pack")) << "not the current pack: nothing changes";
   EXPECT_EQ(r->ListPackPopShow.size(), 3u);
   EXPECT_TRUE(r->buyPackCurr("starter_pack"));
@@ -109,7 +109,7 @@ TEST_F(ShopTest, TakingPacksMovesTheRotationAndTheLastOneEndsIt) {
   EXPECT_EQ(PlayerPrefs::GetInt("mem_idx_showpack"), -1);
   ASSERT_EQ(raised.size(), 3u);
   EXPECT_EQ(raised.back(), nullptr);
-  ShowPopCtr::onChangeShowPopPack.Unsubscribe(sub);
+  sub.Disconnect();
   // A new run lists none of the taken packs.
   engine::Destroy(r->gameObject());
   engine::World::Get().StepFrame(0.02f);

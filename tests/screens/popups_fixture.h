@@ -37,7 +37,7 @@ class PopupsTest : public MatchTest {
   }
 
   void TearDown() override {
-    GameController::OnAddCoin.Unsubscribe(goldSub_);
+    goldSub_.Disconnect();
     MatchTest::TearDown();
     engine::AdMediationClient::Install(nullptr);
     engine::Application::ResetForTests();
@@ -64,7 +64,7 @@ class PopupsTest : public MatchTest {
 
   // Every change of the gold total from here on (the bed keeps paying meanwhile).
   void WatchGold() {
-    goldSub_ = GameController::OnAddCoin.Subscribe([this](int total) { goldChanges.push_back(total - gc->coinTotal); });
+    goldSub_ = GameController::OnAddCoin.Connect([this](int total) { goldChanges.push_back(total - gc->coinTotal); });
   }
   int GoldSpent() const {
     int spent = 0;
@@ -119,5 +119,5 @@ class PopupsTest : public MatchTest {
   std::vector<int> goldChanges;
 
  private:
-  uint64_t goldSub_ = 0;
+  engine::Connection goldSub_;
 };

@@ -114,7 +114,7 @@ TEST_F(RatingTest, TheTwoButtonLayoutsFirstButtonRatesOne) {
   d->_button4Star = ui::CreateButton("b4", go, {100, 100});
   d->_button5Star = ui::CreateButton("b5", go, {100, 100});
   int hidden = 0;
-  d->OnPopupHide.Subscribe([&](int stars) { hidden = stars; });
+  engine::Connection onHide = d->OnPopupHide.Connect([&](int stars) { hidden = stars; });
   go->SetActive(true);
   d->_button4Star->onClick.Invoke();
   EXPECT_FALSE(d->_button5Star->interactable());

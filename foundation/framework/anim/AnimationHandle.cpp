@@ -87,13 +87,8 @@ float AnimationHandle::TimeScale() const { return skeletonAnimation ? skeletonAn
 
 AnimationHandle::EventHandle AnimationHandle::AddEventHandler(
     std::function<void(engine::TrackEntry*, const engine::EventData&)> handler) {
-  if (auto* s = State()) return s->Event.Subscribe(std::move(handler));
-  return 0;
-}
-
-void AnimationHandle::RemoveEventHandler(EventHandle& handle) {
-  if (auto* s = State(); s && handle) s->Event.Unsubscribe(handle);
-  handle = 0;
+  if (auto* s = State()) return s->Event.Connect(std::move(handler));
+  return {};
 }
 
 // ---------------------------------------------------------------- PlaySpineAnim

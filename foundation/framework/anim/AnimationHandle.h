@@ -11,7 +11,7 @@
 // without restarting a loop that already runs.
 class AnimationHandle : public engine::Component {
  public:
-  using EventHandle = engine::Event<engine::TrackEntry*, const engine::EventData&>::Handle;
+  using EventHandle = engine::Connection;
 
   engine::SkeletonAnimation* skeletonAnimation = nullptr;
   // Track -> name of the looping clip last set on it.
@@ -33,9 +33,10 @@ class AnimationHandle : public engine::Component {
   void SetTimeScale(float scale);
   float TimeScale() const;
 
-  // Named-event handlers of the current state; a re-initialisation drops them.
-  EventHandle AddEventHandler(std::function<void(engine::TrackEntry*, const engine::EventData&)> handler);
-  void RemoveEventHandler(EventHandle& handle);
+  // A named-event handler of the current state, for as long as the returned connection
+  // lives; a re-initialisation drops it.
+  [[nodiscard]] EventHandle AddEventHandler(
+      std::function<void(engine::TrackEntry*, const engine::EventData&)> handler);
 
  private:
   engine::AnimationState* State() const;

@@ -30,10 +30,10 @@ struct Log {
 class AnimStateTest : public ::testing::Test {
  protected:
   AnimStateTest() : data(Data()), state(data) {
-    state.Event.Subscribe([this](TrackEntry* e, const EventData& ev) {
+    eventSub = state.Event.Connect([this](TrackEntry* e, const EventData& ev) {
       log.push_back(e->AnimationName() + ":" + ev.name);
     });
-    state.Complete.Subscribe([this](TrackEntry* e) { log.push_back(e->AnimationName() + ":complete"); });
+    completeSub = state.Complete.Connect([this](TrackEntry* e) { log.push_back(e->AnimationName() + ":complete"); });
   }
   void Step(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) state.Update(dt);
@@ -41,6 +41,7 @@ class AnimStateTest : public ::testing::Test {
   std::shared_ptr<SkeletonData> data;
   AnimationState state;
   std::vector<std::string> log;
+  engine::Connection eventSub, completeSub;
 };
 
 TEST_F(AnimStateTest, EventsFireOnceWhenTrackTimeCrossesThem) {
@@ -82,7 +83,7 @@ TEST_F(AnimStateTest, ClipMixingOutRaisesNoEventsAndEndsAfterTheMix) {
   state.SetAnimation(0, "attack", true);
   Step(2);  // attack at 0.2
   std::vector<std::string> ends;
-  state.End.Subscribe([&](TrackEntry* e) { ends.push_back(e->AnimationName()); });
+  auto endSub = state.End.Connect([&](TrackEntry* e) { ends.push_back(e->AnimationName()); });
   TrackEntry* idle = state.SetAnimation(0, "idle", true);
   ASSERT_NE(idle->mixingFrom(), nullptr);
   EXPECT_EQ(idle->mixingFrom()->AnimationName(), "attack");
@@ -116,28 +117,28 @@ TEST_F(AnimStateTest, QueuedEntriesStartAtTheirDelayAndEmptyClearsTheTrack) {
 
 TEST_F(AnimStateTest, HandlersAddedAndRemovedWhileRaisingAndReplacingFromAHandler) {
   int extra = 0;
-  engine::Event<TrackEntry*, const EventData&>::Handle h2 = 0;
-  auto h1 = state.Event.Subscribe([&](TrackEntry*, const EventData& ev) {
-    if (ev.name == "swing") h2 = state.Event.Subscribe([&](TrackEntry*, const EventData&) { ++extra; });
+  engine::Connection h2;
+  auto h1 = state.Event.Connect([&](TrackEntry*, const EventData& ev) {
+    if (ev.name == "swing") h2 = state.Event.Connect([&](TrackEntry*, const EventData&) { ++extra; });
   });
   state.SetAnimation(0, "attack", false);
   Step(1);
   EXPECT_EQ(extra, 0) << "added during a raise: runs from the next raise";
   Step(3);
   EXPECT_EQ(extra, 1);
-  state.Event.Unsubscribe(h1);
-  state.Event.Unsubscribe(h2);
+  h1.Disconnect();
+  h2.Disconnect();
 
   // A handler that replaces the clip stops the old one's events for this frame.
   state.SetAnimation(0, "double", false);
   log.clear();
-  auto h3 = state.Event.Subscribe([&](TrackEntry*, const EventData& ev) {
+  auto h3 = state.Event.Connect([&](TrackEntry*, const EventData& ev) {
     if (ev.name == "a") state.SetAnimation(0, "idle", true);
   });
   state.Update(0.3f);
   EXPECT_EQ(log, (std::vector<std::string>{"double:a"})) << "b is not raised for the replaced clip";
   EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "idle");
-  state.Event.Unsubscribe(h3);
+  h3.Disconnect();
 }
 
 TEST_F(AnimStateTest, UnknownNameLeavesTheTrackAndClearTrackEmptiesIt) {
@@ -178,7 +179,7 @@ TEST_F(SkeletonComponentTest, StepsOnScaledFrameTimeAndSwapsData) {
   EXPECT_FALSE(sk->SetSkin("blue"));
   EXPECT_EQ(sk->skin(), "red");
   int hits = 0;
-  sk->state()->Event.Subscribe([&](TrackEntry*, const EventData& ev) { hits += ev.name == "hit"; });
+  auto hitSub = sk->state()->Event.Connect([&](TrackEntry*, const EventData& ev) { hits += ev.name == "hit"; });
   sk->state()->SetAnimation(0, "attack", true);
   sk->timeScale = 2;
   World::Get().StepFrames(10, 0.1f);  // 2 s of clip time: two hits

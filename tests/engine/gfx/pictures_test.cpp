@@ -97,7 +97,7 @@ TEST(Pictures, ANameWithoutARowIsLoggedOnce) {
   PictureTable t;
   t.LoadJson(Table());
   std::vector<std::string> lines;
-  const int sink = Log::AddSink([&](LogLevel, std::string_view m) {
+  auto sink = Log::Listen([&](LogLevel, std::string_view m) {
     if (m.find("picture") != std::string_view::npos) lines.emplace_back(m);
   });
   const SpriteId bed = InternSprite("bed"), ghost = InternSprite("ghost_of_a_sprite");
@@ -106,7 +106,7 @@ TEST(Pictures, ANameWithoutARowIsLoggedOnce) {
     EXPECT_EQ(t.Of(ghost), nullptr);
   }
   EXPECT_EQ(t.Of(kNoSprite), nullptr);
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "no picture for ghost_of_a_sprite");
   EXPECT_EQ(t.missingCount(), 1);

@@ -186,7 +186,7 @@ TEST_F(SceneProducerTest, ASkeletonsClipPosesItsPictureOnTheFrameItsEventFires) 
   sk->color = {1, 0.5f, 0.5f, 1};
   sk->sortingOrder = 6;
   bool hit = false;
-  sk->state()->Event.Subscribe([&](TrackEntry*, const EventData& e) { hit |= e.name == "hit"; });
+  auto hitSub = sk->state()->Event.Connect([&](TrackEntry*, const EventData& e) { hit |= e.name == "hit"; });
   sk->state()->SetAnimation(0, "attack", false);
   auto sprite = [] { return *Drawn(CollectFrame(), Kind::Sprite, Space::World).at(0); };
   sk->state()->Update(0);

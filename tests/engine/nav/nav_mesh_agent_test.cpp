@@ -316,7 +316,7 @@ TEST_F(NavTest, SameInputsGiveTheSamePositions) {
 
 TEST_F(NavTest, BadPolygonsAreSkippedWithAWarningAndNothingWalkableBuildsNothing) {
   std::vector<std::string> lines;
-  int sink = Log::AddSink([&](LogLevel, std::string_view s) { lines.emplace_back(s); });
+  auto sink = Log::Listen([&](LogLevel, std::string_view s) { lines.emplace_back(s); });
   Log::SetStderr(false);
   NavMeshSource s = TwoRooms();
   s.AddWalkable({{30, 0}, {40, 0}, {31, 1}, {40, 10}, {30, 10}});  // not convex
@@ -325,7 +325,7 @@ TEST_F(NavTest, BadPolygonsAreSkippedWithAWarningAndNothingWalkableBuildsNothing
   EXPECT_TRUE(NavMesh::Build(s));
   EXPECT_FALSE(NavMesh::Build(NavMeshSource{}));
   EXPECT_FALSE(NavMesh::IsBuilt());
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   Log::SetStderr(true);
   auto has = [&](const char* text) {
     for (auto& l : lines)

@@ -75,7 +75,7 @@ TEST_F(SimulatedAdNetworkTest, AnswersOnItsOwnThreadWhenTheEngineClockReachesThe
   script.defaults.loadLatency = 1.0;
   SimulatedAdNetwork net(script);
   Seen seen;
-  net.Subscribe(AdFormat::Interstitial, Record(seen));
+  auto sub = net.Subscribe(AdFormat::Interstitial, Record(seen));
   net.Load(AdFormat::Interstitial, "i1");
   Step(0.95f);
   EXPECT_TRUE(seen.Events().empty()) << "not before the latency has passed on the engine clock";
@@ -94,7 +94,7 @@ TEST_F(SimulatedAdNetworkTest, LoadResultsThenFillRateDecideAndFailureMessagesTa
   script.defaults.loadFailureMessages = {"No fill", "Timeout"};
   SimulatedAdNetwork net(script);
   Seen seen;
-  net.Subscribe(AdFormat::Rewarded, Record(seen));
+  auto sub = net.Subscribe(AdFormat::Rewarded, Record(seen));
   for (int i = 0; i < 4; ++i) {
     net.Load(AdFormat::Rewarded, "r");
     Step(0.1f);
@@ -121,7 +121,7 @@ TEST_F(SimulatedAdNetworkTest, AFullScreenShowPausesTheAppAndResumesItAfterHidde
   auto* probe = GameObject::Create("probe")->AddComponent<PauseProbe>();
   probe->log = &pauses;
   Seen seen;
-  net.Subscribe(AdFormat::Rewarded, Record(seen));
+  auto sub = net.Subscribe(AdFormat::Rewarded, Record(seen));
   net.Load(AdFormat::Rewarded, "r");
   Step(0.1f);
   net.Show(AdFormat::Rewarded, "r", "", "");
@@ -160,7 +160,7 @@ TEST_F(SimulatedAdNetworkTest, ShowOutcomesFollowTheScript) {
     script.defaults.closeAfter = 1;
     SimulatedAdNetwork net(script);
     Seen seen;
-    net.Subscribe(AdFormat::Interstitial, Record(seen));
+    auto sub = net.Subscribe(AdFormat::Interstitial, Record(seen));
     if (c.ready) {
       net.Load(AdFormat::Interstitial, "x");
       Step(0.1f);
@@ -181,7 +181,7 @@ TEST_F(SimulatedAdNetworkTest, ViewsLoadWhenCreatedRefreshAndDropWhatWasOnItsWay
   AdViewListener l;
   l.onLoaded = [&](const std::string&, const AdInfo&) { ++loaded; };
   l.onRevenuePaid = [&](const std::string&, const AdInfo&) { ++paid; };
-  net.Subscribe(AdFormat::Banner, l);
+  auto sub = net.Subscribe(AdFormat::Banner, l);
   net.CreateView(AdFormat::Banner, "b", AdViewPosition::BottomCenter);
   net.SetViewExtraParameter(AdFormat::Banner, "b", "adaptive_banner", "True");
   Step(0.2f);
@@ -215,7 +215,7 @@ TEST_F(SimulatedAdNetworkTest, InitialisesAfterItsDelayOrNever) {
     SimulatedAdNetwork net(script);
     std::string country;
     std::mutex m;
-    net.SubscribeInitialized([&](const AdSdkConfiguration& c) {
+    auto sub = net.SubscribeInitialized([&](const AdSdkConfiguration& c) {
       std::lock_guard lock(m);
       country = c.countryCode;
     });
@@ -232,7 +232,7 @@ TEST_F(SimulatedAdNetworkTest, InitialisesAfterItsDelayOrNever) {
 TEST_F(SimulatedAdNetworkTest, InjectedNotificationsReachTheListenersForAnyId) {
   SimulatedAdNetwork net;
   Seen seen;
-  net.Subscribe(AdFormat::Interstitial, Record(seen));
+  auto sub = net.Subscribe(AdFormat::Interstitial, Record(seen));
   net.Inject(AdFormat::Interstitial, "nobody", SimulatedNotification::Hidden, 0.5);
   Step(0.5f);
   EXPECT_EQ(seen.Events(), std::vector<std::string>{"hidden:nobody"});
@@ -275,7 +275,7 @@ TEST_F(SimulatedAdNetworkTest, UnsubscribedListenersHearNothingAndClientsComeAnd
     net->Load(AdFormat::AppOpen, "o");
     net->Load(AdFormat::AppOpen, "o2");
     Step(0.05f);
-    net->Unsubscribe(sub);
+    sub.Disconnect();
     net->Load(AdFormat::AppOpen, "o3");
     net->Load(AdFormat::AppOpen, "o4");  // left on its way when the client goes
   }

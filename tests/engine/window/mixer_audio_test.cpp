@@ -50,7 +50,7 @@ class MixerAudioTest : public ::testing::Test {
     WriteWav(dir_ + "/beep.wav", 2.0f);
     std::filesystem::create_directories(dir_ + "/music");
     WriteWav(dir_ + "/music/menu.wav", 2.0f);
-    sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
+    sink_ = Log::Listen([this](LogLevel level, std::string_view line) {
       if (level == LogLevel::Warning) warnings_.emplace_back(line);
     });
     mixer_ = window::MixerAudioBackend::Open(dir_);
@@ -58,12 +58,12 @@ class MixerAudioTest : public ::testing::Test {
   }
   void TearDown() override {
     mixer_.reset();
-    Log::RemoveSink(sink_);
+    sink_.Disconnect();
     std::filesystem::remove_all(dir_);
   }
 
   std::string dir_;
-  int sink_ = 0;
+  engine::Connection sink_;
   std::vector<std::string> warnings_;
   std::shared_ptr<window::MixerAudioBackend> mixer_;
 };

@@ -147,13 +147,13 @@ TEST_F(PictureAtlasTest, ARoundBackdropUnderItsPictureAndTheTintOnBoth) {
 
 TEST_F(PictureAtlasTest, WhatCannotBeDrawnFallsBackToTheNamedPlaceholder) {
   std::vector<std::string> lines;
-  const int sink = Log::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+  auto sink = Log::Listen([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
   DrawList list;
   list.Sprite(Space::Screen, "no_row_for_this", {120, 60}, {200, 80}, {1, 1, 1, 1}, {});
   list.Sprite(Space::Screen, "missing_glyph", {120, 180}, {200, 80}, {1, 1, 1, 1}, {});
   auto png = Shoot(list);
   window_->Draw(list);
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_TRUE(Near(png->AtUp(30, 30), ColorFromName("no_row_for_this"), 4));
   EXPECT_TRUE(Near(png->AtUp(30, 150), ColorFromName("missing_glyph"), 4));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "no picture for no_row_for_this"), 1);

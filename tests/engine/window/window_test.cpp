@@ -318,12 +318,12 @@ SDL_Event Key(SDL_Scancode sc, bool down, bool repeat = false) {
 TEST_F(WindowTest, EscapeSendsOneBackPerPress) {
   auto& w = Open();
   int backs = 0;
-  auto h = window::BackPressed().Subscribe([&] { ++backs; });
+  auto sub = window::BackPressed().Connect([&] { ++backs; });
   w.HandleEvent(Key(SDL_SCANCODE_ESCAPE, true));
   w.HandleEvent(Key(SDL_SCANCODE_ESCAPE, true, true));  // held: the key repeats
   w.HandleEvent(Key(SDL_SCANCODE_ESCAPE, false));
   w.HandleEvent(Key(SDL_SCANCODE_AC_BACK, true));
-  window::BackPressed().Unsubscribe(h);
+  sub.Disconnect();
   EXPECT_EQ(backs, 2);
 }
 
@@ -531,14 +531,14 @@ TEST_F(WindowTest, RunWindowedStopsWhenTheGameQuitsOrTheFrameSaysSo) {
 
 TEST_F(WindowTest, AnUnwritableScreenshotFailsTheRun) {
   int errors = 0;
-  int sink = Log::AddSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  auto sink = Log::Listen([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
   window::WindowOptions o;
   o.screenshotPath = dir_ + "/no/such/folder/shot.png";
   o.frames = 1;
   o.pace = false;
   o.audio = false;
   EXPECT_EQ(window::RunWindowed(o, [] { return true; }), 1);
-  Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_GE(errors, 1);
 }
 

@@ -37,12 +37,12 @@ class FrameworkTest : public ::testing::Test {
     RegisterFrameworkTemplates();
     engine::Time::setTimeScale(1);
     HookLog().clear();
-    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+    sink_ = engine::Log::Listen([this](engine::LogLevel level, std::string_view line) {
       if (level >= engine::LogLevel::Error) errors.emplace_back(line);
     });
   }
   void TearDown() override {
-    engine::Log::RemoveSink(sink_);
+    sink_.Disconnect();
     engine::Tweens::KillAll();
     engine::World::Get().Reset();
     engine::Time::setTimeScale(1);
@@ -68,7 +68,7 @@ class FrameworkTest : public ::testing::Test {
   std::vector<std::string> errors;
 
  private:
-  int sink_ = 0;
+  engine::Connection sink_;
 };
 
 // A popup that logs its hooks under its type name.

@@ -45,14 +45,14 @@ class LocalizationTest : public ::testing::Test {
     root_ = Resources::Root();
     MyFramework::regionSource = nullptr;
     MyFramework::SetLang("us");
-    sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
+    sink_ = Log::Listen([this](LogLevel level, std::string_view line) {
       if (level >= LogLevel::Error) errors.emplace_back(line);
       else if (level == LogLevel::Warning && line.find("no text for the key") != std::string_view::npos)
         warnings.emplace_back(line);
     });
   }
   void TearDown() override {
-    Log::RemoveSink(sink_);
+    sink_.Disconnect();
     Resources::SetRoot(root_);
     MyFramework::regionSource = nullptr;
     MyFramework::SetLang("us");
@@ -81,7 +81,7 @@ class LocalizationTest : public ::testing::Test {
   std::string root_;
 
  private:
-  int sink_ = 0;
+  engine::Connection sink_;
 };
 
 // ---------------------------------------------------------------- JSON

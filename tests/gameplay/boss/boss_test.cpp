@@ -28,7 +28,7 @@ class BossTest : public MatchTest {
     PutPlayerOnBed(room->id);
     gc->GenBossStart();
     if (gc->listBoss.empty()) return nullptr;
-    BossBase* b = gc->listBoss.front();
+    BossBase* b = gc->listBoss.front().get();
     b->numOldRand = 0;
     b->countTargetPlayer = 0;
     return b;
@@ -60,9 +60,9 @@ TEST_F(BossTest, WalksToTheClosedDoorAndStopsThereOutsideTheRoom) {
   ASSERT_TRUE(room->door->ObstaclesOn());
   room->door->CloseDoor(true, 0);
   int targeted = -1;
-  auto h = BossBase::SetTarget.Subscribe([&](int id) { targeted = id; });
+  auto h = BossBase::SetTarget.Connect([&](int id) { targeted = id; });
   ASSERT_TRUE(StepUntil([&] { return Attacking(b); }, 60));
-  BossBase::SetTarget.Unsubscribe(h);
+  h.Disconnect();
   EXPECT_EQ(b->target, Player());
   EXPECT_EQ(targeted, Player()->id);
   engine::Vec3 post = room->posDoorTf->position();
@@ -103,12 +103,12 @@ TEST_F(BossTest, ABrokenDoorLetsTheNextHitKillTheOccupant) {
   door->countBrokenDoor = 3;  // its three emptyings are spent
   door->SetHealth(0.001f);
   int dead = -1;
-  auto h = BossBase::SetImgDead.Subscribe([&](int id) { dead = id; });
+  auto h = BossBase::SetImgDead.Connect([&](int id) { dead = id; });
   ASSERT_TRUE(StepUntil([&] { return !Player()->CheckDoor(); }, 3));
   EXPECT_TRUE(b->isChaseBed);
   EXPECT_EQ(gc->gameState, GameState::InGame);
   ASSERT_TRUE(StepUntil([&] { return gc->gameState == GameState::Lose; }, 30));
-  BossBase::SetImgDead.Unsubscribe(h);
+  h.Disconnect();
   EXPECT_EQ(dead, Player()->id);
   EXPECT_FALSE(b->isChaseBed);
 }
@@ -222,7 +222,7 @@ TEST_F(BossTest, DeathIsFinalAndCountedOnce) {
   ASSERT_GE(gc->numBoss, 1);
   const int bossesBefore = gc->numBoss;
   int deaths = 0;
-  auto h = BossBase::CheckDead.Subscribe([&](int) { ++deaths; });
+  auto h = BossBase::CheckDead.Connect([&](int) { ++deaths; });
   Step();
   b->Burned();
   b->TakeDamage(static_cast<int>(b->bossStat.maxHealth) + 1);
@@ -233,7 +233,7 @@ TEST_F(BossTest, DeathIsFinalAndCountedOnce) {
   b->Burned();
   b->DieState();
   StepSeconds(1);
-  BossBase::CheckDead.Unsubscribe(h);
+  h.Disconnect();
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(gc->numBoss, bossesBefore - 1);
 }

@@ -43,6 +43,32 @@ TEST_F(TweenTest, ATimedMoveWithALongFrameEndsExactlyAtItsTarget) {
   EXPECT_EQ(done, 1);
 }
 
+TEST_F(TweenTest, APopInGrowsInAFifthThenShiversAndSettlesAtItsSize) {
+  engine::GameObject* go = Thing({0, 0, 0});
+  go->transform().setLocalScale({2, 2, 1});
+  MyTween::ShowObject(go->transform());
+  EXPECT_EQ(go->transform().localScale(), (Vec3{0, 0, 0}));
+  Step();
+  EXPECT_NEAR(go->transform().localScale().x, 1, 1e-5) << "half grown at 0.1 s";
+  Step(4);  // 0.5 s: grown by 0.2, shivered until 0.4
+  EXPECT_EQ(go->transform().localScale(), (Vec3{2, 2, 1}));
+}
+
+TEST_F(TweenTest, ADelayedCallRunsOnceItsTimeHasPassedAndNotAfterItsHostIsGone) {
+  int calls = 0;
+  MyTween::DelayCallBack(0.25f, [&] { ++calls; });
+  gc->DelayCallBack(0.3f, [&] { calls += 10; });
+  Step(2);
+  EXPECT_EQ(calls, 0);
+  Step();
+  EXPECT_EQ(calls, 11) << "0.3 s: both are due";
+  gc->DelayCallBack(0.1f, [&] { calls += 100; });
+  engine::DestroyImmediate(gc->gameObject());
+  gc = nullptr;
+  Step(3);
+  EXPECT_EQ(calls, 11) << "the match controller's delayed calls go with it";
+}
+
 struct ArrivalCase {
   float gap;    // from the bullet to its aim, 1.2 above the target
   bool paused;  // at time scale 0 only the arrival radius decides

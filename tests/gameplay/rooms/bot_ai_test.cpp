@@ -63,8 +63,8 @@ class BotBuildTest : public RoomsTest {
     RoomsTest::SetUp();
     StartMatch();
     StepSeconds(20);
-    for (BaseCharacter* c : gc->listCharacter)
-      if (auto* b = dynamic_cast<BotAI*>(c); b && b->homeCtr) bot = b;
+    for (const auto& c : gc->listCharacter)
+      if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) bot = b;
     ASSERT_NE(bot, nullptr);
     bot->isStartBuild = false;
     room = bot->homeCtr;
@@ -135,8 +135,8 @@ TEST_F(RoomsTest, BotsFaceTheirWayByMirroringNeverByTurningOver) {
   bool sawLeft = false, sawRight = false;
   for (int f = 0; f < 30 * 20; ++f) {
     Step();
-    for (BaseCharacter* c : gc->listCharacter) {
-      auto* bot = dynamic_cast<BotAI*>(c);
+    for (const auto& c : gc->listCharacter) {
+      auto* bot = dynamic_cast<BotAI*>(c.get());
       if (!bot || !bot->agent || !bot->agent->enabled()) continue;
       const float vx = bot->agent->velocity().x;
       EXPECT_EQ(bot->transform().rotation(), 0);
@@ -152,7 +152,7 @@ TEST_F(RoomsTest, ABotWithNoFreeRoomLeftIdles) {
   StartMatch();
   StepSeconds(20);
   for (HomeCtr* h : gc->listHome) h->homeState = GameEnum::HomeState::Closed;
-  auto* bot = dynamic_cast<BotAI*>(gc->listCharacter[0]);
+  auto* bot = dynamic_cast<BotAI*>(gc->listCharacter[0].get());
   ASSERT_NE(bot, nullptr);
   EXPECT_EQ(gc->GetRandomHomeBot(), nullptr);
   bot->isStartBuild = false;

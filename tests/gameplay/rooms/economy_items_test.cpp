@@ -136,7 +136,7 @@ TEST_F(RoomsTest, CrossStunsAtMostOnceInThirtyFiveSeconds) {
   ASSERT_NE(h, nullptr);
   ASSERT_NE(BuildFor(h, TileState::Cross), nullptr);
   int stuns = 0;
-  h->door->StunBoss.Subscribe([&](BossBase*) { ++stuns; });
+  auto stunSub = h->door->StunBoss.Connect([&](BossBase*) { ++stuns; });
   auto hits = [&] {
     for (int k = 0; k < 30; ++k) {
       h->door->SetHealth(1);
@@ -158,8 +158,8 @@ TEST_F(RoomsTest, SirenShieldsALowDoorThenWaitsFiftySeconds) {
   StepSeconds(20);
   ClaimWithFunds(0, 0, 0);  // a player out on the map would lose the match meanwhile
   HomeCtr* h = nullptr;
-  for (BaseCharacter* c : gc->listCharacter)
-    if (auto* b = dynamic_cast<BotAI*>(c); b && b->homeCtr) {
+  for (const auto& c : gc->listCharacter)
+    if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) {
       b->isStartBuild = false;  // its own shields would blur the count
       h = b->homeCtr;
     }

@@ -17,8 +17,8 @@ class BotInBedTest : public RoomsTest {
     RoomsTest::SetUp();
     StartMatch();
     StepSeconds(20);
-    for (BaseCharacter* c : gc->listCharacter)
-      if (auto* b = dynamic_cast<BotAI*>(c); b && b->homeCtr) bot = b;
+    for (const auto& c : gc->listCharacter)
+      if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) bot = b;
     ASSERT_NE(bot, nullptr);
     bot->isStartBuild = false;
     room = bot->homeCtr;
@@ -152,8 +152,8 @@ TEST_F(RoomsTest, ARivalWhoseRoomIsTakenGoesByItsDoorToAFreeRoom) {
   BotAI* bot = nullptr;
   for (int f = 0; f < 100 && !bot; ++f) {
     Step();
-    for (BaseCharacter* c : gc->listCharacter)
-      if (auto* b = dynamic_cast<BotAI*>(c); b && b->isWalking && b->homeTarget && !b->homeCtr) bot = b;
+    for (const auto& c : gc->listCharacter)
+      if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->isWalking && b->homeTarget && !b->homeCtr) bot = b;
   }
   ASSERT_NE(bot, nullptr);
   HomeCtr* taken = bot->homeTarget;
@@ -220,7 +220,7 @@ TEST_F(RoomsTest, ASoldierKilledByABossIsReplacedTenSecondsLater) {
 
   gc->GenBossStart();
   ASSERT_FALSE(gc->listBoss.empty());
-  BossBase* boss = gc->listBoss.front();
+  BossBase* boss = gc->listBoss.front().get();
   boss->numOldRand = 0;
   boss->countTargetPlayer = 0;
   Door* door = home->door.get();

@@ -44,8 +44,8 @@ class RoomsTest : public MatchTest {
     for (HomeCtr* h : gc->listHome) {
       if (h->id == 0 || h->GetHomeState() != GameEnum::HomeState::Open) continue;
       bool wanted = false;
-      for (BaseCharacter* c : gc->listCharacter)
-        if (auto* b = dynamic_cast<BotAI*>(c)) wanted |= b->homeTarget == h || b->homeCtr == h;
+      for (const auto& c : gc->listCharacter)
+        if (auto* b = dynamic_cast<BotAI*>(c.get())) wanted |= b->homeTarget == h || b->homeCtr == h;
       if (!wanted) return h;
     }
     return nullptr;

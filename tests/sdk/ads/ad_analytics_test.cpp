@@ -222,7 +222,7 @@ TEST_F(AdAnalyticsTest, TheNetworkDeliversWhileTheMainThreadRunsItsFrame) {
     mainReachedLate = false;
     Step(kDt);
   }
-  network->Unsubscribe(sub);
+  sub.Disconnect();
   engine::World::Get().RemovePhaseHook(hook);
   EXPECT_TRUE(overlapped);
 }
@@ -249,7 +249,7 @@ TEST_F(AdAnalyticsTest, ALateRewardForAReplacedShowCanBeScripted) {
   network->SendReward("r1", 0, 0.3);  // and twice for the latest
   network->SendReward("r1", 0, 0.4);
   Step(1);
-  network->Unsubscribe(sub);
+  sub.Disconnect();
   EXPECT_EQ(rewards.load(), 3);
   auto shows = network->Shows();
   ASSERT_EQ(shows.size(), 2u);

@@ -150,7 +150,7 @@ TEST_F(NetworkManagerShowTest, TheRewardMayComeUpTo05SecondsAfterTheClose) {
     float hiddenAt = -1;
     engine::FullscreenAdListener probe;
     probe.onHidden = [&](const std::string&, const engine::AdInfo&) { hiddenAt = Now(); };
-    network->Subscribe(engine::AdFormat::Rewarded, probe);
+    auto sub = network->Subscribe(engine::AdFormat::Rewarded, probe);
     ShowResult r;
     max->ShowRewarded("win_bonus", "", 0, r.RewardCallback());
     ASSERT_TRUE(Until([&] { return r.calls > 0; }, 10));

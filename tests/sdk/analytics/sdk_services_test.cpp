@@ -94,13 +94,13 @@ TEST_F(ServicesTest, OneFrameStartsAnalyticsThenRemoteConfigThenAdsAndTheSocialS
 
 TEST_F(ServicesTest, OneFrameLogsTheThreeStartLinesInOrder) {
   std::vector<std::string> seen;
-  int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view l) {
+  auto sink = engine::Log::Listen([&](engine::LogLevel, std::string_view l) {
     for (const char* want : {"AnalyticsManager: Initializing", "RemoteConfig: Initializing", "AdsManager: Initializing"})
       if (l.find(want) != std::string_view::npos) seen.push_back(want);
   });
   BuildSdk();
   engine::World::Get().StepFrame(kDt);
-  engine::Log::RemoveSink(sink);
+  sink.Disconnect();
   EXPECT_EQ(seen, (std::vector<std::string>{"AnalyticsManager: Initializing", "RemoteConfig: Initializing",
                                             "AdsManager: Initializing"}));
 }
@@ -281,10 +281,10 @@ TEST_F(ServicesTest, AServiceThatAnswersTwiceIsHeardOnce) {
   LogCapture log;
   BuildSdk(Settings(), twice);
   int raised = 0;
-  auto h = RemoteConfigManager::OnInitialized().Subscribe([&] { ++raised; });
+  auto h = RemoteConfigManager::OnInitialized().Connect([&] { ++raised; });
   ASSERT_TRUE(Until([] { return AnalyticsReady() && RemoteConfigManager::IsInitialized().has_value(); }, 5));
   Step(1);
-  RemoteConfigManager::OnInitialized().Unsubscribe(h);
+  h.Disconnect();
   EXPECT_EQ(log.Count("AnalyticsManager: Initialized - True True"), 1);
   EXPECT_EQ(Events("analytics", "app_sesion_start").size(), 1u);
   EXPECT_EQ(analytics->Fetches(), 1);
@@ -442,10 +442,10 @@ TEST_F(ServicesTest, EachFetchFailureHasItsReasonAndLeavesNothingStored) {
     LogCapture log;
     int raised = 0;
     BuildSdk(Settings(), script, Defaults());
-    auto h = RemoteConfigManager::OnInitialized().Subscribe([&] { ++raised; });
+    auto h = RemoteConfigManager::OnInitialized().Connect([&] { ++raised; });
     ASSERT_TRUE(Until([] { return RemoteConfigManager::IsInitialized().has_value(); }, 5));
     Step(2 * kDt);
-    RemoteConfigManager::OnInitialized().Unsubscribe(h);
+    h.Disconnect();
     EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
     EXPECT_TRUE(log.Contains(std::string("RemoteConfig: Initialization failed. Reason: ") + c.reason));
     EXPECT_EQ(raised, 1);

@@ -36,12 +36,12 @@ namespace sdk_test {
 class LogCapture {
  public:
   LogCapture() {
-    id_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) {
+    id_ = engine::Log::Listen([this](engine::LogLevel, std::string_view line) {
       std::lock_guard lock(mutex_);
       lines_.emplace_back(line);
     });
   }
-  ~LogCapture() { engine::Log::RemoveSink(id_); }
+  ~LogCapture() { id_.Disconnect(); }
   bool Contains(const std::string& text) const {
     std::lock_guard lock(mutex_);
     for (const auto& l : lines_)
@@ -61,7 +61,7 @@ class LogCapture {
   }
 
  private:
-  int id_ = 0;
+  engine::Connection id_;
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
 };
@@ -70,12 +70,10 @@ class LogCapture {
 template <typename Event, typename Handler>
 class Subscription {
  public:
-  Subscription(Event& e, Handler h) : event_(e), handle_(e.Subscribe(std::move(h))) {}
-  ~Subscription() { event_.Unsubscribe(handle_); }
+  Subscription(Event& e, Handler h) : connection_(e.Connect(std::move(h))) {}
 
  private:
-  Event& event_;
-  typename Event::Handle handle_;
+  engine::Connection connection_;
 };
 
 inline AdUnitConfig Unit(std::string name, std::string id, AdUnitType type, AdUnitSize size = AdUnitSize::None) {

@@ -44,8 +44,8 @@ TEST_F(AnimationHandleTest, RunningLoopIsNotRestartedAndOneShotClearsItsTrack) {
   ASSERT_NE(State()->GetCurrent(0), nullptr);
   World::Get().StepFrames(2, 0.1f);
   EXPECT_EQ(State()->GetCurrent(0), nullptr) << "empty after the attack's length";
-  handle->RemoveEventHandler(h);
-  EXPECT_EQ(h, 0u);
+  h.Disconnect();
+  EXPECT_FALSE(h.connected());
 
   handle->PlayAnimation("die", 0.1f, 0, false, true);
   World::Get().StepFrames(20, 0.1f);
@@ -72,7 +72,7 @@ TEST_F(AnimationHandleTest, EmptyNameAndAbsentClipClearTheTrack) {
 
 TEST_F(AnimationHandleTest, TimeScaleSpeedsTheEvents) {
   int hits = 0;
-  handle->AddEventHandler([&](TrackEntry*, const EventData&) { ++hits; });
+  auto h = handle->AddEventHandler([&](TrackEntry*, const EventData&) { ++hits; });
   handle->SetTimeScale(2);
   handle->PlayAnimation("attack", 0, 0, true, false);
   World::Get().StepFrames(10, 0.1f);  // 2 s of clip time, a 0.5 s loop

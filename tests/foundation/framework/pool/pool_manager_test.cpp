@@ -42,17 +42,17 @@ class PoolManagerTest : public ::testing::Test {
     }
     root->SetActive(true);
     fx = pm->pool(PoolName::FxPool);
-    sink = Log::AddSink([this](LogLevel l, std::string_view m) {
+    sink = Log::Listen([this](LogLevel l, std::string_view m) {
       if (l >= LogLevel::Error) errors.emplace_back(m);
     });
   }
   void TearDown() override {
-    Log::RemoveSink(sink);
+    sink.Disconnect();
     World::Get().Reset();
   }
   PoolManager* pm = nullptr;
   SpawnPool* fx = nullptr;
-  int sink = 0;
+  engine::Connection sink;
   std::vector<std::string> errors;
 };
 
