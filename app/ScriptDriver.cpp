@@ -163,7 +163,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
       {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"store", {1, 2}}, {"type", {1, 2}},
-      {"remote", {2, 64}}};
+      {"picture", {1, 1}}, {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -371,6 +371,32 @@ bool ScriptDriver::Run(Step& step) {
 
   if (verb == "show") {
     out_ << arg << ": " << Describe(arg) << std::endl;
+    return true;
+  }
+
+  if (verb == "press" || verb == "release") {
+    // A finger held down on a UI object (press), or lifted from it (release).
+    const auto found = FindActive(arg);
+    auto* rt = found.empty() ? nullptr : found.front()->GetComponent<engine::ui::RectTransform>();
+    if (!rt) {
+      Fail(step, verb + " " + arg + ": no active UI object of that name");
+      return true;
+    }
+    if (verb == "press") engine::ui::EventSystem::PointerDown(rt->WorldCenter());
+    else engine::ui::EventSystem::PointerUp(rt->WorldCenter());
+    out_ << verb << " " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "picture") {
+    // The picture an image shows (its own, else its first child's).
+    const auto found = FindActive(arg);
+    const engine::ui::Image* img = nullptr;
+    if (!found.empty()) {
+      img = found.front()->GetComponent<engine::ui::Image>();
+      if (!img) img = found.front()->GetComponentInChildren<engine::ui::Image>();
+    }
+    out_ << arg << ": " << (found.empty() ? "absent" : img ? "picture " + img->sprite() : "no picture") << std::endl;
     return true;
   }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/framework/UIAnimation.h"
+#include "meta/missions/MoneyFx.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
 #include "sdk/analytics/TrackingData.h"
@@ -68,6 +69,7 @@ void MissionItemUI::UpdateMissionProcess() {
 void MissionItemUI::Claim() {
   AudioManager::Play("ClickSound");
   if (!mission || !missionPanel || mission->currentAmount < mission->requireAmount) return;
+  if (MoneyFx* fx = MoneyFx::Instance(); fx && textGoldReward) fx->PlayFx3(textGoldReward->transform().position());
   missionPanel->OnClaimReward(*mission);
   SetShown(objClaimed, true);
   SetShown(claimBtn, false);
@@ -132,7 +134,6 @@ void MissionPanel::CheckTabMission() {
 void MissionPanel::OnClaimReward(Mission& mission) {
   if (missionController) missionController->CompleteMission(mission);
   MenuHooks::UpdateTopUI();
-  MenuHooks::PlayFx(1);
   CheckTabMission();
 }
 
@@ -152,8 +153,7 @@ void MissionPanel::RegisterTemplate() {
       popup_kit::Place(item->iconMission->gameObject(), {-370, 0});
       item->descriptionText = popup_kit::Label(row, "descriptionText", "", {-90, 30}, 36, {420, 50});
       GameObject* bar = popup_kit::Box(row, "processBg", {-90, -30}, {420, 30}, {0, 0, 0, 0.5f});
-      item->process = CreateImage("process", bar, {420, 30}, "bar_fill", {0.3f, 0.8f, 0.3f, 1});
-      item->process->raycastTarget = false;
+      item->process = popup_kit::Bar(bar, "process", {0, 0}, {420, 30});
       item->processText = popup_kit::Label(bar, "processText", "", {0, 0}, 28, {420, 30});
       item->textGoldReward = popup_kit::Label(row, "textGoldReward", "", {190, 0}, 40, {120, 60});
       item->objBgClaim = popup_kit::Box(row, "objBgClaim", {350, 0}, {170, 110}, {0.9f, 0.8f, 0.2f, 0.4f});
@@ -163,5 +163,11 @@ void MissionPanel::RegisterTemplate() {
       item->objClaimed->SetActive(false);
     }
     popup->closeBtn = popup_kit::Button(panel, "closeBtn", "X", {410, 680}, {110, 110}, "btn_close");
+    // The coin burst, over the panel: a coin and a burst's group, both kept hidden.
+    GameObject* fxGo = CreateRect("MoneyFx", &root, {100, 100});
+    auto* fx = fxGo->AddComponent<MoneyFx>();
+    fx->maxDistance = 150;
+    CreateImage("coin", fxGo, {70, 70}, "mission_coin")->gameObject()->SetActive(false);
+    CreateRect("burst", fxGo, {100, 100})->SetActive(false);
   });
 }

@@ -1,5 +1,7 @@
 #include "meta/quests/QuestManager.h"
 
+#include <ctime>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -97,6 +99,13 @@ int64_t DayStart(int64_t t) { return t - ((t % kDay) + kDay) % kDay; }
 int WeekDay(int64_t t) { return static_cast<int>(((DayStart(t) / kDay + 4) % 7 + 7) % 7); }
 // The latest Monday 00:00 UTC at or before t: the end of the last Sunday.
 int64_t WeekStart(int64_t t) { return DayStart(t) - static_cast<int64_t>((WeekDay(t) + 6) % 7) * kDay; }
+// The first of t's month, 00:00 UTC.
+int64_t MonthStart(int64_t t) {
+  const auto secs = static_cast<time_t>(t);
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  return DayStart(t) - static_cast<int64_t>(tm.tm_mday - 1) * kDay;
+}
 
 }  // namespace
 
@@ -233,7 +242,8 @@ void QuestManager::ResetAllWeeklyQuestProgress() {
 }
 
 void QuestManager::ResetAllMonthlyGift() {
-  for (int i = 0; i < static_cast<int>(monthlyMilestoneGift.size()); ++i)
+  // Chests are numbered from 1, as their claims are.
+  for (int i = 1; i <= static_cast<int>(monthlyMilestoneGift.size()); ++i)
     PlayerPrefs::SetInt(fmt::format("monthly_milestone_claim_{}", i), 0);
   setMonthlyMilestone(0);
 }
@@ -260,6 +270,11 @@ void QuestManager::CheckResets() {
   if (!weekly || *weekly < WeekStart(now)) {
     if (weekly) ResetAllWeeklyQuestProgress();
     PlayerPrefs::SetString(kLastWeeklyResetKey, std::to_string(now));
+  }
+  const auto monthly = last(kLastMonthlyResetKey);
+  if (!monthly || *monthly < MonthStart(now)) {
+    if (monthly) ResetAllMonthlyGift();
+    PlayerPrefs::SetString(kLastMonthlyResetKey, std::to_string(now));
   }
 }
 

@@ -70,6 +70,7 @@ class QuestManager : public engine::Component {
   // When the daily and weekly periods were last reset (UTC seconds).
   static constexpr const char* kLastDailyResetKey = "quest_last_daily_reset";
   static constexpr const char* kLastWeeklyResetKey = "quest_last_weekly_reset";
+  static constexpr const char* kLastMonthlyResetKey = "quest_last_monthly_reset";
   // The local day of the last start that counted a login.
   static constexpr const char* kLastLoginDayKey = "quest_last_login_day";
 
@@ -117,8 +118,8 @@ class QuestManager : public engine::Component {
   void ResetDailyAllQuestProgress();
   void ResetAllWeeklyQuestProgress();
   void ResetAllMonthlyGift();
-  // Runs the daily and weekly resets whose moment (24:00 UTC, the end of Sunday UTC)
-  // has passed since the last one.
+  // Runs the daily, weekly and monthly resets whose moment (24:00 UTC, the end of
+  // Sunday UTC, the end of the month UTC) has passed since the last one.
   void CheckResets();
 
   // The game's events, each counted once where it happens.

@@ -101,6 +101,10 @@ class WatchAdsGemButton : public ButtonBase {
   void WatchAds();
 };
 
+// The ticket shop's popup: no behaviour of its own yet (showing and hiding it do nothing
+// beyond the framework's steps).
+class TicketShopPopup : public BasePopup {};
+
 namespace earning {
 // Every rewarded ad watched for a resource also counts toward the ticket mission.
 void CountAdWatched();

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/time.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
@@ -72,6 +74,7 @@ void QuestRow::Fill() {
   } else if (achievement) {
     take(*achievement);
     items = &achievement->giftData;
+    if (icon && !achievement->iconAchievement.empty()) icon->setSprite(achievement->iconAchievement);
   } else {
     return;
   }
@@ -83,7 +86,11 @@ void QuestRow::Fill() {
   const bool done = complete && claimed;
   SetShown(claimButton, !done);
   SetShown(completeObj, done);
-  if (claimButton && !done) claimButton->setInteractable(claimable);
+  if (claimButton && !done) {
+    claimButton->setInteractable(claimable);
+    if (auto* img = claimButton->GetComponent<Image>()) img->setSprite(buttonIcon[claimable ? 1 : 0]);
+  }
+  if (claimButtonAnimator && !done) claimButtonAnimator->SetBool("isClaimable", claimable);
   SetShown(disableReward, claimed);
 }
 
@@ -102,6 +109,7 @@ void QuestRow::Claim() {
     return;
   }
   AudioManager::Play("ClickSound");
+  if (claimButtonAnimator) claimButtonAnimator->SetBool("isClaimable", false);
   SetShown(claimButton, false);
   SetShown(disableReward, true);
   SetShown(completeObj, true);
@@ -117,8 +125,17 @@ int QuestMilestoneUI::Points() const {
 void QuestMilestoneUI::Start() {
   Ref<QuestMilestoneUI> self(this);
   for (int k = 1; k <= 4; ++k)
-    if (Button* b = claimButton[static_cast<size_t>(k - 1)])
+    if (Button* b = claimButton[static_cast<size_t>(k - 1)]) {
       b->onClick.AddListener([self, k] { if (self) self->ClickClaim(k); });
+      auto* trigger = b->GetComponent<EventTrigger>();
+      if (!trigger) trigger = b->gameObject()->AddComponent<EventTrigger>();
+      trigger->EntryFor(EventTriggerType::PointerDown).callback.AddListener([self, k](PointerEventData&) {
+        if (self) self->VisibleReward(k, true);
+      });
+      trigger->EntryFor(EventTriggerType::PointerUp).callback.AddListener([self, k](PointerEventData&) {
+        if (self) self->VisibleReward(k, false);
+      });
+    }
 }
 
 void QuestMilestoneUI::Initialized(bool dailyQuest, bool isFillBar) {
@@ -150,6 +167,7 @@ void QuestMilestoneUI::SetChests() {
     const bool open = isDailyQuest ? QuestManager::GetDailyMilestoneClaimState(i) : QuestManager::GetWeeklyMilestoneClaimState(i);
     SetShown(activeObjs[static_cast<size_t>(i - 1)], reached && open);
     SetShown(disableObjs[static_cast<size_t>(i - 1)], reached && !open);
+    if (Animator* chest = imageChest[static_cast<size_t>(i - 1)]) chest->setEnabled(reached && open);
   }
 }
 
@@ -180,8 +198,48 @@ void QuestMilestoneUI::VisibleReward(int index, bool isVisible) {
   if (reached && open) return;
   const auto& gifts = isDailyQuest ? qm->dailyMilestoneGift : qm->weeklyMilestoneGift;
   if (index < 1 || index > static_cast<int>(gifts.size())) return;
-  listItem->setText(ItemsText(gifts[static_cast<size_t>(index - 1)].rewardItem));
+  const std::vector<RewardItem>& items = gifts[static_cast<size_t>(index - 1)].rewardItem;
+  FillPreview(items);
   SetShown(listItem, isVisible);
+  auto* preview = listItem->GetComponent<RectTransform>();
+  Button* chest = index <= 4 ? claimButton[static_cast<size_t>(index - 1)] : nullptr;
+  if (!preview || !chest) return;
+  Vec2 at = chest->GetComponent<RectTransform>()->anchoredPosition();
+  if (index == 4) at.x -= Chest4Shift(static_cast<int>(items.size()));
+  preview->setAnchoredPosition(at);
+}
+
+float QuestMilestoneUI::Chest4Shift(int n) const {
+  auto* grid = listItem ? listItem->GetComponent<GridLayoutGroup>() : nullptr;
+  if (!grid || n <= 0) return 0;
+  return static_cast<float>(n) * grid->cellSize.x + static_cast<float>(n - 1) * grid->spacing.x +
+         static_cast<float>(grid->padding.left + grid->padding.right) + 10;
+}
+
+void QuestMilestoneUI::FillPreview(const std::vector<RewardItem>& items) {
+  // One cell per item, reused from the last preview; spare cells hidden.
+  for (size_t i = 0; i < items.size(); ++i) {
+    GameObject* cell = static_cast<int>(i) < listItem->childCount() ? listItem->child(static_cast<int>(i)) : nullptr;
+    if (!cell) {
+      cell = CreateImage(fmt::format("item{}", i), listItem, {110, 110}, "panel_row", {0.15f, 0.15f, 0.25f, 1})->gameObject();
+      cell->GetComponent<Image>()->raycastTarget = false;
+      Text* amount = popup_kit::Label(cell, "amount", "", {0, -35}, 28, {110, 36});
+      amount->raycastTarget = false;
+      Image* icon = CreateImage("icon", cell, {64, 64});
+      icon->raycastTarget = false;
+      popup_kit::Place(icon->gameObject(), {0, 12});
+    }
+    cell->SetActive(true);
+    cell->GetComponentInChildren<Text>(true)->setText(fmt::format("x{}", items[i].itemAmount));
+    cell->child(1)->GetComponent<Image>()->setSprite(popup_kit::IconOf(items[i].itemType));
+  }
+  for (int i = static_cast<int>(items.size()); i < listItem->childCount(); ++i) listItem->child(i)->SetActive(false);
+  if (auto* grid = listItem->GetComponent<GridLayoutGroup>()) {
+    const auto n = static_cast<float>(items.size());
+    listItem->GetComponent<RectTransform>()->setSizeDelta(
+        {n * grid->cellSize.x + std::max(0.0f, n - 1) * grid->spacing.x + static_cast<float>(grid->padding.horizontal()),
+         grid->cellSize.y + static_cast<float>(grid->padding.vertical())});
+  }
 }
 
 // ---------------------------------------------------------------- popup
@@ -224,7 +282,10 @@ void UIQuest::Initialized(bool isFill) {
   SetShown(weeklyQuest, selectState == 1);
   SetShown(achievement, selectState == 2);
   for (auto [b, s] : {std::pair{dailyGiftButton, 0}, {weeklyGiftButton, 1}, {achievementButton, 2}})
-    if (b) b->GetComponent<Image>()->setColor(s == selectState ? Color{1, 0.85f, 0.3f, 1} : Color{1, 1, 1, 1});
+    if (auto* img = b ? b->GetComponent<Image>() : nullptr) {
+      img->setSprite(buttonIcon[s == selectState ? 0 : 1]);
+      img->setColor(s == selectState ? Color{1, 0.7f, 0.2f, 1} : Color{1, 1, 1, 1});
+    }
   SetShown(milestoneUI, selectState != 2);
   QuestManager* qm = QuestManager::Instance();
   if (!qm) return;
@@ -321,9 +382,9 @@ void UIQuest::RegisterTemplate() {
     auto* popup = root.AddComponent<UIQuest>();
     popup->isCache = true;
     GameObject* panel = popup_kit::Panel(root, "Quests", {1000, 1700});
-    popup->dailyGiftButton = popup_kit::Button(panel, "dailyGiftButton", "Daily", {-320, 680}, {300, 100}, "tab_btn");
-    popup->weeklyGiftButton = popup_kit::Button(panel, "weeklyGiftButton", "Weekly", {0, 680}, {300, 100}, "tab_btn");
-    popup->achievementButton = popup_kit::Button(panel, "achievementButton", "Achievements", {320, 680}, {300, 100}, "tab_btn");
+    popup->dailyGiftButton = popup_kit::Button(panel, "dailyGiftButton", "Daily", {-320, 680}, {300, 100}, "btn_tab");
+    popup->weeklyGiftButton = popup_kit::Button(panel, "weeklyGiftButton", "Weekly", {0, 680}, {300, 100}, "btn_tab");
+    popup->achievementButton = popup_kit::Button(panel, "achievementButton", "Achievements", {320, 680}, {300, 100}, "btn_tab");
     popup->dailyNotification = popup_kit::Label(popup->dailyGiftButton->gameObject(), "dailyNotification", "!", {130, 40}, 40, {40, 40})->gameObject();
     popup->weeklyNotification = popup_kit::Label(popup->weeklyGiftButton->gameObject(), "weeklyNotification", "!", {130, 40}, 40, {40, 40})->gameObject();
     popup->achievementNotification = popup_kit::Label(popup->achievementButton->gameObject(), "achievementNotification", "!", {130, 40}, 40, {40, 40})->gameObject();
@@ -331,24 +392,33 @@ void UIQuest::RegisterTemplate() {
     // The milestone bar.
     GameObject* bar = popup_kit::Box(panel, "milestoneUI", {0, 470}, {940, 160});
     auto* ms = bar->AddComponent<QuestMilestoneUI>();
-    Image* fill = CreateImage("progressBar", bar, {760, 30}, "bar_fill", {0.3f, 0.8f, 0.3f, 1});
-    fill->raycastTarget = false;
-    fill->setFillAmount(0);
-    popup_kit::Place(fill->gameObject(), {0, 40});
+    Image* fill = popup_kit::Bar(bar, "progressBar", {0, 40}, {760, 30});
     ms->progressBar = fill;
     for (size_t i = 0; i < 4; ++i) {
       const float x = -380.0f + 190.0f * static_cast<float>(i + 1);
       Button* chest = popup_kit::Button(bar, fmt::format("chest{}", i + 1), fmt::format("{}", 25 * (i + 1)), {x, -30}, {120, 90}, "chest");
       ms->claimButton[i] = chest;
+      ms->imageChest[i] = chest->gameObject()->AddComponent<Animator>();
       ms->activeObjs[i] = popup_kit::Label(chest->gameObject(), "activeObj", "!", {45, 35}, 34, {30, 30})->gameObject();
       ms->disableObjs[i] = popup_kit::Label(chest->gameObject(), "disableObj", "ok", {0, -50}, 26, {80, 30})->gameObject();
       ms->activeObjs[i]->SetActive(false);
       ms->disableObjs[i]->SetActive(false);
     }
-    ms->listItem = popup_kit::Label(bar, "listItem", "", {0, -110}, 30, {600, 50});
-    ms->listItem->gameObject()->SetActive(false);
+    // The chest preview hangs below the chests, from its top-left corner.
+    Image* preview = CreateImage("listItem", bar, {130, 130}, "panel_row", {0.05f, 0.05f, 0.1f, 0.95f});
+    preview->raycastTarget = false;
+    auto* prt = preview->GetComponent<RectTransform>();
+    prt->setPivot({0, 1});
+    auto* grid = preview->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {110, 110};
+    grid->spacing = {10, 10};
+    grid->padding = {10, 10, 10, 10};
+    grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    grid->constraintCount = 1;
+    ms->listItem = preview->gameObject();
+    ms->listItem->SetActive(false);
     popup->milestoneUI = ms;
-    auto page = [&](const char* name, bool weekly) {
+    auto page = [&](const char* name, bool weekly, bool achievements) {
       GameObject* p = CreateRect(name, panel, {940, 1200});
       popup_kit::Place(p, {0, -240});
       for (size_t i = 0; i < kRows; ++i) {
@@ -357,20 +427,27 @@ void UIQuest::RegisterTemplate() {
         row->description = popup_kit::Label(rowGo, "description", "", {-170, 35}, 34, {540, 50});
         row->listItem = popup_kit::Label(rowGo, "listItem", "", {-170, -10}, 26, {540, 36});
         GameObject* bg = popup_kit::Box(rowGo, "progressBg", {-170, -45}, {540, 26}, {0, 0, 0, 0.5f});
-        row->progressBar = CreateImage("progressBar", bg, {540, 26}, "bar_fill", {0.3f, 0.8f, 0.3f, 1});
-        row->progressBar->raycastTarget = false;
+        row->progressBar = popup_kit::Bar(bg, "progressBar", {0, 0}, {540, 26});
         row->progress = popup_kit::Label(bg, "progress", "", {0, 0}, 24, {540, 26});
         row->milestonePoint = popup_kit::Label(rowGo, "milestonePoint", "", {170, 0}, 30, {120, 50});
         if (weekly) row->rewardAmount = popup_kit::Label(rowGo, "rewardAmount", "", {170, -40}, 26, {120, 36});
+        if (achievements) {
+          row->icon = CreateImage("icon", rowGo, {100, 100}, "icon_gift");
+          row->icon->raycastTarget = false;
+          popup_kit::Place(row->icon->gameObject(), {170, 0});
+        }
         row->claimButton = popup_kit::Button(rowGo, "claimButton", "Claim", {350, 0}, {180, 100});
+        row->claimButtonAnimator = row->claimButton->gameObject()->AddComponent<Animator>();
         row->completeObj = popup_kit::Label(rowGo, "completeObj", "Done", {350, 0}, 34, {180, 100})->gameObject();
         row->disableReward = popup_kit::Box(rowGo, "disableReward", {-170, -10}, {540, 36}, {0, 0, 0, 0.5f});
       }
       return p;
     };
-    popup->dailyQuest = page("dailyQuest", false);
-    popup->weeklyQuest = page("weeklyQuest", true);
-    popup->achievement = page("achievement", false);
+    popup->dailyQuest = page("dailyQuest", false, false);
+    popup->weeklyQuest = page("weeklyQuest", true, false);
+    popup->achievement = page("achievement", false, true);
+    // The bar draws over the pages, so a chest's preview hangs over the rows.
+    bar->transform().SetAsLastSibling();
     popup_kit::Button(panel, "closeBtn", "X", {440, 800}, {100, 100}, "btn_close")
         ->onClick.AddListener([self = Ref<UIQuest>(popup)] {
           AudioManager::Play("ClickSound");

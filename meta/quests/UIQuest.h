@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/tween/tween.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
@@ -13,15 +14,20 @@ class UIQuest;
 // One quest row (daily, weekly or an achievement level).
 class QuestRow : public engine::Component {
  public:
+  // The claim button's pictures: 0 not claimable, 1 claimable.
+  std::array<std::string, 2> buttonIcon{"btn_tab", "btn_green"};
   engine::ui::Text* description = nullptr;
   engine::ui::Text* listItem = nullptr;
   engine::ui::Image* progressBar = nullptr;
   engine::ui::Text* progress = nullptr;
   engine::ui::Button* claimButton = nullptr;
+  // Its animator's "isClaimable" drives the button's look.
+  engine::ui::Animator* claimButtonAnimator = nullptr;
   engine::GameObject* disableReward = nullptr;
   engine::GameObject* completeObj = nullptr;
   engine::ui::Text* milestonePoint = nullptr;
   engine::ui::Text* rewardAmount = nullptr;
+  engine::ui::Image* icon = nullptr;  // achievement rows
 
   // The row's record: one of the three.
   const DailyQuestData* daily = nullptr;
@@ -42,7 +48,10 @@ class QuestMilestoneUI : public engine::Component {
   std::array<engine::ui::Button*, 4> claimButton{};
   std::array<engine::GameObject*, 4> disableObjs{};
   std::array<engine::GameObject*, 4> activeObjs{};
-  engine::ui::Text* listItem = nullptr;
+  // The chests' animators: running while their chest can be claimed.
+  std::array<engine::ui::Animator*, 4> imageChest{};
+  // The preview of a chest's items: a grid of cells, one per item.
+  engine::GameObject* listItem = nullptr;
   bool isDailyQuest = true;
   engine::Ref<UIQuest> popup;
 
@@ -50,8 +59,11 @@ class QuestMilestoneUI : public engine::Component {
   void Initialized(bool dailyQuest, bool isFillBar);
   void ClickClaim(int index);
   void VisibleReward(int index, bool isVisible);
+  // How far left of chest 4 the preview of n items goes, so that it stays on screen.
+  float Chest4Shift(int n) const;
 
  private:
+  void FillPreview(const std::vector<RewardItem>& items);
   void SetChests();
   int Points() const;
   engine::Tween fill_;
@@ -61,6 +73,8 @@ class QuestMilestoneUI : public engine::Component {
 class UIQuest : public BasePopup {
  public:
   static constexpr const char* kName = "UIQuest";
+  // The tab buttons' pictures: 0 the selected tab, 1 the others.
+  std::array<std::string, 2> buttonIcon{"tab_on", "btn_tab"};
   engine::ui::Button* dailyGiftButton = nullptr;
   engine::ui::Button* weeklyGiftButton = nullptr;
   engine::ui::Button* achievementButton = nullptr;

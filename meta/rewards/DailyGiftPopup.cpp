@@ -18,6 +18,7 @@
 #include "foundation/framework/UIAnimation.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
+#include "meta/rewards/SkeletonGraphic.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/TrackingData.h"
 
@@ -31,6 +32,14 @@ constexpr int kAllClaimed = 8;
 std::string SkinName(ESkinType s) {
   const auto i = static_cast<size_t>(s);
   return i < enum_names::kSkinType.size() ? std::string(enum_names::kSkinType[i]) : "";
+}
+
+// The skin's picture in the menu's skin list.
+std::string SkinSprite(ESkinType s) {
+  if (const auto& so = DataManager::Assets().skinDataSO)
+    for (const Skin& row : so->listSkin)
+      if (row._skinType == s) return row._sprite;
+  return "";
 }
 
 // Days since the epoch of a stored date, or none when the text is not one.
@@ -53,7 +62,7 @@ void DailyItem::Init(int day, const DailyGift& row) {
     if (!txtReward[j]) continue;
     if (g.resType == RES_type::SKIN) {
       if (GameObject* parent = txtReward[j]->gameObject()->parent())
-        if (auto* img = parent->GetComponentInChildren<Image>()) img->setSprite("skin_" + SkinName(g.skinType));
+        if (auto* img = parent->GetComponentInChildren<Image>(true)) img->setSprite(SkinSprite(g.skinType));
       txtReward[j]->gameObject()->SetActive(false);
     } else {
       txtReward[j]->setText(fmt::format("X{}", g.rewardValue));
@@ -192,6 +201,9 @@ void DailyGiftPopup::Grant() {
       if (g.resType == RES_type::SKIN) {
         GameData::SetCurrentSkinUnlockState(g.skinType, true);
         skin = SkinName(g.skinType);
+        if (itemRewards.size() > 2 && itemRewards[2])
+          if (auto* preview = itemRewards[2]->GetComponentInChildren<::SkeletonGraphic>(true))
+            TakeSkeleton(*preview, skinShopSkeleton ? skinShopSkeleton(g.skinType) : "");
         break;
       }
   auto cell = [this](size_t i, const std::string& text) {
@@ -228,6 +240,7 @@ void DailyGiftPopup::RegisterTemplate() {
   popup_kit::Register(kName, [](GameObject& root) {
     auto* popup = root.AddComponent<DailyGiftPopup>();
     popup->isCache = true;
+    const auto& table = DataManager::Assets().dailyGiftDataSO;
     GameObject* panel = popup_kit::Panel(root, "Daily gift", {980, 1300});
     for (int i = 0; i < kDays; ++i) {
       const float x = i < 6 ? -310.0f + 310.0f * static_cast<float>(i % 3) : 0.0f;
@@ -235,13 +248,24 @@ void DailyGiftPopup::RegisterTemplate() {
       GameObject* cell = popup_kit::Box(panel, fmt::format("day{}", i + 1), {x, y}, {i < 6 ? 290.0f : 900.0f, 280});
       auto* item = cell->AddComponent<DailyItem>();
       item->txtDay = popup_kit::Label(cell, "txtDay", "", {0, 100}, 36, {280, 50});
-      CreateImage("icon", cell, {100, 100}, "icon_gem")->raycastTarget = false;
-      for (int j = 0; j < 2; ++j)
-        item->txtReward.push_back(popup_kit::Label(cell, fmt::format("txtReward{}", j), "",
-                                                   {-60.0f + 120.0f * static_cast<float>(j), -90}, 34, {120, 50}));
+      // One group per entry of the day: its picture over its amount.
+      const std::vector<DailyGiftData>* entries =
+          table && static_cast<size_t>(i) < table->dailyGift.size() ? &table->dailyGift[static_cast<size_t>(i)].dailyGiftData
+                                                                    : nullptr;
+      const size_t n = entries && !entries->empty() ? entries->size() : 1;
+      for (size_t j = 0; j < n; ++j) {
+        const float x = (static_cast<float>(j) - static_cast<float>(n - 1) / 2) * 140.0f;
+        GameObject* reward = CreateRect(fmt::format("reward{}", j), cell, {130, 170});
+        popup_kit::Place(reward, {x, -20});
+        CreateImage("icon", reward, {100, 100}, entries ? popup_kit::IconOf((*entries)[j].resType) : "icon_gem")->raycastTarget = false;
+        popup_kit::Place(reward->child(0), {0, 15});
+        item->txtReward.push_back(popup_kit::Label(reward, fmt::format("txtReward{}", j), "", {0, -70}, 34, {130, 50}));
+      }
       item->objActive = popup_kit::Box(cell, "objActive", {0, 0}, {i < 6 ? 290.0f : 900.0f, 280}, {1, 0.9f, 0.3f, 0.25f});
       item->objActive->SetActive(false);
-      item->objClaimed = popup_kit::Label(cell, "objClaimed", "Claimed", {0, 0}, 44, {280, 80})->gameObject();
+      // A claimed day is dimmed under its mark, its gifts still readable.
+      item->objClaimed = popup_kit::Box(cell, "objClaimed", {0, 0}, {i < 6 ? 290.0f : 900.0f, 280}, {0, 0, 0, 0.55f});
+      popup_kit::Label(item->objClaimed, "mark", "Claimed", {0, 0}, 44, {280, 80})->setColor({0.6f, 1, 0.6f, 1});
       item->objClaimed->SetActive(false);
       popup->daysBtn.push_back(item);
     }
@@ -256,7 +280,13 @@ void DailyGiftPopup::RegisterTemplate() {
     const char* names[] = {"gemReward", "ticketReward", "skinReward"};
     for (int i = 0; i < 3; ++i)
       popup->itemRewards.push_back(
-          popup_kit::Label(box, names[i], "", {-250.0f + 250.0f * static_cast<float>(i), 20}, 44, {240, 80}));
+          popup_kit::Label(box, names[i], "", {-250.0f + 250.0f * static_cast<float>(i), -40}, 40, {250, 80}));
+    CreateImage("icon", popup->itemRewards[0]->gameObject(), {110, 110}, "icon_gem")->raycastTarget = false;
+    CreateImage("icon", popup->itemRewards[1]->gameObject(), {110, 110}, "icon_ticket")->raycastTarget = false;
+    for (int i = 0; i < 2; ++i) popup_kit::Place(popup->itemRewards[static_cast<size_t>(i)]->gameObject()->child(0), {0, 100});
+    GameObject* preview = CreateRect("skinPreview", popup->itemRewards[2]->gameObject(), {150, 150});
+    popup_kit::Place(preview, {0, 125});
+    preview->AddComponent<::SkeletonGraphic>();
     popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});
     receive->SetActive(false);
     popup->receivePopup = receive;

@@ -23,6 +23,16 @@ std::string Localized(const std::string& key, const std::vector<std::string>& ar
   return args.empty() ? text : MutilLanguage::Format(text, args);
 }
 
+std::string IconOf(RES_type type) {
+  switch (type) {
+    case RES_type::GOLD: return "icon_gold";
+    case RES_type::GEM: return "icon_gem";
+    case RES_type::TICKET: return "icon_ticket";
+    case RES_type::ENERGY: return "icon_energy";
+    default: return "icon_gift";
+  }
+}
+
 void SetShown(GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
@@ -54,6 +64,16 @@ ui::Text* Label(GameObject* parent, const std::string& name, const std::string& 
   t->raycastTarget = false;
   Place(t->gameObject(), at);
   return t;
+}
+
+ui::Image* Bar(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, Color color) {
+  ui::Image* img = ui::CreateImage(name, parent, size, "bar_fill", color);
+  img->type = ui::ImageType::Filled;
+  img->fillMethod = ui::FillMethod::Horizontal;
+  img->setFillAmount(0);
+  img->raycastTarget = false;
+  Place(img->gameObject(), at);
+  return img;
 }
 
 GameObject* Box(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, Color color) {

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "foundation/data/GameEnum.h"
 
 namespace popup_kit {
 
@@ -22,9 +23,14 @@ engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, con
 engine::GameObject* Box(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
                         engine::Color color = {0.1f, 0.1f, 0.16f, 0.95f});
 void Place(engine::GameObject* go, engine::Vec2 at);
+// A bar that fills from the left by its fill amount (0 at first), taking no taps.
+engine::ui::Image* Bar(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
+                       engine::Color color = {0.3f, 0.8f, 0.3f, 1});
 // Shows or hides the object (of the component); nothing when null.
 void SetShown(engine::GameObject* go, bool on);
 void SetShown(engine::Component* c, bool on);
+// The picture of a kind of resource.
+std::string IconOf(RES_type type);
 // The text of `key` in the player's language (the table is loaded on first use), with
 // "{0}".. filled from `args`.
 std::string Localized(const std::string& key, const std::vector<std::string>& args = {});

@@ -1,6 +1,7 @@
 #include "meta/rewards/SpinPopup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_tweens.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameData.h"
@@ -17,7 +19,10 @@
 #include "foundation/framework/UIAnimation.h"
 #include "meta/quests/QuestManager.h"
 #include "meta/rewards/MenuHooks.h"
+#include "meta/rewards/Needle.h"
+#include "meta/rewards/ParticleFx.h"
 #include "meta/rewards/PopupKit.h"
+#include "meta/rewards/SkeletonGraphic.h"
 #include "sdk/ads/AdsManager.h"
 
 using namespace engine;
@@ -26,11 +31,28 @@ using namespace engine::ui;
 namespace {
 constexpr const char* kFirstSpinKey = "first_Spin";
 constexpr float kLandPause = 1.0f;
+constexpr float kSmokeDelay = 0.8f;
+constexpr float kFadeTime = 0.5f;
+constexpr float kShakeCycle = 0.25f;
+constexpr float kShakeStrength = 0.0075f;
+constexpr int kShakeVibrato = 10;
+constexpr const char* kCenterAnimation = "animation";
+// The centre's skeleton, and the skeleton whose skins are the skins' previews.
+constexpr const char* kCenterSkeleton = "anim/spin_centre";
+constexpr const char* kPreviewSkeleton = "anim/skin_preview";
+const Color kLit{1, 0.85f, 0.2f, 1};
+const Color kUnlit{1, 1, 1, 1};
 constexpr std::array<EBoostItem, 3> kSpinBoosters = {EBoostItem::BurnBosses, EBoostItem::X2WeaponsSpeed,
                                                      EBoostItem::StunBosses};
 
 std::string SlotText(const Reward& r) {
   return fmt::format("{} x{}", enum_names::kSpinReward[static_cast<size_t>(r.spinReward)], r.rewardNumber);
+}
+
+// A slot's cell: its picture over its text.
+void InitSpinItem(Text& cell, const std::string& sprite, const std::string& text) {
+  cell.setText(text);
+  if (auto* icon = cell.GetComponentInChildren<Image>(true)) icon->setSprite(sprite);
 }
 }  // namespace
 
@@ -52,7 +74,7 @@ const Reward* SpinPopup::Slot(int k) const {
 void SpinPopup::onCreatePopup() {
   angleOfOneGift = 360.0f / static_cast<float>(numberOfGift);
   for (size_t i = 0; i < spinItems.size(); ++i)
-    if (const Reward* r = Slot(static_cast<int>(i))) spinItems[i]->setText(SlotText(*r));
+    if (const Reward* r = Slot(static_cast<int>(i))) InitSpinItem(*spinItems[i], r->sprite, SlotText(*r));
   Ref<SpinPopup> self(this);
   if (closeBtn)
     closeBtn->onClick.AddListener([self] {
@@ -69,9 +91,21 @@ void SpinPopup::onCreatePopup() {
 void SpinPopup::OnEnable() {
   BasePopup::OnEnable();
   CheckTicket();
+  AnimSpin(false);
   spinning_ = false;
-  landDelay_.Kill();
   if (wheel) wheel->transform().setLocalRotation(0);
+}
+
+void SpinPopup::OnDisable() {
+  // The turn's sequence stops with the popup; its prize was paid at the draw.
+  if (turn_) StopCoroutine(turn_);
+  turn_.reset();
+  spinning_ = false;
+  ClearAnim(0);
+  AnimSpin(false);
+  fillBack_.Kill();
+  if (imgFill) imgFill->setFillAmount(0);
+  BasePopup::OnDisable();
 }
 
 void SpinPopup::onShowPopup() {
@@ -118,8 +152,60 @@ void SpinPopup::WatchAdsToSpin() {
 void SpinPopup::Rotate() {
   if (startSpinBtn) startSpinBtn->gameObject()->SetActive(false);
   if (spinAdsBtn) spinAdsBtn->gameObject()->SetActive(false);
-  if (indexGiftRandom >= 0 && indexGiftRandom < static_cast<int>(spinItems.size()))
-    spinItems[static_cast<size_t>(indexGiftRandom)]->setColor({1, 1, 1, 1});
+  spinning_ = true;
+  turn_ = StartCoroutine(RotateWheel());
+}
+
+void SpinPopup::Highlight(int k, bool on) {
+  if (k >= 0 && k < static_cast<int>(spinItems.size())) spinItems[static_cast<size_t>(k)]->setColor(on ? kLit : kUnlit);
+}
+
+void SpinPopup::PlayAnim(const std::string& name, bool loop, int track, float timeScale) {
+  if (!skelSpin || !skelSpin->AnimationState()) return;
+  skelSpin->timeScale = timeScale;
+  skelSpin->AnimationState()->SetAnimation(track, name, loop);
+}
+
+void SpinPopup::ClearAnim(int track) {
+  if (skelSpin && skelSpin->AnimationState()) skelSpin->AnimationState()->ClearTrack(track);
+}
+
+void SpinPopup::Shake() {
+  tw_scale.Kill();
+  Ref<SpinPopup> self(this);
+  // A shake that fades over each cycle and starts again, until it is killed.
+  tw_scale = Tweens::To([] { return 0.0f; },
+                        [self](float t) {
+                          if (!self) return;
+                          const float wave = std::sin(t * static_cast<float>(kShakeVibrato) * 2 * 3.14159265f);
+                          const float s = 1 + kShakeStrength * wave * (1 - t);
+                          self->transform().setLocalScale({s, s, 1});
+                        },
+                        1.0f, kShakeCycle)
+                 .SetEase(Ease::Linear)
+                 .SetLoops(-1, LoopType::Restart)
+                 .SetTarget(this);
+}
+
+void SpinPopup::AnimSpin(bool active) {
+  centerFade_.Kill();
+  textFade_.Kill();
+  if (spinCenter) spinCenter->setAlpha(0);
+  if (txtSpin) txtSpin->setAlpha(0);
+  if (!active) {
+    tw_scale.Kill();
+    transform().setLocalScale({1, 1, 1});
+    return;
+  }
+  if (spinCenter) centerFade_ = ui::Fade(*spinCenter, 1, kFadeTime).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  if (txtSpin) textFade_ = ui::Fade(*txtSpin, 1, kFadeTime).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+}
+
+Task SpinPopup::RotateWheel() {
+  Highlight(indexGiftRandom, false);
+  PlayAnim(kCenterAnimation, true, 0, 3);
+  Shake();
+  AnimSpin(true);
   if (obj) obj->SetActive(true);
   startAngle_ = wheel ? wheel->transform().localRotation() : 0;
   currentTime = 0;
@@ -127,35 +213,35 @@ void SpinPopup::Rotate() {
   if (PlayerPrefs::GetInt(kFirstSpinKey, 0) == 0) {
     PlayerPrefs::SetInt(kFirstSpinKey, 1);
   } else {
-    k = SlotOfDraw(Random::Range(1, 102));
+    k = SlotOfDraw(roll ? roll() : Random::Range(1, 102));
   }
   indexGiftRandom = k;
   QuestManager::OnSpin();
   angleWant_ = startAngle_ + (static_cast<float>(rotateTime) * 360.0f - angleOfOneGift * static_cast<float>(k));
   Log::Info("spin: slot {}", k);
+  // Paid at the draw: closing or quitting mid-turn loses nothing.
   AddReward();
   AudioManager::Play("ui_spin");
-  spinning_ = true;
-}
-
-void SpinPopup::Update() {
-  if (!spinning_) return;
-  currentTime += Time::deltaTime();
-  const float t = std::min(currentTime / rotateDuration, 1.0f);
-  if (wheel) wheel->transform().setLocalRotation(startAngle_ - angleWant_ * curve(t));
-  if (imgFill) imgFill->setFillAmount(1.25f * t);
-  if (currentTime >= rotateDuration) Land();
-}
-
-void SpinPopup::Land() {
+  co_await WaitSeconds(kSmokeDelay);
+  if (VFXSmoke) VFXSmoke->Play();
+  while (currentTime < rotateDuration) {
+    currentTime += Time::deltaTime();
+    const float t = std::min(currentTime / rotateDuration, 1.0f);
+    if (wheel) wheel->transform().setLocalRotation(startAngle_ - angleWant_ * curve(t));
+    if (imgFill) imgFill->setFillAmount(1.25f * t);
+    if (t >= 0.85f) {
+      if (VFXSmoke) VFXSmoke->Play();
+      tw_scale.Kill();
+    }
+    co_await NextFrame();
+  }
+  ClearAnim(0);
+  AnimSpin(false);
+  if (imgFill) fillBack_ = ui::FillTo(*imgFill, 0, kFadeTime).SetEase(Ease::Linear);
+  Highlight(k, true);
+  co_await WaitSeconds(kLandPause);
   spinning_ = false;
-  if (imgFill) imgFill->setFillAmount(0);
-  if (indexGiftRandom >= 0 && indexGiftRandom < static_cast<int>(spinItems.size()))
-    spinItems[static_cast<size_t>(indexGiftRandom)]->setColor({1, 0.85f, 0.2f, 1});
-  Ref<SpinPopup> self(this);
-  landDelay_ = Tweens::DelayedCall(kLandPause, [self] {
-    if (self) self->ShowPopupReward();
-  });
+  ShowPopupReward();
 }
 
 void SpinPopup::ShowPopupReward() {
@@ -163,14 +249,21 @@ void SpinPopup::ShowPopupReward() {
   const Reward* r = Slot(indexGiftRandom);
   const bool skin = r && r->spinReward == ESpinReward::Skin && !skinFallback_;
   if (skinReward) {
-    skinReward->gameObject()->SetActive(skin);
-    if (skin && randomSkin < static_cast<int>(lockSkinList.size()))
-      skinReward->setText(enum_names::kSkinType[static_cast<size_t>(lockSkinList[static_cast<size_t>(randomSkin)]._skinType)].data());
+    GameObject* row = skinReward->gameObject()->parent();
+    popup_kit::SetShown(row ? row : skinReward->gameObject(), skin);
+    if (skin && randomSkin < static_cast<int>(lockSkinList.size())) {
+      const Skin& won = lockSkinList[static_cast<size_t>(randomSkin)];
+      // The preview skeleton is the home page's, whose skins are named by the skin's value.
+      skinReward->SetSkin(fmt::format("Skin_{}", static_cast<int>(won._skinType)));
+      skinReward->SetSlotsToSetupPose();
+      skinReward->UpdateMesh();
+      if (skinName) skinName->setText(won._name);
+    }
   }
   if (rewardClaim) {
     rewardClaim->gameObject()->SetActive(!skin);
-    if (skinFallback_) rewardClaim->setText(fmt::format("Gem x{}", kNoSkinLeftGems));
-    else if (r && !skin) rewardClaim->setText(SlotText(*r));
+    if (skinFallback_) InitSpinItem(*rewardClaim, "spin_gem", fmt::format("Gem x{}", kNoSkinLeftGems));
+    else if (r && !skin) InitSpinItem(*rewardClaim, r->sprite, SlotText(*r));
   }
 }
 
@@ -223,17 +316,48 @@ void SpinPopup::RegisterTemplate() {
     popup_kit::Place(wheel->gameObject(), {0, 130});
     popup->wheel = wheel->gameObject();
     for (int i = 0; i < popup->numberOfGift; ++i) {
-      // Slot i sits i slots round from the pointer, against the turn.
-      const float a = (90.0f + 360.0f / static_cast<float>(popup->numberOfGift) * static_cast<float>(i)) * 3.14159265f / 180.0f;
-      Text* t = popup_kit::Label(wheel->gameObject(), fmt::format("spinItem{}", i), "", {260 * std::cos(a), 260 * std::sin(a)},
-                                 34, {240, 60});
+      // Slot i sits i slots clockwise from the pointer: turning the wheel by i slots
+      // (counter-clockwise) brings it under the pointer.
+      const float a = (90.0f - 360.0f / static_cast<float>(popup->numberOfGift) * static_cast<float>(i)) * 3.14159265f / 180.0f;
+      Text* t = popup_kit::Label(wheel->gameObject(), fmt::format("spinItem{}", i), "", {250 * std::cos(a), 250 * std::sin(a)},
+                                 30, {220, 50});
+      // Each cell turns with its slot, its bottom towards the centre.
+      t->transform().setLocalRotation(a * 180.0f / 3.14159265f - 90.0f);
+      Image* icon = CreateImage("icon", t->gameObject(), {90, 90});
+      icon->raycastTarget = false;
+      popup_kit::Place(icon->gameObject(), {0, 60});
       popup->spinItems.push_back(t);
     }
-    popup_kit::Label(panel, "pointer", "V", {0, 540}, 60, {80, 80});
-    Image* fill = CreateImage("imgFill", panel, {700, 30}, "bar_fill", {0.9f, 0.8f, 0.2f, 1});
-    fill->raycastTarget = false;
-    fill->setFillAmount(0);
-    popup_kit::Place(fill->gameObject(), {0, -310});
+    // The centre: its skeleton, the fading group and the text over it.
+    GameObject* center = CreateRect("spinCenter", panel, {240, 240});
+    popup_kit::Place(center, {0, 130});
+    popup->spinCenter = center->AddComponent<CanvasGroup>();
+    popup_kit::Box(center, "glow", {0, 0}, {240, 240}, {1, 0.9f, 0.4f, 0.35f});
+    GameObject* skel = CreateRect("skelSpin", panel, {180, 180});
+    popup_kit::Place(skel, {0, 130});
+    popup->skelSpin = skel->AddComponent<::SkeletonGraphic>();
+    popup->skelSpin->skeletonDataAsset = SkeletonData::Load(kCenterSkeleton);
+    popup->txtSpin = popup_kit::Label(panel, "txtSpin", "SPIN!", {0, 130}, 44, {220, 60});
+    // The pointer, its pivot at its top, over slot 0.
+    Image* pointer = CreateImage("needle", panel, {80, 110}, "spin_needle");
+    pointer->raycastTarget = false;
+    popup_kit::Place(pointer->gameObject(), {0, 530});
+    popup->needle = pointer->gameObject()->AddComponent<Needle>();
+    popup->needle->wheel = &wheel->transform();
+    popup->needle->pegCount = popup->numberOfGift;
+    for (int i = 0; i < popup->numberOfGift; ++i) {
+      const float a = (90.0f - 360.0f / static_cast<float>(popup->numberOfGift) * (static_cast<float>(i) + 0.5f)) *
+                      3.14159265f / 180.0f;
+      Image* peg = CreateImage(fmt::format("peg{}", i), wheel->gameObject(), {26, 26}, "spin_peg");
+      peg->raycastTarget = false;
+      popup_kit::Place(peg->gameObject(), {365 * std::cos(a), 365 * std::sin(a)});
+    }
+    Image* smoke = CreateImage("VFXSmoke", panel, {300, 300}, "spin_smoke");
+    smoke->raycastTarget = false;
+    popup_kit::Place(smoke->gameObject(), {0, 130});
+    popup->VFXSmoke = smoke->gameObject()->AddComponent<ParticleFx>();
+    smoke->gameObject()->SetActive(false);
+    Image* fill = popup_kit::Bar(panel, "imgFill", {0, -310}, {700, 30}, {0.9f, 0.8f, 0.2f, 1});
     popup->imgFill = fill;
     popup->obj = popup_kit::Label(panel, "obj", "Spinning...", {0, -370}, 40)->gameObject();
     popup->startSpinBtn = popup_kit::Button(panel, "startSpinBtn", "Spin (1 ticket)", {0, -500}, {420, 120});
@@ -243,8 +367,17 @@ void SpinPopup::RegisterTemplate() {
     shade->GetComponent<RectTransform>()->Stretch();
     GameObject* box = popup_kit::Box(shade->gameObject(), "receivePanel", {0, 0}, {800, 600}, {0.2f, 0.22f, 0.32f, 1});
     popup_kit::Label(box, "Title", "You got", {0, 200}, 56);
-    popup->rewardClaim = popup_kit::Label(box, "rewardClaim", "", {0, 40}, 50);
-    popup->skinReward = popup_kit::Label(box, "skinReward", "", {0, 40}, 50);
+    popup->rewardClaim = popup_kit::Label(box, "rewardClaim", "", {0, -40}, 50);
+    Image* won = CreateImage("icon", popup->rewardClaim->gameObject(), {140, 140});
+    won->raycastTarget = false;
+    popup_kit::Place(won->gameObject(), {0, 110});
+    GameObject* skinRow = CreateRect("skinRow", box, {700, 300});
+    popup_kit::Place(skinRow, {0, 20});
+    GameObject* preview = CreateRect("skinReward", skinRow, {200, 200});
+    popup_kit::Place(preview, {0, 40});
+    popup->skinReward = preview->AddComponent<::SkeletonGraphic>();
+    popup->skinReward->skeletonDataAsset = SkeletonData::Load(kPreviewSkeleton);
+    popup->skinName = popup_kit::Label(skinRow, "skinName", "", {0, -100}, 44);
     popup->okBtn = popup_kit::Button(box, "okBtn", "OK", {0, -200});
     shade->gameObject()->SetActive(false);
     popup->receivePopup = shade->gameObject();

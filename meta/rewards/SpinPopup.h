@@ -2,11 +2,17 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/task.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/data/MenuDataSO.h"
 #include "foundation/framework/BasePopup.h"
+
+class Needle;
+class ParticleFx;
+class SkeletonGraphic;
 
 // The lucky wheel: a spin costs a ticket, or a rewarded ad without one; the very first
 // spin of an installation lands on slot 1. The prize is paid as it is drawn, so leaving
@@ -30,7 +36,9 @@ class SpinPopup : public BasePopup {
   engine::GameObject* receivePopup = nullptr;
   engine::ui::Button* okBtn = nullptr;
   engine::ui::Text* rewardClaim = nullptr;
-  engine::ui::Text* skinReward = nullptr;
+  // The won skin's preview; its parent is the receive panel's skin row.
+  SkeletonGraphic* skinReward = nullptr;
+  engine::ui::Text* skinName = nullptr;
   float angleOfOneGift = 60;
   float currentTime = 0;
   int indexGiftRandom = 0;
@@ -38,28 +46,43 @@ class SpinPopup : public BasePopup {
   std::vector<Skin> lockSkinList;
   engine::GameObject* obj = nullptr;
   engine::ui::Image* imgFill = nullptr;
+  SkeletonGraphic* skelSpin = nullptr;
+  engine::ui::Text* txtSpin = nullptr;
+  engine::ui::CanvasGroup* spinCenter = nullptr;
+  ParticleFx* VFXSmoke = nullptr;
+  engine::Tween tw_scale;
+  Needle* needle = nullptr;
 
   void onCreatePopup() override;
   void onShowPopup() override;
   void OnEnable() override;
-  void Update() override;
+  void OnDisable() override;
 
   void WatchAdsToSpin();
   void Rotate();
+  engine::Task RotateWheel();
+  void AnimSpin(bool active);
+  void PlayAnim(const std::string& name, bool loop, int track, float timeScale);
+  void ClearAnim(int track);
+  bool spinning() const { return spinning_; }
   void ShowPopupReward();
   void OkClick();
   void AddReward();
   void CheckTicket();
   // The slot of a draw r in [1, 102).
   static int SlotOfDraw(int r);
+  // Where a turn's draw in [1, 102) comes from: the game's random source unless set.
+  std::function<int()> roll;
 
   static void RegisterTemplate();
 
  private:
   const Reward* Slot(int k) const;
-  void Land();
+  void Highlight(int k, bool on);
+  void Shake();
   bool spinning_ = false;
   float startAngle_ = 0, angleWant_ = 0;
   bool skinFallback_ = false;
-  engine::Tween landDelay_;
+  engine::TaskHandle turn_;
+  engine::Tween centerFade_, textFade_, fillBack_;
 };

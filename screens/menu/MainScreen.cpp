@@ -22,6 +22,7 @@
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
 #include "meta/missions/MissionPanel.h"
+#include "meta/missions/MoneyFx.h"
 #include "meta/quests/EarnEnergyPopup.h"
 #include "meta/quests/UIQuest.h"
 #include "meta/rewards/DailyGiftPopup.h"
@@ -763,6 +764,15 @@ void MainScreen::Install() {
     if (!World::Get().FindByName("TutCtrl")) TutController::Create();
   };
   MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
+  MoneyFx::findEndPos = []() -> Transform* {
+    MainScreen* m = CheckInstance();
+    return m && m->gemText ? &m->gemText->transform() : nullptr;
+  };
+  DailyGiftPopup::skinShopSkeleton = [](ESkinType skin) -> std::string {
+    GameController* gc = GameController::Instance();
+    const auto i = static_cast<size_t>(skin);
+    return gc && i < gc->listSkinShop.listSkin.size() ? gc->listSkinShop.listSkin[i] : "";
+  };
   GlobalManager::onRewardClaimed = [](bool fxKey, bool fxGem, bool fxTicket) {
     MainScreen* m = CheckInstance();
     if (!m) return;

@@ -20,7 +20,9 @@
 #include "gameplay/match/MatchServices.h"
 #include "meta/quests/EarnEnergyPopup.h"
 #include "meta/rewards/MenuHooks.h"
+#include "meta/rewards/ParticleFx.h"
 #include "meta/rewards/PopupKit.h"
+#include "meta/rewards/SkeletonGraphic.h"
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
@@ -129,10 +131,19 @@ void ChooseSkinBtn::ActivePrice(bool value) {
 void ChooseSkinBtn::ActiveObjSelected(bool value) { SetShown(objSelect, value); }
 
 void ChooseSkinBtn::SetSkinPreview() {
-  // The preview is the skin's picture; the skeletal preview belongs to the window's art.
-  if (_shopPopup && _shopPopup->skinPanel)
-    if (auto* img = _shopPopup->skinPanel->GetComponent<Image>())
-      if (const Skin* s = RowOf(skinType)) img->setSprite(s->_sprite);
+  GameController* gc = GameController::Instance();
+  const auto i = static_cast<size_t>(skinType);
+  if (!previewCharacter || !gc || i >= gc->listSkinShop.listSkin.size()) return;
+  const ListSkin& shop = gc->listSkinShop;
+  previewCharacter->skeletonDataAsset = SkeletonData::Load(shop.listSkin[i]);
+  if (GameObject* parent = previewCharacter->gameObject()->parent()) {
+    if (i < shop.listOffset.size()) popup_kit::Place(parent, shop.listOffset[i]);
+    const float scale = i < shop.listScale.size() ? shop.listScale[i] : 1.0f;
+    parent->transform().setLocalScale({scale, scale, 1});
+  }
+  previewCharacter->SetSlotsToSetupPose();
+  previewCharacter->UpdateMesh();
+  previewCharacter->Initialize(true);
 }
 
 // ---------------------------------------------------------------- page
@@ -153,6 +164,19 @@ void SkinShopPopup::Awake() {
 void SkinShopPopup::OnEnable() {
   UIAnimation::ScaleAnim(transform());
   DisplaySkin();
+  StartCoroutine(ActivateCells());
+}
+
+void SkinShopPopup::OnDisable() {
+  for (ChooseSkinBtn* c : chooseSkinBtns) c->gameObject()->SetActive(false);
+}
+
+Task SkinShopPopup::ActivateCells() {
+  // The grid fills one cell a frame, in grid order.
+  for (ChooseSkinBtn* c : chooseSkinBtns) {
+    c->gameObject()->SetActive(true);
+    co_await NextFrame();
+  }
 }
 
 void SkinShopPopup::DisplaySkin() {
@@ -240,14 +264,27 @@ void TryShopSkinPopup::onShowPopup() {
   }
   // The draw: the ghost and the blocker first, the skin after a moment.
   for (GameObject* g : {title, objBlock}) SetShown(g, true);
-  for (Component* c : std::initializer_list<Component*>{_name, _description, playBtn}) SetShown(c, false);
+  for (Component* c : std::initializer_list<Component*>{skelGhost}) SetShown(c, true);
+  for (Component* c : std::initializer_list<Component*>{_name, _description, playBtn, skelChar}) SetShown(c, false);
+  if (Vfx) {
+    Vfx->gameObject()->SetActive(false);
+    Vfx->Play();
+  }
+  if (skelGhost && skelGhost->AnimationState()) skelGhost->AnimationState()->SetAnimation(0, animName, true);
   reveal_.Kill();
   Ref<TryShopSkinPopup> self(this);
   reveal_ = Tweens::DelayedCall(kRevealDelay, [self] {
     if (!self) return;
     if (self->_name) self->_name->setText(self->skinName);
+    if (self->skelChar) {
+      GameController* gc = GameController::Instance();
+      const auto i = static_cast<size_t>(self->skinType);
+      TakeSkeleton(*self->skelChar, gc && i < gc->listSkin.listSkin.size() ? gc->listSkin.listSkin[i] : "");
+    }
     for (GameObject* g : {self->title, self->objBlock}) SetShown(g, false);
-    for (Component* c : std::initializer_list<Component*>{self->_name, self->_description, self->playBtn}) SetShown(c, true);
+    for (Component* c : std::initializer_list<Component*>{self->skelGhost}) SetShown(c, false);
+    for (Component* c : std::initializer_list<Component*>{self->_name, self->_description, self->playBtn, self->skelChar})
+      SetShown(c, true);
   });
   AdsManager::HideBanner();
   AdsManager::ShowMRec("try_shop_skin_popup");
@@ -350,10 +387,12 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
   page->layoutGroup = grid;
   GameObject* panel = popup_kit::Box(&tab, "descriptPanel", {0, -330}, {960, 560}, {0.15f, 0.15f, 0.25f, 0.95f});
   page->descriptPanel = panel;
-  Image* preview = CreateImage("skinPanel", panel, {220, 260}, "skin_default");
-  preview->raycastTarget = false;
-  popup_kit::Place(preview->gameObject(), {-330, 80});
-  page->skinPanel = preview->gameObject();
+  // The preview sits in a holder that each skin's offset and scale move.
+  GameObject* skinPanel = CreateRect("skinPanel", panel, {220, 260});
+  popup_kit::Place(skinPanel, {-330, 80});
+  page->skinPanel = skinPanel;
+  GameObject* holder = CreateRect("previewHolder", skinPanel, {220, 260});
+  auto* preview = CreateRect("previewCharacter", holder, {220, 260})->AddComponent<::SkeletonGraphic>();
   Text* txtName = popup_kit::Label(panel, "txtName", "", {120, 200}, 50, {560, 70});
   Text* descript = popup_kit::Label(panel, "descriptText", "", {120, 110}, 36, {560, 100});
   page->txtPrice = popup_kit::Label(panel, "txtPrice", "", {120, 20}, 44, {300, 60});
@@ -386,9 +425,11 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
     cell->skinPriceText = page->txtPrice;
     cell->descriptText = descript;
     cell->txtName = txtName;
+    cell->previewCharacter = preview;
     cell->glowBox->SetActive(false);
     cell->objSelect->SetActive(false);
     page->chooseSkinBtns.push_back(cell);
+    b->gameObject()->SetActive(false);  // shown one a frame as the tab opens
   }
   return page;
 }
@@ -412,8 +453,20 @@ void RegisterTemplates() {
     auto* popup = root.AddComponent<TryShopSkinPopup>();
     popup->isCache = true;
     GameObject* panel = popup_kit::Panel(root, "Your trial skin", {860, 900});
-    popup->_avatar = CreateImage("_avatar", panel, {260, 260});
-    popup_kit::Place(popup->_avatar->gameObject(), {0, 150});
+    popup->_avatar = CreateImage("_avatar", panel, {120, 120});
+    popup_kit::Place(popup->_avatar->gameObject(), {-300, 300});
+    GameObject* ghost = CreateRect("skelGhost", panel, {260, 260});
+    popup_kit::Place(ghost, {0, 150});
+    popup->skelGhost = ghost->AddComponent<::SkeletonGraphic>();
+    popup->skelGhost->skeletonDataAsset = SkeletonData::Load("anim/skin_ghost");
+    GameObject* character = CreateRect("skelChar", panel, {260, 260});
+    popup_kit::Place(character, {0, 150});
+    popup->skelChar = character->AddComponent<::SkeletonGraphic>();
+    Image* vfx = CreateImage("Vfx", panel, {320, 320}, "skin_vfx");
+    vfx->raycastTarget = false;
+    popup_kit::Place(vfx->gameObject(), {0, 150});
+    popup->Vfx = vfx->gameObject()->AddComponent<ParticleFx>();
+    vfx->gameObject()->SetActive(false);
     popup->title = popup_kit::Label(panel, "title", "Drawing...", {0, -20}, 48)->gameObject();
     popup->_name = popup_kit::Label(panel, "_name", "", {0, -20}, 48);
     popup->_description = popup_kit::Label(panel, "_description", "", {0, -100}, 34, {760, 80});

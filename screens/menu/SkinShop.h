@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -10,6 +11,8 @@
 #include "foundation/framework/ButtonBase.h"
 
 class NotEnoughGemPopup;
+class ParticleFx;
+class SkeletonGraphic;
 class SkinShopPopup;
 
 // One cell of the skin grid.
@@ -25,6 +28,7 @@ class ChooseSkinBtn : public ButtonBase {
   engine::ui::Text* skinPriceText = nullptr;
   engine::ui::Text* descriptText = nullptr;
   engine::ui::Text* txtName = nullptr;
+  SkeletonGraphic* previewCharacter = nullptr;
   engine::GameObject* glowBox = nullptr;
   engine::GameObject* objSelect = nullptr;
   SkinShopPopup* _shopPopup = nullptr;
@@ -55,6 +59,7 @@ class SkinShopPopup : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void PurchaseSkin();
   void ChooseSkin();
   void TrySkin();
@@ -62,6 +67,9 @@ class SkinShopPopup : public engine::Component {
   void UpdatePriceText(int price);
 
   static SkinShopPopup* Build(engine::GameObject& tab);
+
+ private:
+  engine::Task ActivateCells();
 };
 
 // The shop's trial, after its ad: a random locked skin for the next match.
@@ -73,6 +81,10 @@ class TryShopSkinPopup : public BasePopup {
   engine::ui::Button* playBtn = nullptr;
   engine::ui::Button* closeBtn = nullptr;
   ESkinType skinType = ESkinType::Default;
+  SkeletonGraphic* skelGhost = nullptr;
+  std::string animName = "draw";
+  SkeletonGraphic* skelChar = nullptr;
+  ParticleFx* Vfx = nullptr;
   engine::GameObject* title = nullptr;
   engine::GameObject* objBlock = nullptr;
   std::string skinName;
