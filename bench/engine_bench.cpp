@@ -55,15 +55,15 @@ template <typename C>
 void RunWorkload(benchmark::State& state, bool children) {
   auto& world = engine::World::Get();
   const int n = static_cast<int>(state.range(0));
+  // Built once: an iteration is 600 more frames of the same world (a world of idle
+  // objects costs far less to step than to build).
+  world.Reset();
+  world.SetClock(std::make_shared<engine::ManualClock>());
+  engine::Random::Seed(7);
+  engine::GameObject* parent = children ? engine::GameObject::Create("parent") : nullptr;
+  for (int i = 0; i < n; ++i) engine::GameObject::Create("mover", parent)->AddComponent<C>();
+  world.StepFrame(kDt);  // starts
   for (auto _ : state) {
-    state.PauseTiming();
-    world.Reset();
-    world.SetClock(std::make_shared<engine::ManualClock>());
-    engine::Random::Seed(7);
-    engine::GameObject* parent = children ? engine::GameObject::Create("parent") : nullptr;
-    for (int i = 0; i < n; ++i) engine::GameObject::Create("mover", parent)->AddComponent<C>();
-    world.StepFrame(kDt);  // starts
-    state.ResumeTiming();
     for (int f = 0; f < kFrames; ++f) world.StepFrame(kDt);
   }
   CountPerObjectFrame(state, n);

@@ -65,8 +65,9 @@ void BM_SlowestSimulatedMatch(benchmark::State& state) {
     frames += FieldOf(out.str(), "frames");
   }
   quiet.Disconnect();
-  state.counters["us_per_frame"] =
-      benchmark::Counter(static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Shown as a time per frame, and as simulated seconds per second of wall time.
+  state.counters["time_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["times_real_time"] =
       benchmark::Counter(static_cast<double>(frames) * simulation::kSimDt, benchmark::Counter::kIsRate);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Ids for the classes of components, and which of them a query type covers: the
 // world's index of live components is kept per class and read per query type.
+#include <cstddef>
 #include <vector>
 
 namespace engine::component_types {
@@ -35,6 +36,18 @@ bool Covers(Thrower thrower) {
     return false;
   }
   return false;
+}
+
+// Whether a component of class `id` is a Q (what dynamic_cast would say), found once
+// per class: a search by type then costs a table read per component, not a cast.
+template <typename Q>
+bool IsA(int id) {
+  static std::vector<signed char> known;  // 0 not yet asked, 1 yes, -1 no
+  auto at = static_cast<std::size_t>(id);
+  if (at >= known.size()) known.resize(static_cast<std::size_t>(Count()), 0);
+  signed char& k = known[at];
+  if (k == 0) k = Covers<Q>(ThrowerOf(id)) ? 1 : -1;
+  return k > 0;
 }
 
 // The ids of the classes that are Q or derive from it, found once per class.

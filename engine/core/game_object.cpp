@@ -18,7 +18,6 @@ int gBuildDepth = 0;  // open build scopes: objects made inside wake when their 
 
 Component::~Component() { World::Get().Unindex(this); }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 
 void Component::setEnabled(bool on) { World::Get().SetComponentEnabled(this, on); }
@@ -28,7 +27,11 @@ bool Component::isActiveAndEnabled() const {
 }
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // Components, then children, while the object's own fields are all still there.
+  components_.clear();
+  children_.clear();
+}
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
   auto go = std::unique_ptr<GameObject>(new GameObject(name));

@@ -152,6 +152,7 @@ class Transform {
   }
   // Marks this transform and its descendants (after a change of parent, too).
   void MarkDirty();
+  void MarkChildrenDirty();
 
   GameObject* owner_;
   Vec3 localPosition_{};
@@ -284,15 +285,26 @@ class GameObject : public Object {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyMarked_) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyMarked_) out.push_back(t);
     return out;
+  }
+  // The component as a T, or null: dynamic_cast's answer, from the class's table.
+  template <typename T>
+  static T* As(Component* c) {
+    if (c->typeId_ < 0) return dynamic_cast<T*>(c);
+    if (!component_types::IsA<T>(c->typeId_)) return nullptr;
+    if constexpr (requires { static_cast<T*>(c); }) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);  // an interface beside Component
+    }
   }
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -306,7 +318,7 @@ class GameObject : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyMarked_) out.push_back(t);
     for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <typename T>
@@ -332,26 +344,66 @@ class GameObject : public Object {
   explicit GameObject(std::string name);
   void AttachComponent(std::unique_ptr<Component> c);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What a frame step reads comes first, in as few cache lines as it can.
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool building_ = false;  // inside a template build: no lifecycle yet
   bool destroyMarked_ = false;
   int siblingIndex_ = 0;  // place in the parent's children or the scene's roots
-  GameObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;  // set on roots
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{this};
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  Scene* scene_ = nullptr;  // set on roots
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
-// A root's world pose is its local one: no look at the cache at all.
+// The frame step's own calls, inline: a root's world pose is its local one, with no
+// look at the cache at all; a child's is its parent's applied to its local one.
 inline Vec3 Transform::position() const { return owner_->parent_ ? pose().position : localPosition_; }
 inline void Transform::setPosition(Vec3 p) {
   localPosition_ = owner_->parent_ ? owner_->parent_->transform_.InverseTransformPoint(p) : p;
   Changed();
+}
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+inline Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+inline void Transform::MarkDirty() {
+  dirty_ = true;
+  if (!owner_->children_.empty()) MarkChildrenDirty();
+}
+
+inline void Transform::Refresh() const {
+  if (const Transform* p = parent()) {
+    const Pose& pp = p->turnedPose();
+    pose_.rotation = pp.rotation + localRotation_;
+    pose_.scale = Vec3::Scale(pp.scale, localScale_);
+    Vec3 scaled{localPosition_.x * pp.scale.x, localPosition_.y * pp.scale.y, localPosition_.z * pp.scale.z};
+    pose_.position = {pp.position.x + scaled.x * pp.cos - scaled.y * pp.sin,
+                      pp.position.y + scaled.x * pp.sin + scaled.y * pp.cos, pp.position.z + scaled.z};
+  } else {
+    pose_.position = localPosition_;
+    pose_.rotation = localRotation_;
+    pose_.scale = localScale_;
+  }
+  dirty_ = false;
+  turnDirty_ = true;
+  inverseDirty_ = true;
+}
+
+inline Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  if (dirty_ || inverseDirty_) RefreshInverse();
+  const Pose& p = pose_;
+  float c = p.invCos, sn = p.invSin;
+  Vec3 d = world - p.position;
+  Vec3 rot{d.x * c - d.y * sn, d.x * sn + d.y * c, d.z};
+  // v / 1 is v exactly: the common unscaled parent skips the division.
+  auto safe = [](float v, float k) { return k == 1.0f ? v : std::fabs(k) > 1e-9f ? v / k : 0.0f; };
+  return {safe(rot.x, p.scale.x), safe(rot.y, p.scale.y), safe(rot.z, p.scale.z)};
 }
 
 template <typename T>

@@ -8,12 +8,7 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
-
-void Transform::MarkDirty() {
-  dirty_ = true;
+void Transform::MarkChildrenDirty() {
   for (auto& child : owner_->children_) {
     Transform& t = child->transform_;
     if (!t.dirty_) {
@@ -21,24 +16,6 @@ void Transform::MarkDirty() {
       t.MarkDirty();
     }
   }
-}
-
-void Transform::Refresh() const {
-  if (const Transform* p = parent()) {
-    const Pose& pp = p->turnedPose();
-    pose_.rotation = pp.rotation + localRotation_;
-    pose_.scale = Vec3::Scale(pp.scale, localScale_);
-    Vec3 scaled{localPosition_.x * pp.scale.x, localPosition_.y * pp.scale.y, localPosition_.z * pp.scale.z};
-    pose_.position = {pp.position.x + scaled.x * pp.cos - scaled.y * pp.sin,
-                      pp.position.y + scaled.x * pp.sin + scaled.y * pp.cos, pp.position.z + scaled.z};
-  } else {
-    pose_.position = localPosition_;
-    pose_.rotation = localRotation_;
-    pose_.scale = localScale_;
-  }
-  dirty_ = false;
-  turnDirty_ = true;
-  inverseDirty_ = true;
 }
 
 void Transform::RefreshTurn() const {
@@ -68,18 +45,6 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
   return {p.position.x + scaled.x * p.cos - scaled.y * p.sin, p.position.y + scaled.x * p.sin + scaled.y * p.cos,
           p.position.z + scaled.z};
 }
-
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  if (dirty_ || inverseDirty_) RefreshInverse();
-  const Pose& p = pose_;
-  float c = p.invCos, sn = p.invSin;
-  Vec3 d = world - p.position;
-  Vec3 rot{d.x * c - d.y * sn, d.x * sn + d.y * c, d.z};
-  // v / 1 is v exactly: the common unscaled parent skips the division.
-  auto safe = [](float v, float k) { return k == 1.0f ? v : std::fabs(k) > 1e-9f ? v / k : 0.0f; };
-  return {safe(rot.x, p.scale.x), safe(rot.y, p.scale.y), safe(rot.z, p.scale.z)};
-}
-
 
 void Transform::setRotation(float degrees) {
   localRotation_ = parent() ? degrees - parent()->rotation() : degrees;

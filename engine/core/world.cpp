@@ -54,7 +54,7 @@ void World::Reset() {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(hook)});
+  hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
   return id;
 }
 
@@ -71,8 +71,8 @@ void World::RemovePhaseHook(int id) {
 void World::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;  // the hook may add hooks
-    Guarded("frame hook in engine", fn);
+    auto fn = hooks_[i].fn;
+    Guarded("frame hook in engine", *fn);
   }
   std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }

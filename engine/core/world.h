@@ -165,7 +165,9 @@ class World {
   struct Hook {
     int id;
     FramePhase phase;
-    std::function<void()> fn;
+    // Shared, so that a call holds it without a copy of the function: a hook may add
+    // hooks or remove itself while it runs.
+    std::shared_ptr<const std::function<void()>> fn;
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;

@@ -69,6 +69,23 @@ int Log2(int v) {
   return r;
 }
 
+// The voxelised layers of the last mesh built, by what they were built from: the same
+// map loaded again (the next match on it) skips Recast and rebuilds only Detour's tiles
+// from the same bytes.
+struct BuiltLayers {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<std::vector<float>> walls;
+  rcConfig cfg{};
+  std::vector<std::vector<std::vector<unsigned char>>> tiles;  // per tile, per layer
+  bool valid = false;
+};
+
+BuiltLayers& LastBuilt() {
+  static BuiltLayers built;
+  return built;
+}
+
 NavMeshBuildSettings Checked(NavMeshBuildSettings s) {
   NavMeshBuildSettings d;
   if (!(s.cellSize >= 0.01f && s.cellSize <= 2.0f)) {
@@ -188,10 +205,43 @@ bool NavSystem::Build(const NavMeshSource& src, const NavMeshBuildSettings& requ
     return false;
   }
 
+  BuiltLayers& last = LastBuilt();
+  const bool reuse = last.valid && last.verts == verts && last.tris == tris && last.walls == wallVerts &&
+                     std::memcmp(&last.cfg, &cfg, sizeof(cfg)) == 0 &&
+                     last.tiles.size() == static_cast<size_t>(tw * th);
+  std::vector<std::vector<std::vector<unsigned char>>> tiles;
+  if (!reuse) {
+    last.valid = false;
+    tiles.resize(static_cast<size_t>(tw * th));
+  }
   rcContext ctx(false);
   int layers = 0;
   for (int ty = 0; ty < th; ++ty) {
     for (int tx = 0; tx < tw; ++tx) {
+      if (reuse) {
+        for (const auto& bytes : last.tiles[static_cast<size_t>(ty * tw + tx)]) {
+          const int size = static_cast<int>(bytes.size());
+          auto* data = static_cast<unsigned char*>(dtAlloc(bytes.size(), DT_ALLOC_PERM));
+          if (!data) {
+            DestroyMesh();
+            return false;
+          }
+          std::memcpy(data, bytes.data(), bytes.size());
+          if (dtStatusFailed(cache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            dtFree(data);
+            Log::Error("NavMesh: tile ({}, {}) could not be built", tx, ty);
+            DestroyMesh();
+            return false;
+          }
+          ++layers;
+        }
+        if (dtStatusFailed(cache_->buildNavMeshTilesAt(tx, ty, mesh_))) {
+          Log::Error("NavMesh: the mesh of tile ({}, {}) could not be built", tx, ty);
+          DestroyMesh();
+          return false;
+        }
+        continue;
+      }
       rcConfig tc = cfg;
       tc.bmin[0] = cfg.bmin[0] + (static_cast<float>(tx * cfg.tileSize) - static_cast<float>(cfg.borderSize)) * cfg.cs;
       tc.bmin[2] = cfg.bmin[2] + (static_cast<float>(ty * cfg.tileSize) - static_cast<float>(cfg.borderSize)) * cfg.cs;
@@ -237,6 +287,7 @@ bool NavSystem::Build(const NavMeshSource& src, const NavMeshBuildSettings& requ
           ok = false;
           break;
         }
+        tiles[static_cast<size_t>(ty * tw + tx)].emplace_back(data, data + size);
         if (dtStatusFailed(cache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
           dtFree(data);
           ok = false;
@@ -263,6 +314,14 @@ bool NavSystem::Build(const NavMeshSource& src, const NavMeshBuildSettings& requ
     Log::Error("NavMesh: the walkable area is smaller than an agent; there is no navigation mesh");
     DestroyMesh();
     return false;
+  }
+  if (!reuse) {
+    last.verts = std::move(verts);
+    last.tris = std::move(tris);
+    last.walls = std::move(wallVerts);
+    last.cfg = cfg;
+    last.tiles = std::move(tiles);
+    last.valid = true;
   }
 
   crowd_ = dtAllocCrowd();

@@ -30,6 +30,8 @@ class NavMeshObstacle : public Component {
   Vec2 carvedCenter_{};
   Vec2 carvedHalf_{};
   float carvedRotation_ = 0;
+  uint32_t seenVersion_ = 0;  // of its transform when its pose was last looked at
+  bool seen_ = false;
 };
 
 }  // namespace engine

@@ -426,6 +426,7 @@ void NavSystem::Add(NavMeshObstacle* o) {
   o->registered_ = true;
   o->ref_ = 0;
   o->failed_ = false;
+  o->seen_ = false;
   obstacles_.push_back(o);
 }
 
@@ -455,6 +456,10 @@ bool NavSystem::SyncObstacles() {
   const float grow = settings_.agentRadius;
   for (auto* o : obstacles_) {
     Transform& t = o->transform();
+    // Carved (or refused) where it still stands: nothing to look at.
+    if (o->seen_ && t.version() == o->seenVersion_ && !o->dirty_ && (o->ref_ || o->failed_)) continue;
+    o->seen_ = true;
+    o->seenVersion_ = t.version();
     const Vec2 c = t.TransformPoint({o->center_.x, o->center_.y, 0}).xy();
     const Vec3 s = t.lossyScale();
     const Vec2 half{std::fabs(o->size_.x * s.x) * 0.5f + grow, std::fabs(o->size_.y * s.y) * 0.5f + grow};

@@ -73,6 +73,9 @@ class Collider2D : public Component {
   bool queued_ = false;     // in the list of colliders to look at after the step
   uint64_t movedStep_ = 0;  // the last step in which it moved
   uint32_t syncedVersion_ = 0;  // of its transform when the pose above was read
+  int slot_ = -1;               // place in the simulation's list of colliders
+  // The colliders it is reported as touching; both sides list each other.
+  std::vector<Collider2D*> touching_;
 };
 
 class BoxCollider2D : public Collider2D {

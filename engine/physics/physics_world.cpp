@@ -38,7 +38,7 @@ void Deliver(Collider2D* self, Collider2D* other, bool enter) {
   Ref<GameObject> go(self->gameObject());
   for (size_t i = 0; go && i < go->components().size(); ++i) {
     Component* c = go->components()[i].get();
-    auto* listener = dynamic_cast<TriggerListener2D*>(c);
+    auto* listener = GameObject::As<TriggerListener2D>(c);
     if (!listener) continue;
     if (enter) {
       Guarded("OnTriggerEnter2D", [&] { listener->OnTriggerEnter2D(other); });
@@ -83,7 +83,7 @@ void PhysicsWorld::Install() {
   // After a reset nothing is left registered: start from an empty simulation.
   if (colliders_.empty() && bodies_.empty()) {
     world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
-    pairs_.clear();
+    parted_.clear();
   }
   auto token = std::make_shared<int>(0);
   hookToken_ = token;
@@ -166,6 +166,7 @@ void PhysicsWorld::Add(Collider2D* c) {
   Install();
   if (c->registered_) return;
   c->registered_ = true;
+  c->slot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
   Attach(c);
 }
@@ -173,9 +174,26 @@ void PhysicsWorld::Add(Collider2D* c) {
 void PhysicsWorld::Remove(Collider2D* c) {
   if (!c->registered_) return;
   c->registered_ = false;
-  removedSinceStep_ = true;
+  for (Collider2D* other : c->touching_) {
+    std::erase(other->touching_, c);
+    Collider2D* lo = c->id() < other->id() ? c : other;
+    parted_.push_back({PairKey(c, other), lo, lo == c ? other : c});
+  }
+  c->touching_.clear();
   Detach(c);
-  std::erase(colliders_, c);
+  colliders_[static_cast<size_t>(c->slot_)] = nullptr;
+  c->slot_ = -1;
+  // Squeezed in order when half are holes: a mass removal costs one pass.
+  if (++colliderHoles_ * 2 > colliders_.size()) {
+    size_t out = 0;
+    for (Collider2D* k : colliders_) {
+      if (!k) continue;
+      k->slot_ = static_cast<int>(out);
+      colliders_[out++] = k;
+    }
+    colliders_.resize(out);
+    colliderHoles_ = 0;
+  }
 }
 
 void PhysicsWorld::Rebuild(Collider2D* c) {
@@ -243,6 +261,7 @@ void PhysicsWorld::SyncTransforms() {
   }
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
+    if (!c) continue;
     Transform& t = c->transform();
     if (t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
@@ -281,11 +300,9 @@ void PhysicsWorld::Step(float dt) {
     rb->syncedRotation_ = t.rotation();
     rb->syncedVersion_ = t.version();
   }
-  for (Collider2D* c : colliders_) {
-    if (c->rigidbody_) {
-      c->syncedPosition_ = c->rigidbody_->syncedPosition_;
-      c->syncedRotation_ = c->rigidbody_->syncedRotation_;
-    }
+  for (Collider2D* c : onBodies_) {
+    c->syncedPosition_ = c->rigidbody_->syncedPosition_;
+    c->syncedRotation_ = c->rigidbody_->syncedRotation_;
   }
   FindTriggerPairs();
   ReportTriggers();
@@ -338,7 +355,18 @@ class TriggerQuery : public b2QueryCallback {
   std::vector<RawPair>& out_;
 };
 
-std::vector<RawPair>& RawPairs() {
+// Scratch lists reused by every step.
+std::vector<RawPair>& FoundPairs() {
+  static std::vector<RawPair> v;
+  return v;
+}
+
+std::vector<RawPair>& HeldPairs() {
+  static std::vector<RawPair> v;
+  return v;
+}
+
+std::vector<RawPair>& EnteredPairs() {
   static std::vector<RawPair> v;
   return v;
 }
@@ -348,11 +376,28 @@ std::vector<Collider2D*>& MovedColliders() {
   return v;
 }
 
+void SortUnique(std::vector<RawPair>& v) {
+  std::sort(v.begin(), v.end(), [](const RawPair& x, const RawPair& y) { return x.key < y.key; });
+  v.erase(std::unique(v.begin(), v.end(), [](const RawPair& x, const RawPair& y) { return x.key == y.key; }), v.end());
+}
+
 }  // namespace
 
+void PhysicsWorld::Link(Collider2D* a, Collider2D* b) {
+  a->touching_.push_back(b);
+  b->touching_.push_back(a);
+}
+
+void PhysicsWorld::Unlink(Collider2D* a, Collider2D* b) {
+  std::erase(a->touching_, b);
+  std::erase(b->touching_, a);
+}
+
+// Not Box2D's contact listener: Box2D makes a contact only when one side is a dynamic
+// body, and a trigger here also meets colliders with no body at all (a bot walking
+// into a bed). So the pass is ours, and as Box2D's does, it looks again only at what
+// moved.
 void PhysicsWorld::FindTriggerPairs() {
-  auto& raw = RawPairs();
-  raw.clear();
   // The colliders whose body moved, turned or was rebuilt since they were last seen:
   // only those placed, rebuilt or on a rigid body can be among them.
   ++step_;
@@ -374,20 +419,24 @@ void PhysicsWorld::FindTriggerPairs() {
   }
   touched_.clear();
   for (Collider2D* c : onBodies_) look(c);
+  contacts_.clear();
   // Nothing moved and nothing left: every pair stands as it was.
-  if (moved.empty() && !removedSinceStep_) {
-    contacts_.clear();
-    return;
+  if (moved.empty() && parted_.empty()) return;
+
+  // Only pairs with a side that moved can change, and those cut by a removal: the
+  // pairs held so far by the moved colliders, against what their queries find now.
+  auto& held = HeldPairs();
+  held.clear();
+  for (Collider2D* c : moved) {
+    for (Collider2D* o : c->touching_) {
+      Collider2D* lo = c->id() < o->id() ? c : o;
+      held.push_back({PairKey(c, o), lo, lo == c ? o : c});
+    }
   }
-  removedSinceStep_ = false;
-  // Pairs of two colliders that stayed put (and are still there) still touch.
-  for (const Pair& p : pairs_) {
-    Collider2D* a = p.a.get();
-    Collider2D* b = p.b.get();
-    if (!a || !b || !a->registered_ || !b->registered_ || a->movedStep_ == step_ || b->movedStep_ == step_) continue;
-    raw.push_back({p.key, a, b});
-  }
-  TriggerQuery query(raw);
+  SortUnique(held);
+  auto& found = FoundPairs();
+  found.clear();
+  TriggerQuery query(found);
   for (Collider2D* c : moved) {
     query.self = c;
     for (b2Fixture* f : c->fixtures_) {
@@ -398,31 +447,38 @@ void PhysicsWorld::FindTriggerPairs() {
       }
     }
   }
-  std::sort(raw.begin(), raw.end(), [](const RawPair& x, const RawPair& y) { return x.key < y.key; });
-  raw.erase(std::unique(raw.begin(), raw.end(), [](const RawPair& x, const RawPair& y) { return x.key == y.key; }),
-            raw.end());
+  SortUnique(found);
+  std::sort(parted_.begin(), parted_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
-  // Merge with the last step's pairs (both sorted by key): new ones enter, gone ones exit.
-  contacts_.clear();
-  nextPairs_.clear();
-  size_t i = 0, j = 0;
-  while (i < pairs_.size() || j < raw.size()) {
-    if (j == raw.size() || (i < pairs_.size() && pairs_[i].key < raw[j].key)) {
-      if (pairs_[i].a && pairs_[i].b) contacts_.push_back({false, pairs_[i].a, pairs_[i].b});
-      ++i;
-    } else if (i == pairs_.size() || raw[j].key < pairs_[i].key) {
-      nextPairs_.push_back({raw[j].key, raw[j].a, raw[j].b});
-      contacts_.push_back({true, raw[j].a, raw[j].b});
-      ++j;
-    } else {
-      nextPairs_.push_back(std::move(pairs_[i]));
-      ++i;
-      ++j;
+  // A merge of the three lists by key (a cut pair is held by nobody): new ones enter,
+  // gone ones exit, exits before enters, each in pair order.
+  constexpr uint64_t kEnd = ~uint64_t{0};
+  size_t h = 0, f = 0, p = 0;
+  auto& entered = EnteredPairs();
+  entered.clear();
+  while (h < held.size() || f < found.size() || p < parted_.size()) {
+    const uint64_t kh = h < held.size() ? held[h].key : kEnd;
+    const uint64_t kf = f < found.size() ? found[f].key : kEnd;
+    const uint64_t kp = p < parted_.size() ? parted_[p].key : kEnd;
+    const uint64_t k = std::min({kh, kf, kp});
+    if (kf == k) {
+      if (kp == k) Link(found[f].a, found[f].b);  // back before the step, still touching
+      if (kh != k && kp != k) {
+        Link(found[f].a, found[f].b);
+        entered.push_back(found[f]);
+      }
+    } else if (kh == k) {
+      Unlink(held[h].a, held[h].b);
+      contacts_.push_back({false, held[h].a, held[h].b});
+    } else if (parted_[p].a && parted_[p].b) {
+      contacts_.push_back({false, parted_[p].a, parted_[p].b});
     }
+    if (kh == k) ++h;
+    if (kf == k) ++f;
+    if (kp == k) ++p;
   }
-  std::swap(pairs_, nextPairs_);
-  // Exits before enters, each in pair order.
-  std::stable_partition(contacts_.begin(), contacts_.end(), [](const Contact& c) { return !c.enter; });
+  parted_.clear();
+  for (const RawPair& e : entered) contacts_.push_back({true, e.a, e.b});
 }
 
 void PhysicsWorld::ReportTriggers() {

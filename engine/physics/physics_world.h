@@ -59,17 +59,22 @@ class PhysicsWorld {
   void FindTriggerPairs();
   void ReportTriggers();
 
+  static void Link(Collider2D* a, Collider2D* b);
+  static void Unlink(Collider2D* a, Collider2D* b);
+
   struct Pair {
     uint64_t key;
     Ref<Collider2D> a, b;
   };
 
   std::unique_ptr<b2World> world_;
+  // In the order they were enabled; a removed one leaves a hole until half are holes.
   std::vector<Collider2D*> colliders_;
+  size_t colliderHoles_ = 0;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<uint64_t> pairKeys_;  // scratch: this step's overlapping pairs
-  std::vector<Pair> pairs_;         // pairs overlapping after the last step
-  std::vector<Pair> nextPairs_;
+  // Touching pairs cut by a removal since the last step: they end at the next step
+  // unless the collider is back by then and still touches.
+  std::vector<Pair> parted_;
   struct Contact {
     bool enter;
     Ref<Collider2D> a, b;
@@ -81,7 +86,6 @@ class PhysicsWorld {
   std::vector<Collider2D*> touched_;
   std::vector<Collider2D*> onBodies_;
   uint64_t step_ = 0;
-  bool removedSinceStep_ = false;
   std::weak_ptr<int> hookToken_;
 };
 

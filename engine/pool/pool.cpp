@@ -33,13 +33,13 @@ bool Remove(std::vector<Ref<GameObject>>& list, const GameObject* go) {
 
 void BroadcastSpawned(GameObject* object, Component* pool) {
   ForEachComponent(object, [&](Component* c) {
-    if (auto* l = dynamic_cast<PoolListener*>(c)) l->OnSpawned(pool);
+    if (auto* l = GameObject::As<PoolListener>(c)) l->OnSpawned(pool);
   });
 }
 
 void BroadcastDespawned(GameObject* object) {
   ForEachComponent(object, [&](Component* c) {
-    if (auto* l = dynamic_cast<PoolListener*>(c)) l->OnDespawned();
+    if (auto* l = GameObject::As<PoolListener>(c)) l->OnDespawned();
   });
 }
 

@@ -107,6 +107,25 @@ TEST_F(WorldIndexTest, FoundThroughASecondBaseAndGoneOnceDestroyed) {
   EXPECT_TRUE(FindObjectsOfType<Component>(true).empty());
 }
 
+// An object's own search answers as dynamic_cast would: the class itself, a base, a
+// second base beside Component, never a sibling class, and not what is marked.
+TEST_F(WorldIndexTest, AnObjectsSearchByTypeMatchesWhatACastWouldFind) {
+  GameObject* go = GameObject::Create("go");
+  auto* tagged = go->AddComponent<Tagged>();
+  auto* heard = go->AddComponent<Heard>();
+  auto* special = go->AddComponent<Special>();
+  EXPECT_EQ(go->GetComponent<Tagged>(), tagged);
+  EXPECT_EQ(go->GetComponent<Special>(), special);
+  EXPECT_EQ(go->GetComponent<Listener>(), static_cast<Listener*>(heard));
+  EXPECT_EQ(go->GetComponent<FixedOnly>(), nullptr);
+  EXPECT_EQ(go->GetComponents<Tagged>(), (std::vector<Tagged*>{tagged, special}));
+  EXPECT_EQ(go->GetComponents<Component>().size(), 3u);
+  Destroy(tagged);
+  EXPECT_EQ(go->GetComponent<Tagged>(), special);
+  EXPECT_EQ(GameObject::As<Tagged>(heard), nullptr);
+  EXPECT_EQ(GameObject::As<Listener>(heard), static_cast<Listener*>(heard));
+}
+
 TEST_F(WorldIndexTest, EachStepCallsOnlyTheClassesThatHaveItInEnableOrder) {
   GameObject::Create("every")->AddComponent<EveryStep>();
   GameObject::Create("fixed")->AddComponent<FixedOnly>();

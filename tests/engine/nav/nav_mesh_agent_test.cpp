@@ -304,7 +304,11 @@ std::vector<Vec2> Crossing() {
   return trace;
 }
 
+// The second build of the same map reuses the first one's layers: nothing may differ.
 TEST_F(NavTest, SameInputsGiveTheSamePositions) {
+  NavMeshSource other;
+  other.AddWalkableRect({0, 0}, {12, 12});
+  ASSERT_TRUE(NavMesh::Build(other));  // so that the first crossing builds from scratch
   std::vector<Vec2> first = Crossing();
   std::vector<Vec2> second = Crossing();
   ASSERT_EQ(first.size(), second.size());

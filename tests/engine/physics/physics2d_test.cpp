@@ -244,6 +244,40 @@ TEST_F(PhysicsTest, TriggerContactsFollowEveryKindOfChangeAndStayWhileNothingMov
   EXPECT_EQ(otherLog->calls, (std::vector<std::string>{"enter:wall", "enter:zone", "exit:wall"}));
 }
 
+// A removal cuts a collider's contacts only as of the next step: back by then and still
+// touching, nothing is reported; gone for good, each partner hears one exit, even
+// after many others were removed around it.
+TEST_F(PhysicsTest, ContactsCutByARemovalEndAtTheNextStepUnlessTheColliderIsBack) {
+  GameObject* zone = Box("zone", {0, 0}, {2, 2}, true);
+  auto* log = zone->AddComponent<ContactLog>();
+  GameObject* crate = Box("crate", {0.5f, 0}, {0.5f, 0.5f});
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(Box("far", {20.0f + static_cast<float>(i) * 2, 0}, {1, 1}, true));
+  FixedSteps(1);
+  ASSERT_EQ(log->calls, (std::vector<std::string>{"enter:crate"}));
+
+  auto* box = crate->GetComponent<BoxCollider2D>();
+  box->setEnabled(false);
+  box->setEnabled(true);  // within one step: the contact stands
+  FixedSteps(2);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:crate"}));
+
+  box->setEnabled(false);
+  crate->transform().setPosition({0.6f, 0});
+  box->setEnabled(true);  // back, moved, still inside
+  zone->transform().setPosition({0.1f, 0});  // and the trigger moved too
+  FixedSteps(1);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:crate"}));
+
+  for (GameObject* g : crowd) DestroyImmediate(g);  // the simulation's list is squeezed
+  box->setEnabled(false);
+  FixedSteps(1);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:crate", "exit:crate"}));
+  box->setEnabled(true);
+  FixedSteps(1);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:crate", "exit:crate", "enter:crate"}));
+}
+
 TEST_F(PhysicsTest, DynamicBodyPushedIntoAWallStopsAtItWhileTriggersLetItThrough) {
   Box("door-leaf", {1.5f, 0, 0}, {0.4f, 4}, true);  // a trigger: no obstacle to bodies
   Box("wall", {3, 0, 0}, {1, 10});
