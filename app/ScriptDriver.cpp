@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/services/simulated_store.h"
 #include "engine/camera/camera.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
@@ -171,8 +172,9 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
-      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"picture", {1, 1}},
-      {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}}, {"events", {1, 1}}};
+      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"store", {1, 2}}, {"type", {1, 2}},
+      {"picture", {1, 1}}, {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}},
+      {"events", {1, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -491,6 +493,54 @@ bool ScriptDriver::Run(Step& step) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return false;
+  }
+
+  if (verb == "store") {
+    // How the simulated store answers the next purchases: granted, cancelled, failed
+    // (after SECONDS, 0.3 by default) or never; "sheet on|off" asks the person instead;
+    // "timeout SECONDS" sets how long a request may stay open.
+    engine::SimulatedStore& store = engine::SimulatedStore::Get();
+    const std::string second = step.args.size() > 1 ? step.args[1] : "";
+    static const std::vector<std::pair<std::string, engine::StoreResult>> kOutcomes = {
+        {"granted", engine::StoreResult::Granted},
+        {"cancelled", engine::StoreResult::Cancelled},
+        {"failed", engine::StoreResult::Failed}};
+    if (arg == "sheet" && (second == "on" || second == "off")) {
+      store.SetSheet(second == "on");
+    } else if (arg == "timeout") {
+      double v = 0;
+      if (!number(second, v)) return true;
+      store.SetTimeout(v);
+    } else if (arg == "never" && second.empty()) {
+      store.SetDefaultAnswer({engine::StoreResult::Granted, 0, true});
+    } else {
+      auto it = std::find_if(kOutcomes.begin(), kOutcomes.end(), [&](const auto& o) { return o.first == arg; });
+      double delay = 0.3;
+      if (it == kOutcomes.end()) {
+        Fail(step, "store takes granted|cancelled|failed [SECONDS], never, sheet on|off or timeout SECONDS");
+        return true;
+      }
+      if (!second.empty() && !number(second, delay)) return true;
+      store.SetDefaultAnswer({it->second, delay, false});
+    }
+    out_ << "store " << arg << (second.empty() ? "" : " " + second) << std::endl;
+    return true;
+  }
+
+  if (verb == "type") {
+    // Types into the active text field of that name (replacing what it holds).
+    const std::string text = step.args.size() > 1 ? step.args[1] : "";
+    auto found = FindActive(arg);
+    engine::ui::InputField* field = nullptr;
+    for (GameObject* go : found)
+      if ((field = go->GetComponent<engine::ui::InputField>())) break;
+    if (!field || !field->IsInteractable()) {
+      Fail(step, field ? arg + " does not take typing" : "no active text field is named " + arg);
+      return true;
+    }
+    field->setText(text);
+    out_ << "type " << arg << " " << text << std::endl;
+    return true;
   }
 
   if (verb == "state") {

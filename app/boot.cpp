@@ -1,5 +1,6 @@
 #include "app/boot.h"
 
+#include "engine/services/simulated_store.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
@@ -97,6 +98,8 @@ int Boot(const Options& opt) {
   }
   // The splash, then the menu: the road a player walks every time they play.
   engine::Log::Info("game: started, assets from {}", engine::Resources::Root());
+  // In the window a purchase opens the store's sheet, so a person can buy or cancel.
+  engine::SimulatedStore::Get().SetSheet(!opt.headless);
   engine::SceneManager::LoadScene(RegisterGameRoad());
   return 0;
 }

@@ -16,7 +16,9 @@
 #include "engine/core/time.h"
 #include "engine/gfx/scene_producers.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/screen.h"
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_bridge.h"
@@ -25,6 +27,20 @@
 
 namespace engine::window {
 namespace {
+
+// The text field the person is typing in, if any.
+ui::InputField* FocusedField() {
+  GameObject* go = ui::EventSystem::currentSelectedGameObject();
+  auto* field = go && go->activeInHierarchy() ? go->GetComponent<ui::InputField>() : nullptr;
+  return field && field->isFocused() ? field : nullptr;
+}
+
+std::string WithoutLastCharacter(std::string s) {
+  // Back over UTF-8 continuation bytes to the start of the last character.
+  while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+  if (!s.empty()) s.pop_back();
+  return s;
+}
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -182,10 +198,19 @@ void Window::HandleEvent(const SDL_Event& e) {
     case SDL_APP_LOWMEMORY:
       Application::NotifyLowMemory();
       break;
+    case SDL_TEXTINPUT:
+      if (ui::InputField* field = FocusedField()) field->AppendText(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const bool down = e.type == SDL_KEYDOWN;
       const SDL_Scancode sc = e.key.keysym.scancode;
+      if (ui::InputField* field = FocusedField()) {
+        // Keys go to the field being typed in, not to the player's walk.
+        if (down && sc == SDL_SCANCODE_BACKSPACE) field->setText(WithoutLastCharacter(field->text()));
+        else if (down && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) field->Submit();
+        if (sc != SDL_SCANCODE_ESCAPE && sc != SDL_SCANCODE_AC_BACK) break;
+      }
       if (down && !e.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)) {
         BackPressed().Raise();
         break;

@@ -23,9 +23,11 @@
 #include "engine/tween/tween.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
+#include "foundation/framework/MyFramework.h"
 #include "foundation/framework/anim/AnimationHandle.h"
 #include "foundation/framework/effects/VisualEffects.h"
 #include "foundation/framework/pool/PoolManager.h"
+#include "meta/shop/ShowPopCtr.h"
 #include "gameplay/actors/BaseSkill.h"
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/BotAI.h"
@@ -737,6 +739,9 @@ void RegisterMainScene() {
       GameController* g = GameController::Instance();
       return g && g->playerMovement ? &g->playerMovement->transform() : nullptr;
     };
+    // The language and the new-day test of this start, which the offer rotation counts
+    // login days by; made with the main scene, on the date the player is at by then.
+    if (!engine::FindObjectOfType<MyFramework>(true)) GameObject::Create("MyFramework")->AddComponent<MyFramework>();
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     gc->cameraCtr = camCtr;
     gc->playerMovement = player;
@@ -749,6 +754,8 @@ void RegisterMainScene() {
     clickSprite->sortingOrder = 30;
     click->SetActive(false);
     gc->clickFx = click;
+    // The offer rotation, reached through the controller.
+    gc->ShowPopPackCtr = gc->gameObject()->AddComponent<ShowPopCtr>();
     for (int s = 0; s < 6; ++s) {
       gc->listSkin.listSkin.push_back(fmt::format("anim/skin_{}", s));
       gc->listSkin.listScale.push_back(1.0f);

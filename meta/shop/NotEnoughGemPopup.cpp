@@ -9,6 +9,12 @@
 void NotEnoughGemPopup::Awake() {
   engine::Ref<NotEnoughGemPopup> self(this);
   if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
+  for (engine::ui::Button* b : {showBtn, showGemShop})
+    if (b)
+      b->onClick.AddListener([self] {
+        if (self) self->Close();
+        if (openGemShop) openGemShop();
+      });
 }
 
 void NotEnoughGemPopup::OnEnable() {
@@ -46,12 +52,13 @@ NotEnoughGemPopup* NotEnoughGemPopup::Build(engine::GameObject* parent, const st
   auto* p = box->AddComponent<NotEnoughGemPopup>();
   popup_kit::Label(box, "Title", "Not enough gems", {0, 110}, 46);
   p->txtGem = popup_kit::Label(box, "txtGem", "", {0, 15}, 56);
-  p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {0, -115});
   engine::GameObject* rise = engine::ui::CreateRect("notEnoughNotify", box, {300, 80});
   rise->GetComponent<engine::ui::RectTransform>()->setAnchoredPosition({230, 15});
   p->notify = rise->AddComponent<NotEnoughNotify>();
   p->notify->txtNotify = popup_kit::Label(rise, "txtNotify", "", {0, 0}, 44);
   rise->SetActive(false);
+  p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {-170, -115});
+  p->showGemShop = popup_kit::Button(box, "showGemShop", "Get gems", {170, -115}, {300, 110}, "btn_blue");
   box->SetActive(false);
   return p;
 }

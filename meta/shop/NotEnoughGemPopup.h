@@ -1,18 +1,23 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/UIHelpers.h"
 
-// The missing-gems panel that buy buttons activate; the gem shop's buttons on it come
-// with the shop.
+// The missing-gems panel that buy buttons activate.
 class NotEnoughGemPopup : public engine::Component {
  public:
   engine::ui::Button* closeBtn = nullptr;
   engine::ui::Text* txtGem = nullptr;
   // The shortfall rising off the panel each time it is set.
   NotEnoughNotify* notify = nullptr;
+  // Popup buttons of the layout (to the gem shop); their clicks also close the panel.
+  engine::ui::Button* showBtn = nullptr;
+  engine::ui::Button* showGemShop = nullptr;
+  // Set by the menu: lands on the shop tab's gem packs.
+  static inline std::function<void()> openGemShop;
 
   void Awake() override;
   void OnEnable() override;

@@ -9,6 +9,7 @@
 #include "engine/core/templates.h"
 #include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -31,12 +32,17 @@
 #include "meta/rewards/GlobalManager.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/SpinPopup.h"
+#include "meta/shop/Notify.h"
+#include "meta/shop/ShopPanels.h"
 #include "meta/shop/ShowPopCtr.h"
+#include "foundation/data/DataManager.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/CharMain.h"
 #include "screens/menu/MenuPopups.h"
 #include "screens/menu/SettingPopup.h"
+#include "screens/menu/PopupButtons.h"
+#include "screens/menu/ShopMenu.h"
 #include "screens/menu/ScrollViewController.h"
 #include "screens/menu/SkillTree.h"
 #include "screens/menu/SkinShop.h"
@@ -130,6 +136,7 @@ void BottomMainBtn::SetIpad(bool isIpad) {
 
 void BottomMainCtrl::Awake() {
   selectSub_ = BottomMainBtn::SelectBtn.Connect([this](int id) { SelectBtn(id); });
+  gemShopSub_ = GemShopRefButton::OnShowGemShop.Connect([this](int id) { SelectBtn(id); });
   for (size_t i = 0; i < bottomMainBtns.size(); ++i) {
     const int index = static_cast<int>(i);
     if (bottomMainBtns[i]->button)
@@ -200,39 +207,15 @@ void MainScreen::Awake() {
   if (fightBtn) fightBtn->onClick.AddListener([this] { OpenChooseMode(); });
   if (openFanpageBtn) openFanpageBtn->onClick.AddListener([this] { OpenLink(); });
   if (earnGemBtn) earnGemBtn->Initialize();
-  for (Button* b : popupBtns) {
-    const std::string name = b->gameObject()->name();
-    b->onClick.AddListener([name] { ShowPopupByButton(name); });
-  }
-}
-
-void MainScreen::ShowPopupByButton(const std::string& button) {
-  AudioManager::Play("ClickSound");
-  PopupManager* pm = PopupManager::Instance();
-  if (!pm) return;
-  if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(false);
-  if (button == "dailyGiftBtn") {
-    pm->showPopup<DailyGiftPopup>();
-    TrackingData::LogEvent(TrackingData::UIHome::BtnDailyClick);
-  } else if (button == "missionBtn") {
-    pm->showPopup<MissionPanel>();
-    TrackingData::LogEvent(TrackingData::UIHome::BtnMissionClick);
-  } else if (button == "spinBtn") {
-    pm->showPopup<SpinPopup>();
-    TrackingData::LogEvent(TrackingData::UIHome::BtnSpinClick);
-  } else if (button == "questBtn") {
-    pm->showPopup<UIQuest>();
-  } else if (button == "ticketBtn") {
-    pm->showPopup<TicketPopup>();
-  } else if (button == "earnEnergyBtn") {
-    pm->showPopup<EarnEnergyPopup>();
-  } else if (button == "earnGemPopupBtn") {
-    pm->showPopup<EarnGemPopup>();
-  }
+  for (ShowPopupBtn* b : listShowPopupBtn) b->Initialize();
+  packChanged_ = ShowPopCtr::onChangeShowPopPack.Connect([self = Ref<MainScreen>(this)](const PackPopup*) {
+    if (self) self->RefreshPackEntries();
+  });
 }
 
 void MainScreen::Start() {
   BaseScreen::Start();
+  if (timeAreaStarter) timeAreaStarter->SetActive(PlayerPrefs::GetInt("cf_show_pack", 0) != 0);
   Initialize();
   if (removeAdsBtn)
     removeAdsBtn->onClick.AddListener([b = Ref<Button>(removeAdsBtn)] {
@@ -254,8 +237,44 @@ void MainScreen::onShowScreen() {
   if (tutSkillTree) tutSkillTree->SetActive(GameRes::getRes(RES_type::GEM) > 14 && firstUpgradeSkillTree() == 1);
   if (bottomMainCtrl && bottomMainCtrl->bottomMainBtns.size() > 2) bottomMainCtrl->bottomMainBtns[2]->Selected();
   onClickTab(2);
+  RefreshPackEntries();
   RefreshModes();
   RefreshNotify();
+}
+
+void MainScreen::RefreshPackEntries() {
+  ShowPopCtr* rotation = ShowPopCtr::Current();
+  const PackPopup* pop = rotation ? rotation->getCurrPopShow() : nullptr;
+  if (starterPack) starterPack->SetActive(pop && pop->isStarter);
+  if (skinButtonPack) skinButtonPack->SetActive(pop && !pop->isStarter);
+}
+
+void MainScreen::Update() {
+  ShowPopCtr* rotation = ShowPopCtr::Current();
+  if (!rotation) return;
+  // Written only when it changes: nothing is copied in a frame that changes nothing.
+  for (ui::Text* t : {timeRemaining, timeRemainingStarter})
+    if (t && t->text() != rotation->txtPackShow) t->setText(rotation->txtPackShow);
+}
+
+void MainScreen::SetSkinPreview(int skinType) { ShowSkinPicture(skin, skinType); }
+
+void MainScreen::RefreshShopAfterGrant() {
+  RefreshRemoveAds();
+  RefreshPackEntries();
+  if (bottomMainCtrl) bottomMainCtrl->UpdateUIPosition();
+  if (GameObject* shop = GetTabs(0); shop && shop->activeInHierarchy())
+    if (auto* gems = shop->GetComponent<GemShopPopup>()) gems->StartCoroutine(gems->UpdatePackActive());
+}
+
+void MainScreen::OpenGemShop() {
+  MainScreen* m = CheckInstance();
+  if (!m) return;
+  if (m->bottomMainCtrl && !m->bottomMainCtrl->bottomMainBtns.empty()) m->bottomMainCtrl->bottomMainBtns[0]->Selected();
+  m->onClickTab(0);
+  if (GameObject* shop = m->GetTabs(0))
+    if (auto* gems = shop->GetComponent<GemShopPopup>()) gems->ScrollToGem();
+  if (PopupManager* pm = PopupManager::Existing()) pm->ForceHideAll();
 }
 
 void MainScreen::RefreshModes() {
@@ -466,6 +485,8 @@ void MainScreen::OpenSetting() {
 void MainScreen::CheckNewDay(bool isForce) {
   if (!isForce && !isCheckDailyGift) return;
   const bool due = DailyGiftPopup::Check() == 1 && PlayerPrefsUtil::currentDayGift() <= 7;
+  if (!due)
+    if (ShowPopCtr* rotation = ShowPopCtr::Current()) rotation->checkShowPop();
   auto* gc = GameController::Instance();
   if (!due) CheckShowPop();
   else if ((gc && gc->flagShowPromo != 0) || isCheckDailyGift)
@@ -525,7 +546,13 @@ void MainScreen::onClickTab(int index) {
 }
 
 void MainScreen::RefreshNotify() {
-  // The badges come with the meta screens; nothing to refresh yet.
+  // After the popup that asked has settled (real time, whatever the time scale).
+  notifyDelay_.Kill();
+  Ref<MainScreen> self(this);
+  notifyDelay_ = Tweens::DelayedCall(0.15f, [self] {
+                   if (!self) return;
+                   for (BaseNotify* n : self->baseNotifies) n->RefreshNotify();
+                 }, true).SetTarget(this);
 }
 
 void MainScreen::OnTurnOnPopup(bool) {}
@@ -635,10 +662,13 @@ void BuildMainScreen(GameObject& root) {
     if (i != 2) {
       Text* t = CreateText("Title", tab, kTabNames[i], 64, {900, 100});
       t->alignment = TextAnchor::MiddleCenter;
+      t->GetComponent<RectTransform>()->setAnchoredPosition({0, 740});
       tab->SetActive(false);
     }
   }
+  shop_menu::BuildShopTab(*menu, *menu->tabs[0]);
   SkinShopPopup::Build(*menu->tabs[1]);
+  shop_menu::BuildBoosterTab(*menu, *menu->tabs[3]);
   UpgradePopup::Build(*menu->tabs[4]);
   GameObject* home = menu->tabs[2];
   // The wanderer's path across the home page, and the wanderer.
@@ -664,19 +694,6 @@ void BuildMainScreen(GameObject& root) {
   menu->pkModeBtn = ModeButton("pkModeBtn", group, "PK", {0, 0});
   menu->challengeBtn = ModeButton("challengeBtn", group, "Challenge", {0, -180});
   group->SetActive(false);
-  // The home page's popup buttons, down the left and right edges.
-  const std::array<std::pair<const char*, const char*>, 7> side = {{{"dailyGiftBtn", "Daily"},
-                                                                     {"missionBtn", "Missions"},
-                                                                     {"questBtn", "Quests"},
-                                                                     {"spinBtn", "Spin"},
-                                                                     {"ticketBtn", "Tickets"},
-                                                                     {"earnEnergyBtn", "+Energy"},
-                                                                     {"earnGemPopupBtn", "+Gems"}}};
-  for (size_t i = 0; i < side.size(); ++i) {
-    Button* b = CreateButton(side[i].first, home, {180, 150}, side[i].second, "btn_side");
-    Place(b, {i < 4 ? -430.0f : 430.0f, 420 - 170.0f * static_cast<float>(i < 4 ? i : i - 4)});
-    menu->popupBtns.push_back(b);
-  }
   Button* adGems = CreateButton("earnGemBtn", home, {180, 150}, "Ad: 5 gems", "btn_side");
   Place(adGems, {430, -90});
   menu->earnGemBtn = adGems->gameObject()->AddComponent<WatchAdsGemButton>();
@@ -769,6 +786,7 @@ void BuildMainScreen(GameObject& root) {
     bm->unChoseImage = unchose->gameObject();
     ctrl->bottomMainBtns.push_back(bm);
   }
+  shop_menu::BuildHomeEntries(*menu, *home);
 }
 
 }  // namespace
@@ -781,6 +799,7 @@ void MainScreen::Install() {
   TicketPopup::RegisterTemplate();
   skin_shop::RegisterTemplates();
   UIQuest::RegisterTemplate();
+  shop_menu::Install();
   MenuHooks::updateTopUI = [] {
     if (MainScreen* m = CheckInstance()) m->UpdateTopUI();
   };
@@ -795,6 +814,10 @@ void MainScreen::Install() {
   };
   MenuHooks::turnOnPopup = [](bool showBottom) {
     if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(showBottom);
+  };
+  MenuHooks::startMenuTutorial = [] {
+    // One tutorial at a time.
+    if (!World::Get().FindByName("TutCtrl")) TutController::Create();
   };
   MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
   MoneyFx::findEndPos = []() -> Transform* {

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
@@ -13,6 +15,8 @@
 
 class ButtonBase;
 class ScrollViewController;
+class ShowPopupBtn;
+class BaseNotify;
 
 // One button of the menu's bottom tab bar; the selected one is wider.
 class BottomMainBtn : public engine::Component {
@@ -53,6 +57,7 @@ class BottomMainCtrl : public engine::Component {
   engine::Vec2 orgPos_{};
   engine::Connection selectSub_;
   engine::Connection remoteSub_;
+  engine::Connection gemShopSub_;
 };
 
 // The menu: top bar (energy with its countdown, tickets, gems), five tab pages behind a
@@ -90,8 +95,20 @@ class MainScreen : public SingletonScreen<MainScreen> {
   // Top-bar effects: [0] energy, [1] gems, [2] tickets.
   std::array<engine::GameObject*, 3> fx{};
   engine::GameObject* tutSkillTree = nullptr;
-  // The home page's buttons that open the meta popups, named after what they open.
-  std::vector<engine::ui::Button*> popupBtns;
+  // The menu's popup buttons, named after what they open.
+  std::vector<ShowPopupBtn*> listShowPopupBtn;
+  std::vector<BaseNotify*> baseNotifies;
+  // The current pack offer's two entries and their countdowns.
+  engine::GameObject* starterPack = nullptr;
+  engine::GameObject* skinButtonPack = nullptr;
+  engine::ui::Text* timeRemaining = nullptr;
+  engine::ui::Text* timeRemainingStarter = nullptr;
+  engine::GameObject* timeAreaStarter = nullptr;
+  // The home page's skin preview.
+  engine::ui::Image* skin = nullptr;
+  // The booster refill popup belongs to the HUD; it fills these.
+  static inline std::function<void()> showGetBooster;
+  static inline std::function<void()> hideGetBooster;
   int currTab = 2;
   float genTimeLeft = GEN_TIME;
   float countTimeUpdateUI = 0;
@@ -110,6 +127,7 @@ class MainScreen : public SingletonScreen<MainScreen> {
   void onEnableControl() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  void Update() override;
 
   // ---- play energy
   void Initialize();
@@ -139,6 +157,13 @@ class MainScreen : public SingletonScreen<MainScreen> {
   static void CheckShowPop();
   void OnTurnOnPopup(bool isShowBottomBtn);
   void OnTurnOffPopup();
+  void SetSkinPreview(int skinType);
+  // The shop tab's packs, the offer entries, the remove-ads entry and the tab bar's
+  // lift after a grant (the remove flags may have changed).
+  void RefreshShopAfterGrant();
+  void RefreshPackEntries();
+  // The shop tab, scrolled to the gem packs, over every popup closed.
+  static void OpenGemShop();
   // Plays one of the top-bar effects (0 energy, 1 gems, 2 tickets).
   void PlayFx(int index);
 
@@ -152,6 +177,7 @@ class MainScreen : public SingletonScreen<MainScreen> {
   void RefreshModes();
   void RefreshRemoveAds();
   static void ShowEarnEnergy();
-  static void ShowPopupByButton(const std::string& button);
+  engine::Tween notifyDelay_;
+  engine::Connection packChanged_;
   engine::Tween tweenTab1, tweenTab2;
 };

@@ -7,6 +7,7 @@
 #include "foundation/framework/LanguagePopup.h"
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/UIAnimation.h"
+#include "meta/shop/GiftCodePopup.h"
 #include "screens/menu/SoundSwitches.h"
 #include "sdk/ads/AdsManager.h"
 
@@ -19,6 +20,7 @@ void SettingPopup::OnEnable() {
   listeners_.Add(langBtn, [this] { OnLanguage(); });
   listeners_.Add(btnRateUs, [this] { OnRate(); });
   listeners_.Add(closeBtn, [this] { OnClose(); });
+  listeners_.Add(giftCodeBtn, [this] { GiftCode(); });
   if (btnRateUs) btnRateUs->gameObject()->SetActive(true);
 }
 
@@ -54,6 +56,12 @@ void SettingPopup::OnRate() {
   Hide(nullptr, false);
 }
 
+void SettingPopup::GiftCode() {
+  AudioManager::Play("ClickSound");
+  if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<GiftCodePopup>();
+  Hide(nullptr, false);
+}
+
 void SettingPopup::OnClose() {
   AdsManager::HideMRec();
   AdsManager::ShowBanner("main");
@@ -78,6 +86,8 @@ void SettingPopup::RegisterTemplate() {
     p->langBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -110});
     p->btnRateUs = CreateButton("btnRateUs", panel, {520, 120}, "Rate us", "btn_green");
     p->btnRateUs->GetComponent<RectTransform>()->setAnchoredPosition({0, -260});
+    p->giftCodeBtn = CreateButton("giftCodeBtn", panel, {520, 120}, "Gift code", "btn_blue");
+    p->giftCodeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -400});
     p->closeBtn = CreateButton("closeBtn", panel, {110, 110}, "X", "btn_close");
     p->closeBtn->GetComponent<RectTransform>()->setAnchoredPosition({380, 440});
   });

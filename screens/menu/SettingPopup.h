@@ -10,7 +10,7 @@
 #include "screens/menu/SoundSwitches.h"
 
 // The menu's settings: music and sound switches (stored at once), the language
-// picker, and the store listing to rate the game.
+// picker, the store listing to rate the game, and the gift-code entry.
 class SettingPopup : public BasePopup, public SoundSwitchFields {
  public:
   static constexpr float kKnobX = 93;
@@ -18,6 +18,7 @@ class SettingPopup : public BasePopup, public SoundSwitchFields {
   engine::ui::Button* langBtn = nullptr;
   engine::ui::Button* btnRateUs = nullptr;
   engine::ui::Button* closeBtn = nullptr;
+  engine::ui::Button* giftCodeBtn = nullptr;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -28,6 +29,8 @@ class SettingPopup : public BasePopup, public SoundSwitchFields {
   void OnLanguage();
   void OnRate();
   void OnClose();
+  // Opens the gift-code entry and closes the settings.
+  void GiftCode();
 
   // The store's page of this game.
   static std::string StoreListingUrl();

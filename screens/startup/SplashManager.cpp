@@ -23,56 +23,6 @@
 using namespace engine;
 using namespace engine::ui;
 
-// ---------------------------------------------------------------- age gate
-
-void PopupAgeConsent::Show(std::function<void()> onDismissed) {
-  onDismissed_ = std::move(onDismissed);
-  shown_ = true;
-  delay_ = kAutoCloseDelay;
-  left_ = kAutoCloseSeconds;
-  shownSeconds_ = -1;
-  gameObject()->SetActive(true);
-  if (submitBtn) {
-    submitBtn->onClick.RemoveAllListeners();
-    submitBtn->onClick.AddListener([this] { Dismiss(true); });
-  }
-  TrackingData::LogEvent("age_popup_show",
-                         EventParams{{"count", std::to_string(DataSdkManager::UserData::SessionCount())}});
-}
-
-void PopupAgeConsent::Hide() {
-  if (!IsAlive()) return;
-  shown_ = false;
-  gameObject()->SetActive(false);
-}
-
-void PopupAgeConsent::Update() {
-  if (!shown_) return;
-  if (delay_ > 0) {
-    delay_ -= Time::deltaTime();
-    return;
-  }
-  left_ -= Time::deltaTime();
-  const int secs = static_cast<int>(std::ceil(left_ < 0 ? 0 : left_));
-  if (countdownTxt && secs != shownSeconds_) {
-    shownSeconds_ = secs;
-    countdownTxt->setText(fmt::format("Auto close and show later in {}s", secs));
-  }
-  if (left_ <= 0) Dismiss(false);
-}
-
-void PopupAgeConsent::Dismiss(bool submitted) {
-  if (!shown_) return;
-  shown_ = false;
-  if (submitted) {
-    DataSdkManager::UserData::SetAgeConsentSubmited(true);
-    TrackingData::LogEvent("age_popup_submit");
-  }
-  TrackingData::LogEvent("age_popup_hide",
-                         EventParams{{"count", std::to_string(DataSdkManager::UserData::SessionCount())}});
-  if (auto cb = std::move(onDismissed_)) cb();
-}
-
 // ---------------------------------------------------------------- the sequence
 
 void SplashManager::Awake() {
@@ -235,28 +185,8 @@ Task SplashManager::StartLoading() {
 
 // ---------------------------------------------------------------- scene
 
-namespace {
-
-void BuildAgeGate(GameObject& root) {
-  root.AddComponent<RectTransform>()->Stretch();
-  CreateImage("Dim", &root, {0, 0}, "", {0, 0, 0, 0.8f})->GetComponent<RectTransform>()->Stretch();
-  auto* gate = root.AddComponent<PopupAgeConsent>();
-  GameObject* panel = CreateImage("Panel", &root, {880, 700}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
-  Text* t = CreateText("Title", panel, "How old are you?", 60, {800, 100});
-  t->alignment = TextAnchor::MiddleCenter;
-  t->GetComponent<RectTransform>()->setAnchoredPosition({0, 230});
-  gate->countdownTxt = CreateText("countdownTxt", panel, "", 38, {800, 70});
-  gate->countdownTxt->alignment = TextAnchor::MiddleCenter;
-  gate->countdownTxt->GetComponent<RectTransform>()->setAnchoredPosition({0, 40});
-  gate->submitBtn = CreateButton("submitBtn", panel, {360, 120}, "Submit", "btn_green");
-  gate->submitBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -200});
-  root.SetActive(false);
-}
-
-}  // namespace
-
 void SplashManager::RegisterScene() {
-  Templates::Register(kAgeGateTemplate, BuildAgeGate);
+  Templates::Register(kAgeGateTemplate, PopupAgeConsent::Build);
   SceneManager::Register(kScene, [](Scene&) {
     // The reward queue lives for the whole run; it opens at the splash's last step.
     GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();

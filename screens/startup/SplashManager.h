@@ -6,32 +6,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
+#include "screens/startup/PopupAgeConsent.h"
 #include "sdk/ads/AbstractNetworkManager.h"
-
-// The age gate of the first launch: the player picks an age and submits it, or it
-// closes by itself. Its full picker comes with its own work; this one submits or
-// closes after its countdown.
-class PopupAgeConsent : public engine::Component {
- public:
-  static constexpr float kAutoCloseDelay = 1;
-  static constexpr float kAutoCloseSeconds = 5;
-
-  engine::ui::Button* submitBtn = nullptr;
-  engine::ui::Text* countdownTxt = nullptr;
-
-  void Show(std::function<void()> onDismissed);
-  // Harmless when the gate was already hidden or destroyed.
-  void Hide();
-  void Update() override;
-
- private:
-  void Dismiss(bool submitted);
-  std::function<void()> onDismissed_;
-  bool shown_ = false;
-  float delay_ = 0;
-  float left_ = 0;
-  int shownSeconds_ = -1;
-};
 
 // The first scene's one component: a progress bar while the SDK starts, the splash
 // MREC, the main scene loaded behind it, a splash ad, the age gate on a first launch,

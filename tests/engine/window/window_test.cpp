@@ -21,6 +21,8 @@
 #include "engine/input/input.h"
 #include "engine/input/joystick.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
 #include "engine/window/input_bridge.h"
 #include "engine/window/renderer.h"
 #include "engine/window/window_test_util.h"
@@ -509,3 +511,27 @@ TEST_F(WindowTest, AnUnwritableScreenshotFailsTheRun) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, TypingGoesToTheFocusedTextField) {
+  auto& w = Open();
+  ui::EventSystem::Reset();
+  GameObject* go = GameObject::Create("field");
+  auto* field = go->AddComponent<ui::InputField>();
+  ui::PointerEventData click;
+  field->OnPointerClick(click);
+  ASSERT_TRUE(field->isFocused());
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "gi\xC3\xA9");  // "gié"
+  w.HandleEvent(text);
+  EXPECT_EQ(field->text(), "gi\xC3\xA9");
+  w.HandleEvent(Key(SDL_SCANCODE_BACKSPACE, true));
+  EXPECT_EQ(field->text(), "gi") << "one character, both of its bytes";
+  std::string ended;
+  field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+  w.HandleEvent(Key(SDL_SCANCODE_RETURN, true));
+  EXPECT_EQ(ended, "gi");
+  EXPECT_FALSE(field->isFocused());
+  w.HandleEvent(text);
+  EXPECT_EQ(field->text(), "gi") << "no field in focus: nothing typed";
+}

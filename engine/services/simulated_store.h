@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/connection.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+// How a purchase request ended.
+enum class StoreResult { Granted, Cancelled, Failed, TimedOut };
+const char* StoreResultName(StoreResult result);
+
+// What the store sheet shows of a product; the game fills the catalogue.
+struct StoreProduct {
+  std::string sku;
+  std::string title;
+  std::string price;
+};
+
+// How the store answers one request: with `result` after `delay` seconds, or never.
+struct StoreAnswer {
+  StoreResult result = StoreResult::Granted;
+  double delay = 0.3;
+  bool never = false;
+};
+
+// Stands in for the platform's billing client. A request completes exactly once, on
+// the main thread (from the frame loop), with the scripted answer, or with TimedOut
+// once `timeout` seconds pass without one. With the sheet on (the window), a request
+// opens a small sheet (the product, its price, Buy and Cancel) and the person answers.
+// Times are the engine's real seconds, so a run on a manual clock is deterministic.
+class SimulatedStore {
+ public:
+  using Done = std::function<void(StoreResult)>;
+  static constexpr double kDefaultTimeout = 60;
+
+  static SimulatedStore& Get();
+
+  void SetCatalogue(std::vector<StoreProduct> products);
+  const StoreProduct* Find(const std::string& sku) const;
+
+  // The answers of the next requests, in order; then the default one.
+  void QueueAnswer(StoreAnswer answer) { queued_.push_back(answer); }
+  void SetDefaultAnswer(StoreAnswer answer) { default_ = answer; }
+  void SetTimeout(double seconds) { timeout_ = seconds; }
+  double timeout() const { return timeout_; }
+  void SetSheet(bool on) { sheet_ = on; }
+  bool sheet() const { return sheet_; }
+
+  // Returns the request's id. A null onDone is allowed (the answer is dropped).
+  uint64_t Request(const std::string& sku, int quantity, Done onDone);
+  // Ends an open request now (the sheet's buttons); false when it already ended.
+  bool Answer(uint64_t id, StoreResult result);
+  size_t pending() const { return pending_.size(); }
+  // Every request ever made, oldest first (tests read it).
+  struct Made {
+    std::string sku;
+    int quantity = 0;
+  };
+  const std::vector<Made>& requests() const { return made_; }
+
+  // Drops open requests unanswered, the answers and the catalogue (between tests).
+  void Reset();
+
+ private:
+  struct Pending {
+    uint64_t id = 0;
+    Done done;
+    double answerAt = 0;  // negative: no scripted answer
+    double deadline = 0;
+    StoreResult result = StoreResult::Granted;
+    Ref<GameObject> sheet;
+  };
+  void Tick();
+  void Finish(size_t index, StoreResult result);
+  void OpenSheet(Pending& p, const std::string& sku, int quantity);
+
+  std::vector<StoreProduct> catalogue_;
+  std::deque<StoreAnswer> queued_;
+  StoreAnswer default_;
+  double timeout_ = kDefaultTimeout;
+  bool sheet_ = false;
+  std::vector<Pending> pending_;
+  std::vector<Made> made_;
+  uint64_t nextId_ = 1;
+  Connection hook_;
+};
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include "meta/shop/GiftCodePopup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ctime>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/resources/resources.h"
+#include "foundation/data/AudioManager.h"
+#include "foundation/data/GameData.h"
+#include "foundation/data/GameRes.h"
+#include "meta/rewards/MenuHooks.h"
+#include "meta/shop/ReceivePanel.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/config/DataSdkManager.h"
+#include "sdk/config/RemoteConfigManager.h"
+
+using engine::Log;
+using engine::PlayerPrefs;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kReceived = "gift_code_received";
+constexpr const char* kWrong = "count_giftcode_wrong";
+constexpr const char* kTimeWrong = "time_wrong_giftcode";
+constexpr const char* kTimeDefault = "20230523000000";
+
+std::string LocalStamp(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &local);
+  return buf;
+}
+
+// "yyyyMMddHHmmss" read as a local date-time; none unless it is exactly that.
+std::optional<std::time_t> ParseStamp(const std::string& s) {
+  if (s.size() != 14 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = std::stoi(s.substr(0, 4)) - 1900;
+  tm.tm_mon = std::stoi(s.substr(4, 2)) - 1;
+  tm.tm_mday = std::stoi(s.substr(6, 2));
+  tm.tm_hour = std::stoi(s.substr(8, 2));
+  tm.tm_min = std::stoi(s.substr(10, 2));
+  tm.tm_sec = std::stoi(s.substr(12, 2));
+  tm.tm_isdst = -1;
+  if (tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60)
+    return std::nullopt;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return t;
+}
+
+std::time_t Now() { return static_cast<std::time_t>(engine::Time::UnixSeconds()); }
+
+// A code table: an object of code -> six whole amounts; bad rows are left out.
+void ReadCodes(const json& j, std::map<std::string, GiftCodePopup::Amounts>& out) {
+  if (!j.is_object()) return;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    auto code = GiftCodePopup::Normalize(it.key());
+    const json& v = it.value();
+    if (!code || !v.is_array() || v.size() != 6 ||
+        !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number_integer(); })) {
+      Log::Warning("gift code: the entry '{}' is not a code with six whole amounts; left out", it.key());
+      continue;
+    }
+    GiftCodePopup::Amounts a{};
+    for (size_t i = 0; i < 6; ++i) a[i] = v[i].get<int>();
+    out[*code] = a;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stored keys
+
+std::vector<std::string> GiftCodePopup::GiftCodeReceived() {
+  const std::string text = PlayerPrefs::GetString(kReceived, "");
+  std::vector<std::string> list;
+  if (text.empty()) return list;
+  json j = json::parse(text, nullptr, false);
+  if (j.is_array()) {
+    for (const json& e : j)
+      if (e.is_string()) list.push_back(e.get<std::string>());
+  } else {
+    list.push_back(text);  // not a list: one entry, whole
+  }
+  return list;
+}
+
+void GiftCodePopup::AddGiftCodeReceived(const std::string& code) {
+  std::vector<std::string> list = GiftCodeReceived();
+  list.push_back(code);
+  PlayerPrefs::SetString(kReceived, json(list).dump());
+}
+
+int GiftCodePopup::CountGiftCodeWrong() { return PlayerPrefs::GetInt(kWrong, 0); }
+void GiftCodePopup::SetCountGiftCodeWrong(int n) { PlayerPrefs::SetInt(kWrong, n); }
+std::string GiftCodePopup::TimeWrongGiftCode() { return PlayerPrefs::GetString(kTimeWrong, kTimeDefault); }
+void GiftCodePopup::SaveTime() { PlayerPrefs::SetString(kTimeWrong, LocalStamp(Now())); }
+
+std::optional<int64_t> GiftCodePopup::SecondsSinceLock() {
+  auto at = ParseStamp(TimeWrongGiftCode());
+  if (!at) return std::nullopt;
+  return static_cast<int64_t>(Now() - *at);
+}
+
+std::optional<std::string> GiftCodePopup::Normalize(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  const auto last = text.find_last_not_of(" \t\r\n");
+  std::string code = text.substr(first, last - first + 1);
+  if (code.size() > kMaxCodeLength) return std::nullopt;
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return code;
+}
+
+std::map<std::string, GiftCodePopup::Amounts> GiftCodePopup::ValidCodes() {
+  std::map<std::string, Amounts> codes;
+  const std::string remote = RemoteConfigManager::GetString(kRemoteKey, "");
+  if (!remote.empty()) {
+    json j = json::parse(remote, nullptr, false);
+    if (j.is_object()) {
+      ReadCodes(j, codes);
+      return codes;
+    }
+    Log::Warning("gift code: the remote '{}' is not a JSON object; the shipped codes are used", kRemoteKey);
+  }
+  if (auto j = engine::Resources::LoadJson(kCodesFile)) ReadCodes(*j, codes);
+  return codes;
+}
+
+// ---------------------------------------------------------------- popup
+
+void GiftCodePopup::Awake() {
+  // The popup's own wiring only (not the base wake step).
+  engine::Ref<GiftCodePopup> self(this);
+  if (receiveBtn) receiveBtn->onClick.AddListener([self] { if (self) self->ReceiveReward(); });
+  if (closeBtn)
+    closeBtn->onClick.AddListener([self] {
+      AudioManager::Play("ClickSound");
+      if (self) self->OnCloseClick();
+    });
+}
+
+void GiftCodePopup::onShowPopup() {
+  const std::optional<int64_t> since = SecondsSinceLock();
+  if (!since) {
+    // An unreadable lock-out time: a lock-out in force starts again now.
+    if (CountGiftCodeWrong() >= 3) SaveTime();
+  } else if (*since > 24 * 3600) {
+    SetCountGiftCodeWrong(0);
+  }
+  // A clock set back counts as no time passed.
+  const int64_t elapsed = since ? std::max<int64_t>(*since, 0) : 0;
+  // A lock-out begun this very second (or a clock set back) is still a lock-out.
+  timeDown = elapsed >= static_cast<int64_t>(kLockSeconds)
+                 ? kLockSeconds
+                 : std::min(kLockSeconds - static_cast<float>(elapsed), kLockSeconds - 0.001f);
+  if (inputField) inputField->SetTextWithoutNotify("");
+  CheckEnable();
+}
+
+void GiftCodePopup::CheckEnable() {
+  const bool locked = CountGiftCodeWrong() >= 3 && timeDown < kLockSeconds;
+  if (receiveBtn) receiveBtn->setInteractable(!locked);
+  if (timeDownTxt) timeDownTxt->gameObject()->SetActive(locked);
+  isEnableReceive = !locked;
+}
+
+void GiftCodePopup::Lock() {
+  if (receiveBtn) receiveBtn->setInteractable(false);
+  if (timeDownTxt) timeDownTxt->gameObject()->SetActive(true);
+  isEnableReceive = false;
+}
+
+void GiftCodePopup::ReceiveReward() {
+  Log::Info("aaaa, ReceiveReward");
+  AudioManager::Play("ClickSound");
+  if (!isEnableReceive) return;
+  const std::optional<std::string> code = Normalize(inputField ? inputField->text() : "");
+  if (code) {
+    const auto codes = ValidCodes();
+    const auto found = codes.find(*code);
+    const auto redeemed = GiftCodeReceived();
+    if (found != codes.end() && std::find(redeemed.begin(), redeemed.end(), *code) == redeemed.end()) {
+      Log::Info("aaaa, ReceiveReward call");
+      const Amounts& a = found->second;
+      if (AddGift(std::vector<int>(a.begin(), a.end()))) {
+        AddGiftCodeReceived(*code);
+        if (inputField) inputField->SetTextWithoutNotify("");
+        const int count = (a[0] > 0) + (a[1] > 0) + (a[2] > 0) + (a[3] > 0);
+        if (receivePanel)
+          receivePanel->ShowGiftCode(a[0], a[1], a[2], a[3], a[4], a[5] > 0, GetTypePanel(count, a[4], a[5] > 0));
+        return;
+      }
+    }
+  }
+  Log::Info("aaaa, ReceiveReward not call");
+  SetCountGiftCodeWrong(CountGiftCodeWrong() + 1);
+  if (CountGiftCodeWrong() >= 3) {
+    SaveTime();
+    Lock();
+  }
+}
+
+void GiftCodePopup::Update() {
+  if (isEnableReceive) return;
+  timeDown -= engine::Time::deltaTime();
+  // The label changes once a second; it is written only then.
+  const int shown = static_cast<int>(std::lround(std::max(timeDown, 0.0f)));
+  if (timeDownTxt && shown != shownSeconds_) {
+    shownSeconds_ = shown;
+    timeDownTxt->setText(fmt::format("00:{:02d}", shown));
+  }
+  if (timeDown < 0) {
+    if (receiveBtn) receiveBtn->setInteractable(true);
+    if (timeDownTxt) timeDownTxt->gameObject()->SetActive(false);
+    isEnableReceive = true;
+    timeDown = kLockSeconds;
+  }
+}
+
+bool GiftCodePopup::AddGift(const std::vector<int>& rws) {
+  if (rws.size() != 6 || std::any_of(rws.begin(), rws.end(), [](int n) { return n < 0; }) ||
+      rws[4] > static_cast<int>(ESkinType::ExtraGold)) {
+    Log::Error("gift code: the rewards are not six amounts of 0 or more with a known skin; nothing granted");
+    return false;
+  }
+  GameRes::AddRes(RES_type::GEM, rws[0], "gem_giftcode");
+  GameRes::AddRes(RES_type::TICKET, rws[1], "ticket_giftcode");
+  GameRes::AddRes(RES_type::ENERGY, rws[3], "energy_giftcode");
+  const int n = rws[2], a = n / 4;
+  GameData::AddBoostItemNumber(EBoostItem::BurnBosses, a);
+  GameData::AddBoostItemNumber(EBoostItem::X2WeaponsSpeed, a);
+  GameData::AddBoostItemNumber(EBoostItem::StunBosses, a);
+  GameData::AddBoostItemNumber(EBoostItem::DoorShield, n - 3 * a);
+  if (rws[4] > 0) GameData::SetCurrentSkinUnlockState(static_cast<ESkinType>(rws[4]), true);
+  if (rws[5] > 0) {
+    DataSdkManager::SetRemoveAd(true);
+    AdsManager::UpdateAdRemoveStatus();
+    if (hideRemoveAdsBtn) hideRemoveAdsBtn();
+  }
+  MenuHooks::UpdateTopUI();
+  return true;
+}
+
+GameEnum::TypePanel GiftCodePopup::GetTypePanel(int countReward, int skinId, bool isRemoveAds) {
+  using T = GameEnum::TypePanel;
+  if (skinId > 0 || isRemoveAds) return T::SKIN;
+  if (countReward == 1) return T::ONEGIFT;
+  if (countReward == 2 || countReward == 3) return T::STARTER;
+  if (countReward >= 4) return T::MANYGIFT;
+  return T::NONE;
+}

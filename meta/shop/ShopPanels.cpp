@@ -1,0 +1,357 @@
+#include "meta/shop/ShopPanels.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "engine/core/task.h"
+#include "engine/core/templates.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/prefs/player_prefs.h"
+#include "foundation/data/AudioManager.h"
+#include "foundation/data/DataManager.h"
+#include "foundation/data/GameData.h"
+#include "foundation/framework/UIAnimation.h"
+#include "meta/rewards/MenuHooks.h"
+#include "meta/shop/PurchaseService.h"
+#include "meta/shop/ReceivePanel.h"
+#include "meta/shop/ShowPopCtr.h"
+#include "sdk/config/DataSdkManager.h"
+
+using namespace engine;
+using engine::StoreResult;
+
+namespace {
+void PopIn(BasePopup& p) {
+  if (p.transform().childCount() > 0) UIAnimation::ScaleAnim(*p.transform().GetChild(0));
+}
+void CloseBy(BasePopup& p, ui::Button* b) {
+  if (!b) return;
+  Ref<BasePopup> self(&p);
+  b->onClick.AddListener([self] {
+    if (!self) return;
+    self->OnCloseClick();
+    AudioManager::Play("ClickSound");
+  });
+}
+}  // namespace
+
+// ---------------------------------------------------------------- payout rows
+
+void ItemPayoutData::Initialize(EPayoutData payout, int value) {
+  if (txtReward) txtReward->setText(fmt::format("X{}", value));
+  SetIcon(payout);
+}
+
+void ItemPayoutData::SetIcon(EPayoutData payout) {
+  if (!imgReward) return;
+  Transform& t = imgReward->transform();
+  switch (payout) {
+    case EPayoutData::Gem: {
+      imgReward->setSprite(gemIcon);
+      // A half turn about the vertical axis: the picture mirrored.
+      Vec3 s = t.localScale();
+      t.setLocalScale({-s.x, s.y, s.z});
+      break;
+    }
+    case EPayoutData::Ticket:
+      imgReward->setSprite(ticketIcon);
+      t.setLocalRotation(t.localRotation() + 40);
+      break;
+    case EPayoutData::Key: imgReward->setSprite(keyIcon); break;
+    case EPayoutData::Booster: imgReward->setSprite(boosterIcon); break;
+    case EPayoutData::RemoveAds: imgReward->setSprite(removeAdsIcon); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- store packs
+
+void PurchasePanelBase::Initialize() {
+  if (initialized_) return;
+  const PackConfig* pack = ShopData::Get().Pack(skuId);
+  if (!pack) return;
+  initialized_ = true;
+  Ref<PurchasePanelBase> self(this);
+  if (buyBtn) buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+  if (!isGemPack && titleText) titleText->setText(pack->title);
+  for (const PackPayout& e : pack->entries) {
+    EPayoutData kind = EPayoutData::None;
+    if (e.kind == PackPayout::HardCurrency) kind = EPayoutData::Gem;
+    else if (e.kind == PackPayout::AdRemoval) kind = EPayoutData::RemoveAds;
+    else if (e.kind == PackPayout::Item) kind = EPurchaseExtensions::ToEPayout(e.data);
+    if (kind == EPayoutData::None) continue;
+    if (kind == EPayoutData::Gem && isGemPack) {
+      if (titleText) titleText->setText(fmt::format("X{}", e.quantity));
+      break;
+    }
+    if (payoutItemPrefab.empty() || !payoutPanel) continue;
+    GameObject* row = Templates::Instantiate(payoutItemPrefab, payoutPanel);
+    if (auto* item = row ? row->GetComponent<ItemPayoutData>() : nullptr) item->Initialize(kind, e.quantity);
+  }
+}
+
+void PurchasePanelBase::Start() {
+  const ShopData& d = ShopData::Get();
+  const PackConfig* pack = d.Pack(skuId);
+  if (priceText && pack) priceText->setText(pack->price);
+  if (originalPriceText) {
+    const PackConfig* old = skuOldPriceId == EPurchase::None ? nullptr : d.Pack(skuOldPriceId);
+    originalPriceText->gameObject()->SetActive(old != nullptr);
+    if (old) originalPriceText->setText(old->price);
+  }
+  if (privacyButton) privacyButton->SetActive(false);
+  if (termButton) termButton->SetActive(false);
+}
+
+void PurchasePanelBase::OnClickBuy() {
+  if (requesting_) return;
+  AudioManager::Play("ui_purchase");
+  if (buyBtn) buyBtn->setInteractable(false);
+  requesting_ = true;
+  PopupManager* pm = PopupManager::Instance();
+  const bool overPop = pm && pm->isShowOverPop;
+  LoadingPanel::Open();
+  Ref<PurchasePanelBase> self(this);
+  PurchaseService::Request(skuId, 1, [self, overPop](StoreResult) {
+    // The overlay goes with the request, whatever its outcome.
+    LoadingPanel::Close();
+    if (PopupManager* m = PopupManager::Existing()) m->isShowOverPop = overPop;
+    if (!self) return;
+    self->requesting_ = false;
+    if (self->buyBtn) self->buyBtn->setInteractable(true);
+  });
+}
+
+// ---------------------------------------------------------------- wait overlay
+
+void LoadingPanel::Update() {
+  if (_timeUpdate > 0.4f) {
+    static const std::array<std::string, 4> kDots = {"", ".", "..", "..."};
+    if (loadingText) loadingText->setText(kDots[static_cast<size_t>(_curDots)]);
+    _timeUpdate = 0;
+    _curDots = (_curDots + 1) % 4;
+  }
+  _timeUpdate += Time::deltaTime();
+}
+
+void LoadingPanel::Initialize() {
+  _curDots = 0;
+  autoClose_.Kill();
+}
+
+void LoadingPanel::Initialize(float duration) {
+  Initialize();
+  Ref<LoadingPanel> self(this);
+  autoClose_ = Tweens::DelayedCall(duration, [self] { if (self) self->Hide(); });
+}
+
+void LoadingPanel::Open() {
+  PopupManager* pm = PopupManager::Instance();
+  if (!pm) return;
+  pm->isShowOverPop = true;
+  if (LoadingPanel* p = pm->showPopup<LoadingPanel>()) p->Initialize();
+}
+
+void LoadingPanel::Close() {
+  if (PopupManager* pm = PopupManager::Existing()) pm->hidePopup<LoadingPanel>();
+}
+
+// ---------------------------------------------------------------- offer packs
+
+void InappPanelBase::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  Ref<InappPanelBase> self(this);
+  if (buyBtn) buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+}
+
+void InappPanelBase::OnEnable() { SetDisplay(); }
+
+void InappPanelBase::OnClickBuy() {
+  if (requesting_) return;
+  AudioManager::Play("ClickSound");
+  // A pack paid with money: its effect waits for the store's grant.
+  requesting_ = true;
+  if (buyBtn) buyBtn->setInteractable(false);
+  PopupManager* pm = PopupManager::Instance();
+  const bool overPop = pm && pm->isShowOverPop;
+  LoadingPanel::Open();
+  Ref<InappPanelBase> self(this);
+  const std::string sku = skuId;
+  PurchaseService::RequestOffer(sku, [self, sku, overPop](StoreResult result) {
+    LoadingPanel::Close();
+    if (PopupManager* m = PopupManager::Existing()) m->isShowOverPop = overPop;
+    if (self) {
+      self->requesting_ = false;
+      if (self->buyBtn) self->buyBtn->setInteractable(true);
+    }
+    if (result != StoreResult::Granted || !self) return;
+    self->Apply();
+    self->ShowReceivePanel();
+    self->AddGift();
+  });
+}
+
+void InappPanelBase::Apply() {
+  if (skuId == "starter_pack") {
+    if (PopupManager* pm = PopupManager::Existing()) pm->hidePopup<StarterPackPopup>();
+  } else if (skuId == "support_vip_pack") {
+    PlayerPrefs::SetInt("mem_buy_suport", 1);
+  } else if (skuId == "support_pack") {
+    PlayerPrefs::SetInt("mem_buy_suport", 2);
+  }
+  // A skin pack of the rotation gives its skin.
+  for (const PackPopup& p : ShopData::Get().rotation)
+    if (p.skuid == skuId && !p.isStarter && p.index > 0)
+      GameData::SetCurrentSkinUnlockState(static_cast<ESkinType>(p.index), true);
+}
+
+void InappPanelBase::ShowReceivePanel() {
+  if (ShowPopCtr* rotation = ShowPopCtr::Current()) rotation->buyPackCurr(skuId);
+}
+
+void InappPanelBase::AddGift() {
+  AudioManager::Play("ClickSound");
+  MenuHooks::UpdateTopUI();
+}
+
+void InappPanelSkinPack::OnEnable() {
+  delayed_.Kill();
+  Ref<InappPanelSkinPack> self(this);
+  delayed_ = Tweens::DelayedCall(0.05f, [self] { if (self) self->SetDisplay(); });
+}
+
+void InappPanelSkinPack::SetDisplay() {
+  for (const PackPopup& p : ShopData::Get().rotation)
+    if (p.skuid == skuId) SetSkinPreview(p.index);
+}
+
+void InappPanelSkinPack::SetSkinPreview(int skinType) { ShowSkinPicture(skin, skinType); }
+
+// ---------------------------------------------------------------- shop tab
+
+void GemShopPopup::Awake() {
+  for (PurchasePanelBase* p : inappPanels) p->Initialize();
+}
+
+void GemShopPopup::OnEnable() {
+  UIAnimation::ScaleAnim(transform());
+  StartCoroutine(UpdatePackActive());
+}
+
+void GemShopPopup::OnDisable() {
+  for (PurchasePanelBase* p : inappPanels) p->gameObject()->SetActive(false);
+}
+
+void GemShopPopup::ScrollToGem() {
+  if (!content) return;
+  if (auto* rt = content->GetComponent<ui::RectTransform>()) rt->setAnchoredPosition({0, 1500});
+  else content->transform().setLocalPosition({0, 1500, 0});
+}
+
+Task GemShopPopup::UpdatePackActive() {
+  for (PurchasePanelBase* p : inappPanels) {
+    const bool adPack = p->skuId == EPurchase::RemoveAds || static_cast<int32_t>(p->skuId) == 4;
+    p->gameObject()->SetActive(!adPack || !DataSdkManager::IsRemoveAd());
+    co_await NextFrame();
+  }
+}
+
+// ---------------------------------------------------------------- popups
+
+void GemPopup::onCreatePopup() {
+  if (starterPack) starterPack->Initialize();
+}
+void GemPopup::onShowPopup() { PopIn(*this); }
+
+void BestSeller::onCreatePopup() {
+  for (InappPanelBase* p : inappPanels) p->Initialize();
+  CloseBy(*this, closeBtn);
+}
+void BestSeller::onShowPopup() { PopIn(*this); }
+
+void StarterPackPopup::onCreatePopup() {
+  if (starterPack) starterPack->Initialize();
+  CloseBy(*this, closeBtn);
+}
+void StarterPackPopup::onShowPopup() { PopIn(*this); }
+
+void NoAdsPopup::onCreatePopup() {
+  CloseBy(*this, closeNoAdsPopup);
+  for (PurchasePanelBase* p : noAdsList) p->Initialize();
+}
+void NoAdsPopup::onShowPopup() { PopIn(*this); }
+
+void SupportPack::onCreatePopup() {
+  for (InappPanelBase* p : inappPanels) p->Initialize();
+  CloseBy(*this, claimBtn);
+  CloseBy(*this, closeBtn);
+}
+void SupportPack::onShowPopup() { PopIn(*this); }
+void SupportPack::onHidePopup() {
+  if (afterHide) afterHide();
+}
+
+void SkinPack::onCreatePopup() {
+  if (skinPack) skinPack->Initialize();
+  CloseBy(*this, closeBtn);
+}
+void SkinPack::onShowPopup() { PopIn(*this); }
+
+void SkinPack::Update() {
+  if (isShowTime && timeChange)
+    if (ShowPopCtr* r = ShowPopCtr::Current(); r && timeChange->text() != r->txtPackShow)
+      timeChange->setText(r->txtPackShow);
+}
+
+void SkinPack::setData(const PackPopup& pop) {
+  popShow = pop;
+  ShowPopCtr* r = ShowPopCtr::Current();
+  isShowTime = !(PlayerPrefs::GetInt("cf_show_pack", 0) == 0 && pop.isStarter && r && r->loginDay <= 3);
+  if (pop.isStarter) return;
+  if (skinPack) {
+    skinPack->skuId = pop.skuid;
+    skinPack->SetSkinPreview(pop.index);
+  }
+  if (setMenuPreview) setMenuPreview(pop.index);
+}
+
+// ---------------------------------------------------------------- small ones
+
+void OtherBuyItems::OnEnable() {
+  Collapse();
+  Ref<OtherBuyItems> self(this);
+  if (arrow) handle_ = arrow->onClick.AddListener([self] { if (self) self->Toggle(); });
+}
+
+void OtherBuyItems::OnDisable() {
+  if (arrow && handle_) arrow->onClick.RemoveListener(handle_);
+  handle_ = 0;
+}
+
+void OtherBuyItems::Toggle() {
+  if (isShow) Collapse();
+  else Expand();
+}
+
+void OtherBuyItems::Collapse() {
+  isShow = false;
+  if (arrow) arrow->transform().setLocalRotation(0);
+  if (anim)
+    for (int i = 0; i < anim->childCount(); ++i) anim->child(i)->SetActive(false);
+}
+
+void OtherBuyItems::Expand() {
+  isShow = true;
+  if (arrow) arrow->transform().setLocalRotation(180);
+  if (anim)
+    for (int i = 0; i < anim->childCount(); ++i) anim->child(i)->SetActive(true);
+}
+
+void InAppID::ChangeText(const std::string& gem, const std::string& ticket, const std::string& booster,
+                         const std::string& energy) {
+  for (auto [t, s] : {std::pair{gemText, &gem}, std::pair{ticketText, &ticket}, std::pair{boosterText, &booster},
+                      std::pair{energyText, &energy}})
+    if (t) t->setText("x" + *s);
+}

@@ -1,0 +1,23 @@
+# Days 2 to 4 on the folder the first day left, one run each.
+foreach(day 11 12 13)
+  math(EXPR login "${day} - 9")
+  if(day LESS 13)
+    set(offer starterPack)
+    set(other skinButtonPack)
+  else()
+    set(offer skinButtonPack)
+    set(other starterPack)
+  endif()
+  set(steps "${data}/day_${day}.steps")
+  file(WRITE "${steps}" "clock 2026-03-${day}T09:00:00\nwait-for MainScreen 40\nwait-for !SplashManager 40\npref meme_login_day\nexpect ${offer}\nexpect-not ${other}\n")
+  execute_process(COMMAND "${GAME}" --headless --script "${steps}" --seed 1 --data-dir "${data}"
+                  WORKING_DIRECTORY "${data}" RESULT_VARIABLE rc_day OUTPUT_VARIABLE out_day ERROR_VARIABLE err_day
+                  TIMEOUT 200)
+  if(NOT rc_day EQUAL 0)
+    message(FATAL_ERROR "${name}: the run of March ${day} failed (exit ${rc_day})\n${out_day}")
+  endif()
+  string(FIND "${out_day}" "meme_login_day=${login}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${name}: March ${day} is not login day ${login}:\n${out_day}")
+  endif()
+endforeach()
