@@ -54,7 +54,7 @@ void SelectImage::SetImg() {
   auto* gc = GameController::Instance();
   if (image && gc && gc->dataCharacter) {
     if (id < 5) {
-      image->setSprite(gc->dataCharacter->GetImg(id));
+      image->setSprite(gc->dataCharacterState.GetImg(*gc->dataCharacter, id));
     } else {
       const int skin = gc->trySkin != -1 ? gc->trySkin : static_cast<int>(GameData::GetChoseSkin());
       const auto& list = gc->dataCharacter->listImage;

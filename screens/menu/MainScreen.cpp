@@ -257,7 +257,6 @@ void MainScreen::Update() {
     if (t && t->text() != rotation->txtPackShow) t->setText(rotation->txtPackShow);
 }
 
-void MainScreen::SetSkinPreview(int skinType) { ShowSkinPicture(skin, skinType); }
 
 void MainScreen::RefreshShopAfterGrant() {
   RefreshRemoveAds();
@@ -698,10 +697,10 @@ void BuildMainScreen(GameObject& root) {
   Place(adGems, {430, -90});
   menu->earnGemBtn = adGems->gameObject()->AddComponent<WatchAdsGemButton>();
   menu->openFanpageBtn = CreateButton("openFanpageBtn", home, {180, 150}, "Fan page", "btn_side");
-  Place(menu->openFanpageBtn, {430, -260});
-  // The skin preview, beside the fight button.
+  Place(menu->openFanpageBtn, {-250, 640});
+  // The skin preview, under the fight button.
   GameObject* preview = CreateRect("skin", home, {160, 160});
-  Place(preview, {-420, -330});
+  Place(preview, {0, -500});
   menu->skin = preview->AddComponent<SkeletonGraphic>();
   menu->skin->raycastTarget = false;
   menu->skin->skeletonDataAsset = SkeletonData::Load("anim/skin_preview");

@@ -104,8 +104,6 @@ class MainScreen : public SingletonScreen<MainScreen> {
   engine::ui::Text* timeRemaining = nullptr;
   engine::ui::Text* timeRemainingStarter = nullptr;
   engine::GameObject* timeAreaStarter = nullptr;
-  // The home page's skin preview.
-  engine::ui::Image* skin = nullptr;
   // The booster refill popup belongs to the HUD; it fills these.
   static inline std::function<void()> showGetBooster;
   static inline std::function<void()> hideGetBooster;
@@ -157,7 +155,6 @@ class MainScreen : public SingletonScreen<MainScreen> {
   static void CheckShowPop();
   void OnTurnOnPopup(bool isShowBottomBtn);
   void OnTurnOffPopup();
-  void SetSkinPreview(int skinType);
   // The shop tab's packs, the offer entries, the remove-ads entry and the tab bar's
   // lift after a grant (the remove flags may have changed).
   void RefreshShopAfterGrant();

@@ -1,6 +1,8 @@
 #pragma once
+#include "foundation/data/PlayerPrefsUtil.h"
 // The road of a new player from the splash to the main menu, on the simulated clock of
-// a fresh world, with the day's gift that waits there put aside.
+// a fresh world, with the day's gift that waits there put aside (the menu tutorial that
+// its first close would start counts as done).
 #include "app/boot.h"
 #include "engine/core/world.h"
 #include "foundation/framework/PopupManager.h"
@@ -12,6 +14,7 @@ namespace menu_road {
 // Null when the road never reached the menu.
 inline MainScreen* ToTheMenu(const app::Options& opt = {}) {
   if (app::Boot(opt) != 0) return nullptr;
+  PlayerPrefsUtil::SetCheckTutMain(1);
   MainScreen* menu = nullptr;
   for (int frame = 0; frame < 3000 && !menu; ++frame) {
     engine::World::Get().StepFrame(1.0f / 30);

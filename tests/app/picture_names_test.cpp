@@ -26,6 +26,7 @@
 #include "engine/ui/screen.h"
 #include "engine/window/window_test_util.h"
 #include "menu_road.h"
+#include "screens/menu/PopupButtons.h"
 
 using namespace engine;
 
@@ -139,9 +140,9 @@ TEST(PictureNames, EverySpriteTheMenuDrawsHasAPicture) {
   }
   menu->OpenBook();
   look();
-  for (ui::Button* b : menu->popupBtns) {
+  for (ShowPopupBtn* b : menu->listShowPopupBtn) {
     PopupManager::Instance()->ForceHideAll();
-    b->onClick.Invoke();
+    b->OnClick();
     look();
   }
   gfx::UnregisterProducer(ui);
