@@ -281,9 +281,32 @@ void AppendRoundedShape(Vec2 center, Vec2 halfSize, float radius, bool ellipse, 
   n = path(hw, hh, radius, outer);
   const Frame2 f = MakeFrame(center, rotation);
   auto v = [&](Vec2 p) { return MakeVertex(f.Apply(p), targetHeight, color, uv); };
-  if (ring <= 0) {
+  if (ring <= 0 && ellipse) {
     const Vertex c = v({0, 0});
     for (int i = 0; i < n; ++i) out.insert(out.end(), {c, v(outer[i]), v(outer[(i + 1) % n])});
+    return;
+  }
+  if (ring <= 0) {
+    // Three rectangles and a small fan per corner, not one fan from the middle: a
+    // rasteriser that walks each triangle's bounds (SDL's software one) then visits
+    // about the shape's area once instead of several times, and takes the rectangles
+    // as plain fills.
+    const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
+    auto quad = [&](Vec2 lo, Vec2 hi) {
+      if (hi.x <= lo.x || hi.y <= lo.y) return;
+      const Vertex a = v(lo), b = v({hi.x, lo.y}), c = v(hi), d = v({lo.x, hi.y});
+      out.insert(out.end(), {a, b, c, a, c, d});
+    };
+    quad({-hw + r, -hh}, {hw - r, hh});
+    quad({-hw, -hh + r}, {-hw + r, hh - r});
+    quad({hw - r, -hh + r}, {hw, hh - r});
+    if (r <= 0) return;
+    const Vec2 corners[4] = {{hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}, {hw - r, -hh + r}};
+    for (int c = 0; c < 4; ++c) {
+      const Vertex mid = v(corners[c]);
+      for (int i = 0; i < kCorner; ++i)
+        out.insert(out.end(), {mid, v(outer[c * (kCorner + 1) + i]), v(outer[c * (kCorner + 1) + i + 1])});
+    }
     return;
   }
   const float t = std::min({ring, hw, hh});

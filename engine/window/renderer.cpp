@@ -91,14 +91,72 @@ int Renderer::height() const {
 
 void Renderer::Flush() {
   if (verts_.empty()) return;
-  // Opaque shapes need no blending, which the software renderer pays for per pixel.
-  const bool opaque = !batchTexture_ && std::all_of(verts_.begin(), verts_.end(), [](const gfx::Vertex& v) { return v.a == 255; });
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
-                     static_cast<int>(verts_.size()), nullptr, 0);
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (batchTexture_)
+    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
+                       static_cast<int>(verts_.size()), nullptr, 0);
+  else
+    FlushShapes();
   ++batches_;
   verts_.clear();
+}
+
+void Renderer::FlushShapes() {
+  // SDL's software renderer (the one path with untextured batches) rasterises a triangle
+  // by testing every pixel of its bounds, and blends a see-through one through a scratch
+  // surface of them. So a screen rectangle of one colour goes as a rectangle fill, and
+  // the other triangles in runs of opaque ones, drawn without blending, and see-through
+  // ones.
+  auto opaque = [&](size_t i) { return verts_[i].a == 255 && verts_[i + 1].a == 255 && verts_[i + 2].a == 255; };
+  auto blend = [&](bool on) { SDL_SetRenderDrawBlendMode(renderer_, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE); };
+  size_t first = 0;
+  bool runOpaque = false;
+  auto submit = [&](size_t end) {
+    if (end <= first) return;
+    blend(!runOpaque);
+    SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(verts_.data() + first),
+                       static_cast<int>(end - first), nullptr, 0);
+  };
+  const size_t n = verts_.size();
+  for (size_t i = 0; i + 3 <= n;) {
+    SDL_FRect rect;
+    if (ScreenRect(i, rect)) {
+      submit(i);
+      const gfx::Vertex& v = verts_[i];
+      blend(v.a != 255);
+      SDL_SetRenderDrawColor(renderer_, v.r, v.g, v.b, v.a);
+      SDL_RenderFillRectF(renderer_, &rect);
+      i += 6;
+      first = i;
+      continue;
+    }
+    const bool o = opaque(i);
+    if (i > first && o != runOpaque) {
+      submit(i);
+      first = i;
+    }
+    runOpaque = o;
+    i += 3;
+  }
+  submit(n);
+  blend(true);
+}
+
+bool Renderer::ScreenRect(size_t i, SDL_FRect& rect) const {
+  // Two triangles a b c, a c d (as the quads are made) of one colour whose corners line
+  // up with the screen's axes.
+  if (i + 6 > verts_.size()) return false;
+  const gfx::Vertex* q = verts_.data() + i;
+  auto same = [](const gfx::Vertex& x, const gfx::Vertex& y) { return x.x == y.x && x.y == y.y; };
+  if (!same(q[3], q[0]) || !same(q[4], q[2])) return false;
+  for (int k = 1; k < 6; ++k)
+    if (q[k].r != q[0].r || q[k].g != q[0].g || q[k].b != q[0].b || q[k].a != q[0].a) return false;
+  const gfx::Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[5];
+  const bool lined = (a.x == d.x && b.x == c.x && a.y == b.y && c.y == d.y) ||
+                     (a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y);
+  if (!lined) return false;
+  const float x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x), y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
+  rect = {x0, y0, x1 - x0, y1 - y0};
+  return true;
 }
 
 void Renderer::Use(SDL_Texture* texture) {

@@ -14,6 +14,7 @@
 #include "engine/window/picture_atlas.h"
 
 struct SDL_Renderer;
+struct SDL_FRect;
 struct SDL_Texture;
 
 namespace engine::window {
@@ -90,6 +91,10 @@ class Renderer {
   void Use(SDL_Texture* texture);
   void SetClip(const gfx::DrawCmd& cmd);
   void Flush();
+  void FlushShapes();
+  // Whether the two triangles from vertex i are a one-coloured rectangle along the
+  // screen's axes, and which.
+  bool ScreenRect(size_t i, SDL_FRect& rect) const;
   void DrawText(std::string_view text, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape, Color color);
   void DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
   // False when the row cannot be drawn (no emoji font): the caller draws the placeholder.
