@@ -297,15 +297,28 @@ void AppendRoundedShape(Vec2 center, Vec2 halfSize, float radius, bool ellipse, 
       const Vertex a = v(lo), b = v({hi.x, lo.y}), c = v(hi), d = v({lo.x, hi.y});
       out.insert(out.end(), {a, b, c, a, c, d});
     };
-    quad({-hw + r, -hh}, {hw - r, hh});
-    quad({-hw, -hh + r}, {-hw + r, hh - r});
-    quad({hw - r, -hh + r}, {hw, hh - r});
+    // The inner edges, where rectangles meet the corners; unturned, on whole pixels, so
+    // no pixel's centre lies on an edge two parts share.
+    float left = -hw + r, right = hw - r, bottom = -hh + r, top = hh - r;
+    if (rotation == 0 && r > 0) {
+      auto snap = [](float c, float at, float lo, float hi) { return std::clamp(std::round(c + at) - c, lo, hi); };
+      left = snap(center.x, left, -hw, hw), right = std::max(left, snap(center.x, right, -hw, hw));
+      bottom = snap(center.y, bottom, -hh, hh), top = std::max(bottom, snap(center.y, top, -hh, hh));
+    }
+    quad({left, -hh}, {right, hh});
+    quad({-hw, bottom}, {left, top});
+    quad({right, bottom}, {hw, top});
     if (r <= 0) return;
-    const Vec2 corners[4] = {{hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}, {hw - r, -hh + r}};
+    const Vec2 mids[4] = {{right, top}, {left, top}, {left, bottom}, {right, bottom}};
     for (int c = 0; c < 4; ++c) {
-      const Vertex mid = v(corners[c]);
-      for (int i = 0; i < kCorner; ++i)
-        out.insert(out.end(), {mid, v(outer[c * (kCorner + 1) + i]), v(outer[c * (kCorner + 1) + i + 1])});
+      const Vec2 m = mids[c];
+      const Vec2 reach{c == 0 || c == 3 ? hw - m.x : m.x + hw, c < 2 ? hh - m.y : m.y + hh};
+      const Vertex mid = v(m);
+      auto arc = [&](int i) {
+        const float a = (static_cast<float>(c) + static_cast<float>(i) / kCorner) * 0.5f * 3.14159265358979f;
+        return v({m.x + reach.x * std::cos(a), m.y + reach.y * std::sin(a)});
+      };
+      for (int i = 0; i < kCorner; ++i) out.insert(out.end(), {mid, arc(i), arc(i + 1)});
     }
     return;
   }
