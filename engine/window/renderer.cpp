@@ -154,10 +154,10 @@ bool Renderer::ScreenRect(size_t i, SDL_FRect& rect) const {
   const bool lined = (a.x == d.x && b.x == c.x && a.y == b.y && c.y == d.y) ||
                      (a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y);
   if (!lined) return false;
-  // Edges on whole pixels, each to the nearest pixel border as a triangle's edge covers
-  // the pixels whose centres it holds; rounded shapes put their inner edges on borders.
-  const float x0 = std::round(std::min(a.x, c.x)), x1 = std::round(std::max(a.x, c.x));
-  const float y0 = std::round(std::min(a.y, c.y)), y1 = std::round(std::max(a.y, c.y));
+  // Edges on whole pixels, as the renderer's triangles cover them (a pixel whose corner
+  // lies inside), so a rectangle meets triangles beside it without a gap or a seam.
+  const float x0 = std::ceil(std::min(a.x, c.x)), x1 = std::ceil(std::max(a.x, c.x));
+  const float y0 = std::ceil(std::min(a.y, c.y)), y1 = std::ceil(std::max(a.y, c.y));
   rect = {x0, y0, x1 - x0, y1 - y0};
   return true;
 }

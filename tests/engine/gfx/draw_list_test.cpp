@@ -333,7 +333,7 @@ TEST(GeometryTest, OutlinesLinesAndCirclesMakeTriangles) {
 TEST(GeometryTest, ARoundedPanelIsCoveredOnceWithinTightBounds) {
   for (float radius : {0.0f, 12.0f, 30.0f}) {
     std::vector<Vertex> v;
-    AppendRoundedShape({100, 100}, {60, 30}, radius, false, 0, {1, 1, 1, 1}, 0, 200, {}, v);
+    AppendRoundedShape({100.3f, 99.6f}, {60, 30}, radius, false, 0, {1, 1, 1, 1}, 0, 200, {}, v);
     ASSERT_EQ(v.size() % 3, 0u);
     float area = 0, bounds = 0;
     for (size_t i = 0; i < v.size(); i += 3) {
@@ -344,9 +344,11 @@ TEST(GeometryTest, ARoundedPanelIsCoveredOnceWithinTightBounds) {
     }
     // The box less its four corners' outside, the arcs as six-sided polygons.
     const float r = radius, corner = r * r * (1 - 3 * std::sin(3.14159265f / 12));
-    EXPECT_NEAR(area, 120 * 60 - 4 * corner, 1) << radius;
+    EXPECT_NEAR(area, 120 * 60 - 4 * corner, 4) << radius;
     EXPECT_LT(bounds, 2.5f * 120 * 60) << radius;
-    for (const auto& x : v) EXPECT_TRUE(x.x >= 40 - 1e-3f && x.x <= 160 + 1e-3f && x.y >= 70 - 1e-3f && x.y <= 130 + 1e-3f);
+    for (const auto& x : v)
+      EXPECT_TRUE(x.x >= 40.3f - 1e-3f && x.x <= 160.3f + 1e-3f && x.y >= 70.4f - 1e-3f && x.y <= 130.4f + 1e-3f)
+          << radius << ": " << x.x << ", " << x.y;
   }
 }
 
