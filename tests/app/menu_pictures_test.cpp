@@ -1,7 +1,7 @@
 // The main menu as the window draws it after the road's splash: the top bar's counters
-// show the currency icons and the tab bar its icons, each as the picture atlas renders
-// that icon alone; a locked mode is drawn in greys under its padlock, which keeps its
-// colours.
+// show the currency icons, the tab bar and the side buttons their icons, each as the
+// picture atlas renders that icon alone; a locked mode is drawn in greys under its
+// padlock, which keeps its colours. The match's HUD shows its buttons' icons the same way.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +20,9 @@
 #include "engine/window/renderer.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
+#include "foundation/framework/PopupManager.h"
 #include "menu_road.h"
+#include "screens/hud/UIInGame.h"
 
 using namespace engine;
 using window_test::Png;
@@ -47,6 +49,33 @@ class MenuPictures : public ::testing::Test {
     World::Get().Reset();
     PlayerPrefs::DeleteAll();
     if (!getenv("KEEP_SHOTS")) std::filesystem::remove_all(dir_);
+  }
+  // A command's picture drawn alone where the frame has it: the share of its pixels the
+  // frame shows alike.
+  float AgreesAlone(window::Window& window, const Png& shot, Rgba clear, const gfx::DrawCmd& c, int& painted) {
+    gfx::DrawList one;
+    one.Sprite(gfx::Space::Screen, c.sprite, c.center, c.size, c.color, {}, c.rotation).greyed = c.greyed;
+    window.Draw(one);
+    EXPECT_TRUE(window.SaveScreenshot(dir_ + "/alone.png"));
+    window.Present();
+    Png alone(dir_ + "/alone.png");
+    return window_test::Agreement(shot, alone, clear, painted);
+  }
+  // Which of `icons` the frame draws as the atlas draws them alone.
+  std::set<std::string> FoundAlone(window::Window& window, const gfx::DrawList& frame, const Png& shot, Rgba clear,
+                                   const std::set<std::string>& icons) {
+    std::set<std::string> found;
+    for (const gfx::DrawCmd& c : frame.commands()) {
+      const std::string name(gfx::SpriteName(c.sprite));
+      if (c.kind != gfx::Kind::Sprite || !icons.count(name)) continue;
+      int painted = 0;
+      const float share = AgreesAlone(window, shot, clear, c, painted);
+      if (painted == 0) continue;
+      found.insert(name);
+      EXPECT_GT(painted, 60) << name;
+      EXPECT_GT(share, 0.8f) << name << " at " << c.center.x << ", " << c.center.y;
+    }
+    return found;
   }
   std::string dir_;
 };
@@ -82,30 +111,15 @@ TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock)
   const Rgba clear{static_cast<int>(std::lround(o.clearColor.r * 255)),
                    static_cast<int>(std::lround(o.clearColor.g * 255)),
                    static_cast<int>(std::lround(o.clearColor.b * 255)), 255};
-  // Each icon alone where the menu put it, against the frame.
-  auto agreesAlone = [&](const gfx::DrawCmd& c, int& painted) {
-    gfx::DrawList one;
-    one.Sprite(gfx::Space::Screen, c.sprite, c.center, c.size, c.color, {}, c.rotation).greyed = c.greyed;
-    window->Draw(one);
-    EXPECT_TRUE(window->SaveScreenshot(dir_ + "/alone.png"));
-    window->Present();
-    Png alone(dir_ + "/alone.png");
-    return window_test::Agreement(shot, alone, clear, painted);
-  };
-  const std::set<std::string> icons = {"icon_energy", "icon_gem",         "icon_ticket",         "tab_icon_Shop",
-                                       "tab_icon_Skin", "tab_icon_Home", "tab_icon_Booster", "tab_icon_SkillTree"};
-  std::set<std::string> found;
-  for (const gfx::DrawCmd& c : frame.commands()) {
-    const std::string name(gfx::SpriteName(c.sprite));
-    if (c.kind != gfx::Kind::Sprite || !icons.count(name)) continue;
-    int painted = 0;
-    const float share = agreesAlone(c, painted);
-    if (painted == 0) continue;
-    found.insert(name);
-    EXPECT_GT(painted, 60) << name;
-    EXPECT_GT(share, 0.8f) << name << " at " << c.center.x << ", " << c.center.y;
-  }
-  EXPECT_EQ(found, icons);
+  auto agreesAlone = [&](const gfx::DrawCmd& c, int& painted) { return AgreesAlone(*window, shot, clear, c, painted); };
+  // The side buttons (the fight button is under the open mode chooser).
+  const std::set<std::string> icons = {"icon_energy",      "icon_gem",           "icon_ticket",   "tab_icon_Shop",
+                                       "tab_icon_Skin",    "tab_icon_Home",      "tab_icon_Booster",
+                                       "tab_icon_SkillTree", "icon_daily",       "icon_missions", "icon_quests",
+                                       "icon_spin",        "icon_best",          "icon_gem_offer", "icon_booster",
+                                       "icon_ads",         "icon_fanpage",       "icon_setting",  "icon_noads",
+                                       "icon_starter"};
+  EXPECT_EQ(FoundAlone(*window, frame, shot, clear, icons), icons);
 
   // The locked mode and its padlock, the open mode beside it.
   auto commandOf = [&](ui::Graphic* g) -> const gfx::DrawCmd* {
@@ -134,6 +148,53 @@ TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock)
   int painted = 0;
   EXPECT_GT(agreesAlone(*padlock, painted), 0.8f);
   EXPECT_GT(painted, 60);
+  EXPECT_EQ(gfx::Pictures().missingCount(), 0);
+}
+
+// The match's HUD after the lobby: the pause and the bed buttons show their icons, their
+// labels under them.
+TEST_F(MenuPictures, TheMatchHudsButtonsShowTheirIcons) {
+  window::WindowOptions o;
+  o.width = 540;
+  o.height = 960;
+  o.hidden = true;
+  auto window = window::Window::Open(o);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->renderer().atlas().fontOpen()) << "the emoji font is installed (scripts/setup)";
+  Random::Seed(1);
+  app::Options opt;
+  opt.windowWidth = o.width;
+  opt.windowHeight = o.height;
+  MainScreen* menu = menu_road::ToTheMenu(opt);
+  ASSERT_NE(menu, nullptr) << "the road reached the menu";
+  menu->OpenBook();
+  menu->PlaySurvivor();
+  auto& world = World::Get();
+  ASSERT_TRUE(world.StepUntil([] { return UIInGame::CheckInstance() && UIInGame::CheckInstance()->loadingScr; }, 10,
+                              1.0f / 30));
+  UIInGame* hud = UIInGame::CheckInstance();
+  world.StepFrames(10, 1.0f / 30);
+  PopupManager::Instance()->ForceHideAll();  // a skin trial the lobby may offer
+  hud->loadingScr->StartLoad();
+  ASSERT_TRUE(world.StepUntil([&] { return !hud->loadingScr->gameObject()->activeInHierarchy(); }, 20, 1.0f / 30));
+  world.StepFrames(30, 1.0f / 30);
+  PopupManager::Instance()->ForceHideAll();
+
+  const int scene = gfx::RegisterSceneProducer(), ui = gfx::RegisterUiProducer();
+  const gfx::DrawList frame = gfx::CollectFrame();
+  gfx::UnregisterProducer(scene);
+  gfx::UnregisterProducer(ui);
+  window->Draw(frame);
+  ASSERT_TRUE(window->SaveScreenshot(dir_ + "/hud.png"));
+  window->Present();
+  Png shot(dir_ + "/hud.png");
+  ASSERT_TRUE(shot.ok());
+  const Rgba clear{static_cast<int>(std::lround(o.clearColor.r * 255)),
+                   static_cast<int>(std::lround(o.clearColor.g * 255)),
+                   static_cast<int>(std::lround(o.clearColor.b * 255)), 255};
+  // Walking after the lobby: the bed button offers the bed.
+  const std::set<std::string> icons = {"icon_pause", "icon_bed", "icon_gold", "icon_energy"};
+  EXPECT_EQ(FoundAlone(*window, frame, shot, clear, icons), icons);
   EXPECT_EQ(gfx::Pictures().missingCount(), 0);
 }
 
