@@ -55,16 +55,16 @@ Image* SetIcon(engine::ui::Button* button, const std::string& icon) {
   }
   auto* label_rt = label->GetComponent<RectTransform>();
   const int font = label->fontSize();
-  if (h < kSmallButton) {
-    // Too small for both: the label goes under the panel.
-    Put(icon_rt, {0.62f * shorter, 0.62f * shorter}, {0, 0});
-    Put(label_rt, {std::max(w, 160.0f), 40}, {0, -h * 0.5f - 24});
-    label->setFontSize(std::min(font, 28));
-  } else if (w >= 1.8f * h) {
+  if (w >= 1.8f * h) {
     // A wide button: the icon at the left, the label in the rest.
     const float side = 0.62f * h;
     Put(icon_rt, {side, side}, {-w * 0.5f + h * 0.5f, 0});
     Put(label_rt, {w - 0.9f * h, h}, {0.45f * h, 0});
+  } else if (h < kSmallButton) {
+    // Too small for both: the label goes under the panel.
+    Put(icon_rt, {0.62f * shorter, 0.62f * shorter}, {0, 0});
+    Put(label_rt, {std::max(w, 160.0f), 40}, {0, -h * 0.5f - 24});
+    label->setFontSize(std::min(font, 28));
   } else {
     const float side = 0.5f * h;
     Put(icon_rt, {side, side}, {0, 0.17f * h});

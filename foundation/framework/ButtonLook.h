@@ -11,8 +11,8 @@ class Image;
 // shape, so every screen gets the same proportions.
 namespace button_look {
 
-// Buttons lower than this (canvas units) show the icon alone on the panel and their
-// label just under it.
+// Buttons lower than this (canvas units) and not wide show the icon alone on the panel
+// and their label just under it.
 inline constexpr float kSmallButton = 130;
 
 // Puts the picture `icon` on `button` as its child "Icon" (a second call changes the
