@@ -91,11 +91,13 @@ int Renderer::height() const {
 
 void Renderer::Flush() {
   if (verts_.empty()) return;
-  if (batchTexture_)
+  if (!batchTexture_)
+    FlushShapes();
+  else if (!shapesOnAtlas_)  // the software renderer
+    FlushCopies();
+  else
     SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
                        static_cast<int>(verts_.size()), nullptr, 0);
-  else
-    FlushShapes();
   ++batches_;
   verts_.clear();
 }
@@ -139,6 +141,73 @@ void Renderer::FlushShapes() {
   }
   submit(n);
   blend(true);
+}
+
+void Renderer::FlushCopies() {
+  // SDL's software renderer draws a textured triangle pixel by pixel, with divisions for
+  // each; a quad along the screen's axes whose texture lies along them too goes as a
+  // scaled copy of that part of the texture, tinted by its colour.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(batchTexture_, nullptr, nullptr, &tw, &th);
+  size_t first = 0;
+  auto submit = [&](size_t end) {
+    if (end <= first) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data() + first),
+                       static_cast<int>(end - first), nullptr, 0);
+  };
+  bool tinted = false;
+  const size_t n = verts_.size();
+  for (size_t i = 0; i + 3 <= n;) {
+    SDL_FRect dst;
+    SDL_Rect src;
+    int flip = SDL_FLIP_NONE;
+    if (!ScreenRect(i, dst) || !TextureRect(i, tw, th, src, flip)) {
+      i += 3;
+      continue;
+    }
+    submit(i);
+    const gfx::Vertex& v = verts_[i];
+    SDL_SetTextureColorMod(batchTexture_, v.r, v.g, v.b);
+    SDL_SetTextureAlphaMod(batchTexture_, v.a);
+    tinted = true;
+    if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0)
+      SDL_RenderCopyExF(renderer_, batchTexture_, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    i += 6;
+    first = i;
+  }
+  if (tinted) {
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
+  }
+  submit(n);
+}
+
+bool Renderer::TextureRect(size_t i, int tw, int th, SDL_Rect& src, int& flip) const {
+  // The quad's corners (as ScreenRect found them) carry the texture's corners: u changes
+  // only across, v only down.
+  const gfx::Vertex* q = verts_.data() + i;
+  const gfx::Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[5];
+  auto sameU = [](const gfx::Vertex& x, const gfx::Vertex& y) { return x.u == y.u; };
+  auto sameV = [](const gfx::Vertex& x, const gfx::Vertex& y) { return x.v == y.v; };
+  const bool acrossFirst = a.y == b.y;  // a-b runs across the screen
+  if (acrossFirst ? !(sameU(a, d) && sameU(b, c) && sameV(a, b) && sameV(c, d))
+                  : !(sameU(a, b) && sameU(c, d) && sameV(a, d) && sameV(b, c)))
+    return false;
+  // The texture's u at the left and right, its v at the top and bottom (y runs down).
+  const gfx::Vertex& left = a.x <= c.x ? a : c;
+  const gfx::Vertex& right = a.x <= c.x ? c : a;
+  const gfx::Vertex& top = a.y <= c.y ? a : c;
+  const gfx::Vertex& bottom = a.y <= c.y ? c : a;
+  int f = SDL_FLIP_NONE;
+  if (left.u > right.u) f |= SDL_FLIP_HORIZONTAL;
+  if (top.v > bottom.v) f |= SDL_FLIP_VERTICAL;
+  flip = f;
+  const float u0 = std::min(a.u, c.u), u1 = std::max(a.u, c.u), v0 = std::min(a.v, c.v), v1 = std::max(a.v, c.v);
+  src.x = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+  src.y = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+  src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x;
+  src.h = static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y;
+  return true;
 }
 
 bool Renderer::ScreenRect(size_t i, SDL_FRect& rect) const {
