@@ -502,6 +502,7 @@ void BuildUIInGame(GameObject& root) {
   lobby->objFinding = finding;
   lobby->loadingTxt = HudLabel("loadingTxt", lp, "Loading", 56, {0, -520}, {500, 90});
   lobby->readyBtn = CreateButton("readyBtn", lp, {480, 160}, "Ready", "btn_green");
+  button_look::SetIcon(lobby->readyBtn, "icon_ready");
   Place(lobby->readyBtn, {0, -520});
   lobby->closeBtn = CreateButton("closeBtn", lp, {110, 110}, "X", "btn_close");
   Place(lobby->closeBtn, {440, 820});
