@@ -8,20 +8,13 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/framework/ButtonLook.h"
+#include "foundation/framework/framework_test_support.h"
 
 using namespace engine;
 
 namespace {
 
-class ButtonLook : public ::testing::Test {
- protected:
-  void SetUp() override {
-    World::Get().Reset();
-    canvas = ui::CreateCanvas("Menu");
-  }
-  void TearDown() override { World::Get().Reset(); }
-  ui::Canvas* canvas = nullptr;
-};
+using ButtonLook = CanvasTest;
 
 TEST_F(ButtonLook, TheIconGoesLeftAboveOrAloneByTheButtonsShape) {
   enum class Place { Left, Above, AloneLabelUnder, AloneNoLabel };
