@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/framework/TextMutil.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -74,6 +76,38 @@ Image* SetIcon(engine::ui::Button* button, const std::string& icon) {
   // Drawn over the panel, under the label and anything added later (badges).
   img->transform().SetSiblingIndex(label->transform().GetSiblingIndex());
   return img;
+}
+
+std::string ActionIcon(const std::string& label) {
+  static const std::pair<const char*, const char*> kActions[] = {
+      {"Close", "icon_close"}, {"Later", "icon_close"},  {"No", "icon_close"},     {"Claim", "icon_gift"},
+      {"Yes", "icon_ready"},   {"Confirm", "icon_ready"}, {"OK", "icon_ready"},    {"Try free", "icon_ads"},
+  };
+  for (const auto& [text, icon] : kActions)
+    if (label == text) return icon;
+  return {};
+}
+
+void Dress(GameObject* root) {
+  if (!root) return;
+  for (engine::ui::Button* b : root->GetComponentsInChildren<engine::ui::Button>(true)) {
+    GameObject* go = b->gameObject();
+    Text* label = go->GetComponentInChildren<Text>(true);
+    if (!label || IconOf(b)) continue;
+    auto* panel = go->GetComponent<Image>();
+    if (panel && panel->sprite() == "btn_close") {
+      // The round close panel draws its own cross.
+      if (label->text() == "X") label->setText("");
+      continue;
+    }
+    std::string icon = ActionIcon(label->text());
+    if (auto* keyed = label->GetComponent<TextMutil>(); icon.empty() && keyed) {
+      icon = ActionIcon(keyed->key);
+      // Laid out as the label it will show.
+      if (!icon.empty() && label->text().empty()) label->setText(keyed->key);
+    }
+    if (!icon.empty()) SetIcon(b, icon);
+  }
 }
 
 }  // namespace button_look

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
 class Button;
 class Image;
@@ -21,5 +24,13 @@ inline constexpr float kSmallButton = 130;
 engine::ui::Image* SetIcon(engine::ui::Button* button, const std::string& icon);
 // The button's icon, or null.
 engine::ui::Image* IconOf(engine::ui::Button* button);
+
+// The icon a plain action's label stands for ("Close" a cross, "Claim" a gift...), or
+// an empty string.
+std::string ActionIcon(const std::string& label);
+// Dresses the buttons under `root` once, when a screen or popup is made: a round close
+// button shows its panel's cross and no "X" over it, a plain action without an icon gets
+// the one its label (or label key) stands for.
+void Dress(engine::GameObject* root);
 
 }  // namespace button_look

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/templates.h"
+#include "foundation/framework/ButtonLook.h"
 #include "engine/ui/canvas.h"
 #include "foundation/framework/BasePopup.h"
 #include "foundation/framework/Prefab.h"
@@ -105,6 +106,7 @@ class PopupManager : public engine::Component {
       return nullptr;
     }
     go->setName(TypeName<T>());  // paths in the tree read "Root/<type>"
+    button_look::Dress(go);
     FitToRoot(go);
     T* popup = go->GetComponent<T>();
     if (!popup) engine::Log::Error("PopupManager: the template of {} has no such component", TypeName<T>());

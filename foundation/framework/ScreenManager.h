@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/templates.h"
+#include "foundation/framework/ButtonLook.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/framework/BaseScreen.h"
@@ -73,6 +74,7 @@ class ScreenManager : public engine::Component {
       return nullptr;
     }
     go->setName(TypeName<T>());  // paths in the tree read "Root/<type>"
+    button_look::Dress(go);
     FitToRoot(go);
     T* screen = go->GetComponent<T>();
     if (!screen) engine::Log::Error("ScreenManager: the template of {} has no such component", TypeName<T>());

@@ -581,9 +581,17 @@ Text* Counter(const std::string& name, GameObject* parent, const std::string& ic
   return t;
 }
 
+constexpr int kBookSortingOrder = 1;  // over the screens' canvas, under the popups'
+
 void BuildBook(MainScreen& menu, GameObject& page) {
   GameObject* book = CreateFullRect("selectLevel", &page);
   menu.selectLevel = book;
+  // Open, the book lies over the whole page, the top bar and the side buttons made after
+  // it included; popups still come over it.
+  auto* layer = book->AddComponent<Canvas>();
+  layer->overrideSorting = true;
+  layer->sortingOrder = kBookSortingOrder;
+  book->AddComponent<GraphicRaycaster>();
   CreateImage("Backdrop", book, {1000, 1300}, "panel_book", {0.12f, 0.1f, 0.2f, 0.95f});
   book->AddComponent<ScaleRootUI>();  // the wide book shrinks on very tall screens
   book->AddComponent<CheckOpenBook>();
