@@ -78,10 +78,33 @@ Image* SetIcon(engine::ui::Button* button, const std::string& icon) {
   return img;
 }
 
+Image* LabelIcon(Text* label, const std::string& icon) {
+  if (!label) return nullptr;
+  GameObject* go = label->gameObject();
+  for (int i = 0; i < go->childCount(); ++i)
+    if (GameObject* c = go->child(i); c->name() == kIconName)
+      if (auto* img = c->GetComponent<Image>()) {
+        img->setSprite(icon);
+        return img;
+      }
+  auto* rt = go->GetComponent<RectTransform>();
+  const Vec2 box = rt->sizeDelta(), at = rt->anchoredPosition();
+  const float side = std::min(0.8f * box.y, 0.4f * box.x);
+  // The text keeps its anchors: its box loses the icon's width at the left, the icon
+  // sits in it.
+  rt->setSizeDelta({box.x - side, box.y});
+  rt->setAnchoredPosition({at.x + side * 0.5f, at.y});
+  Image* img = engine::ui::CreateImage(kIconName, go, {0, 0}, icon);
+  img->raycastTarget = false;
+  Put(img->GetComponent<RectTransform>(), {side, side}, {-(box.x - side) * 0.5f - side * 0.5f, 0});
+  return img;
+}
+
 std::string ActionIcon(const std::string& label) {
   static const std::pair<const char*, const char*> kActions[] = {
       {"Close", "icon_close"}, {"Later", "icon_close"},  {"No", "icon_close"},     {"Claim", "icon_gift"},
       {"Yes", "icon_ready"},   {"Confirm", "icon_ready"}, {"OK", "icon_ready"},    {"Try free", "icon_ads"},
+      {"Try (ad)", "icon_ads"}, {"Claim by ad", "icon_ads"}, {"Receive", "icon_gift"}, {"Play", "icon_resume"},
   };
   for (const auto& [text, icon] : kActions)
     if (label == text) return icon;

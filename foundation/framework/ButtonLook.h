@@ -7,6 +7,7 @@ class GameObject;
 namespace engine::ui {
 class Button;
 class Image;
+class Text;
 }  // namespace engine::ui
 
 // The one look of a button with an icon: its rounded panel (the button's own picture),
@@ -24,6 +25,11 @@ inline constexpr float kSmallButton = 130;
 engine::ui::Image* SetIcon(engine::ui::Button* button, const std::string& icon);
 // The button's icon, or null.
 engine::ui::Image* IconOf(engine::ui::Button* button);
+
+// Puts the picture `icon` (a currency beside a price) as the child "Icon" of the text
+// `label`, at the left of the label's box, and keeps the text in the rest of the box; a
+// second call changes the picture.
+engine::ui::Image* LabelIcon(engine::ui::Text* label, const std::string& icon);
 
 // The icon a plain action's label stands for ("Close" a cross, "Claim" a gift...), or
 // an empty string.

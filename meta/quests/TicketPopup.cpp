@@ -257,6 +257,8 @@ void TicketPopup::RegisterTemplate() {
       buy->price = packs[i].second;
       buy->ticketText = popup_kit::Label(b->gameObject(), "ticketText", "", {0, 50}, 56, {360, 80});
       buy->priceText = popup_kit::Label(b->gameObject(), "priceText", "", {0, -60}, 44, {360, 70});
+      button_look::LabelIcon(buy->ticketText, "icon_ticket");
+      button_look::LabelIcon(buy->priceText, "icon_gem");
       buy->notEnoughGemPopup = notEnough;
       buy->receivePanel = receive->gameObject();
       buy->claimBtn = claimComp;
@@ -274,6 +276,7 @@ void TicketPopup::RegisterTemplate() {
       if (missions[i].first == EMission::PlayTime) popup->timeText = popup_kit::Label(row, "timeText", "", {60, 0}, 36, {120, 50});
       if (missions[i].first == EMission::UseGem) popup->buyText = popup_kit::Label(row, "buyText", "", {60, 0}, 36, {120, 50});
       Button* b = popup_kit::Button(row, "claimBtn" + name, fmt::format("+{}", missions[i].second), {300, 0}, {220, 110});
+      button_look::SetIcon(b, "icon_ticket");
       auto* c = b->gameObject()->AddComponent<ClaimTicketButton>();
       c->mission = missions[i].first;
       c->ticketNumber = missions[i].second;

@@ -16,6 +16,7 @@
 #include "screens/hud/MatchPopups.h"
 #include "screens/menu/PopupNoti.h"
 #include "sdk/ads/AdsManager.h"
+#include "foundation/framework/ButtonLook.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -218,6 +219,7 @@ void IngameInappPopup::RegisterTemplate() {
     p->boosterPurchaseBtn->popup = p;
     p->boosterPurchaseBtn->boosterIcon = icons(gem->gameObject(), {-290, 0});
     p->boosterPurchaseBtn->priceText = match_popups::Label("priceText", gem->gameObject(), {300, 100}, {60, 0}, 48);
+    button_look::LabelIcon(p->boosterPurchaseBtn->priceText, "icon_gem");
 
     Button* pack = CreateButton("buyInappBoosterBtn", panel, {700, 150}, "", "btn_ads");
     pack->GetComponent<RectTransform>()->setAnchoredPosition({0, -280});

@@ -13,6 +13,7 @@
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/PopupNoti.h"
 #include "sdk/ads/AdsManager.h"
+#include "foundation/framework/ButtonLook.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -227,6 +228,7 @@ void ReceivePopup::RegisterTemplate() {
     p->m_GemBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -180});
     Text* price = match_popups::Label("price", p->m_GemBtn->gameObject(), {500, 110}, {0, 0}, 46);
     price->setText("Claim: 15 gems");
+    button_look::LabelIcon(price, "icon_gem");
     price->alignment = TextAnchor::MiddleCenter;
     p->animText = price->gameObject()->AddComponent<Animator>();
     p->animText->AddState("Action", 0.4f);

@@ -9,6 +9,7 @@
 #include "gameplay/match/GameController.h"
 #include "screens/menu/PopupNoti.h"
 #include "sdk/ads/AdsManager.h"
+#include "foundation/framework/ButtonLook.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -105,6 +106,7 @@ void RepairDoorPopup::RegisterTemplate() {
     p->continueByGemBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -210});
     Text* price = match_popups::Label("price", p->continueByGemBtn->gameObject(), {500, 110}, {0, 0}, 48);
     price->setText("Repair: 30 gems");
+    button_look::LabelIcon(price, "icon_gem");
     price->alignment = TextAnchor::MiddleCenter;
     p->animText = price->gameObject()->AddComponent<Animator>();
     p->animText->AddState("Action", 0.4f);

@@ -30,6 +30,7 @@
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/TrackingData.h"
+#include "foundation/framework/ButtonLook.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -396,6 +397,7 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
   Text* txtName = popup_kit::Label(panel, "txtName", "", {120, 200}, 50, {560, 70});
   Text* descript = popup_kit::Label(panel, "descriptText", "", {120, 110}, 36, {560, 100});
   page->txtPrice = popup_kit::Label(panel, "txtPrice", "", {120, 20}, 44, {300, 60});
+  button_look::LabelIcon(page->txtPrice, "icon_gem");
   page->purchaseSkinBtn = popup_kit::Button(panel, "purchaseSkinBtn", "Buy", {120, -170}, {300, 120});
   page->chooseSkinBtn = popup_kit::Button(panel, "chooseSkinBtn", "Choose", {120, -170}, {300, 120}, "btn_blue");
   GameObject* equipped = popup_kit::Label(panel, "equippedBtn", "Equipped", {120, -170}, 44, {300, 120})->gameObject();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,9 +22,14 @@
 #include "engine/window/renderer.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/PopupManager.h"
 #include "menu_road.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
+#include "meta/quests/TicketPopup.h"
 #include "screens/hud/UIInGame.h"
+#include "screens/results/ResultScreens.h"
 
 using namespace engine;
 using window_test::Png;
@@ -96,12 +102,15 @@ class MenuPictures : public ::testing::Test {
     Png alone(dir_ + "/alone.png");
     return window_test::Agreement(shot, alone, clear_, painted);
   }
-  // Which of `icons` the frame draws as the atlas draws them alone.
-  std::set<std::string> FoundAlone(const gfx::DrawList& frame, const Png& shot, const std::set<std::string>& icons) {
+  // Which of `icons` the frame draws as the atlas draws them alone (of those drawn from
+  // the sorting order `fromOrder` up).
+  std::set<std::string> FoundAlone(const gfx::DrawList& frame, const Png& shot, const std::set<std::string>& icons,
+                                   int fromOrder = std::numeric_limits<int>::min()) {
     std::set<std::string> found;
     for (const gfx::DrawCmd& c : frame.commands()) {
       const std::string name(gfx::SpriteName(c.sprite));
       if (c.kind != gfx::Kind::Sprite || !icons.count(name)) continue;
+      if (c.order < fromOrder) continue;
       int painted = 0;
       const float share = AgreesAlone(shot, c, painted);
       if (painted == 0) continue;
@@ -190,6 +199,94 @@ TEST_F(MenuPictures, TheMatchHudsButtonsShowTheirIcons) {
   ASSERT_TRUE(shot.ok());
   // Walking after the lobby: the bed button offers the bed.
   const std::set<std::string> icons = {"icon_pause", "icon_bed", "icon_gold", "icon_energy"};
+  EXPECT_EQ(FoundAlone(frame, shot, icons), icons);
+  EXPECT_EQ(gfx::Pictures().missingCount(), 0);
+}
+
+// The opened level book lies over the home page's buttons made after it: the No-ads
+// and the settings buttons neither show through it nor take its taps.
+TEST_F(MenuPictures, TheOpenBookCoversTheNoAdsAndSettingsButtons) {
+  MainScreen* menu = ToTheMenuInAWindow();
+  ASSERT_NE(menu, nullptr) << "the road reached the menu";
+  ASSERT_TRUE(menu->removeAdsBtn && menu->settingBtn && menu->selectLevel);
+  ASSERT_TRUE(menu->removeAdsBtn->gameObject()->activeInHierarchy());
+  menu->OpenBook();
+  for (int frame = 0; frame < 30; ++frame) World::Get().StepFrame(1.0f / 30);
+  ASSERT_TRUE(menu->selectLevel->activeInHierarchy());
+
+  auto* backdrop = menu->selectLevel->transform().Find("Backdrop")->gameObject()->GetComponent<ui::Image>();
+  ASSERT_NE(backdrop, nullptr);
+  std::vector<ui::DrawItem> items;
+  ui::CollectDrawList(items);
+  auto indexOf = [&](const ui::Graphic* g) {
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].graphic == g) return static_cast<long>(i);
+    return -1L;
+  };
+  const long book = indexOf(backdrop);
+  ASSERT_GE(book, 0);
+  const gfx::DrawList frame = Shoot(false, dir_ + "/book.png");
+  Png shot(dir_ + "/book.png");
+  ASSERT_TRUE(shot.ok());
+  const auto book_corners = backdrop->GetComponent<ui::RectTransform>()->GetWorldCorners();
+  int overlaps = 0;
+  for (ui::Button* b : {menu->removeAdsBtn, menu->settingBtn}) {
+    const std::string name = b->gameObject()->name();
+    EXPECT_LT(indexOf(b->GetComponent<ui::Image>()), book) << name << " is drawn before the book";
+    EXPECT_LT(indexOf(button_look::IconOf(b)), book) << name << "'s icon is drawn before the book";
+    // Where the button and the book overlap (on a tall screen the top bar's button lies
+    // over the book too), the book takes the tap and shows.
+    const auto corners = b->GetComponent<ui::RectTransform>()->GetWorldCorners();
+    const Vec2 lo{std::max(corners[0].x, book_corners[0].x), std::max(corners[0].y, book_corners[0].y)};
+    const Vec2 hi{std::min(corners[2].x, book_corners[2].x), std::min(corners[2].y, book_corners[2].y)};
+    if (lo.x + 4 >= hi.x || lo.y + 4 >= hi.y) continue;
+    ++overlaps;
+    const Vec2 middle = (lo + hi) * 0.5f;
+    ui::Graphic* hit = ui::EventSystem::Raycast(middle);
+    ASSERT_NE(hit, nullptr) << name;
+    bool inBook = false;
+    for (GameObject* go = hit->gameObject(); go && !inBook; go = go->parent()) inBook = go == menu->selectLevel;
+    EXPECT_TRUE(inBook) << name << " takes the book's tap";
+    // The book's dark backdrop, not the button's coloured panel.
+    EXPECT_LT(Chroma(ShotAt(shot, middle)), 50) << name << " shows through the book";
+  }
+  EXPECT_GE(overlaps, 1) << "the No-ads button reaches into the book on a phone";
+}
+
+// A popup and a result screen as the window draws them: the ticket shop's round close
+// shows its cross and no "X" over it, its packs the ticket and gem icons beside their
+// numbers, its tasks the ticket; the lose screen's buttons their icons.
+TEST_F(MenuPictures, APopupAndAResultScreenShowTheirButtonsIcons) {
+  MainScreen* menu = ToTheMenuInAWindow();
+  ASSERT_NE(menu, nullptr) << "the road reached the menu";
+  auto& world = World::Get();
+  TicketPopup* tickets = PopupManager::Instance()->showPopup<TicketPopup>();
+  ASSERT_NE(tickets, nullptr);
+  world.StepFrames(30, 1.0f / 30);
+  // The popups' canvas: the side buttons' icons under the dim do not count.
+  const int popups = PopupManager::Instance()->canvas->sortingOrder;
+  {
+    const gfx::DrawList frame = Shoot(false, dir_ + "/tickets.png");
+    Png shot(dir_ + "/tickets.png");
+    ASSERT_TRUE(shot.ok());
+    const std::set<std::string> icons = {"btn_close", "icon_ticket", "icon_gem"};
+    EXPECT_EQ(FoundAlone(frame, shot, icons, popups), icons);
+    for (const gfx::DrawCmd& c : frame.commands()) {
+      if (c.kind != gfx::Kind::Text) continue;
+      EXPECT_NE(frame.TextOf(c), "X") << "a label over the close's cross";
+    }
+  }
+  PopupManager::Instance()->ForceHideAll();
+  LoseScreen* lose = LoseScreen::Instance();
+  ASSERT_NE(lose, nullptr);
+  lose->Show();
+  world.StepFrames(5 * 30, 1.0f / 30);  // its buttons come after a few seconds
+  PopupManager::Instance()->ForceHideAll();
+  world.StepFrames(5, 1.0f / 30);
+  const gfx::DrawList frame = Shoot(false, dir_ + "/lose.png");
+  Png shot(dir_ + "/lose.png");
+  ASSERT_TRUE(shot.ok());
+  const std::set<std::string> icons = {"icon_ads", "tab_icon_SkillTree", "icon_retry", "icon_home"};
   EXPECT_EQ(FoundAlone(frame, shot, icons), icons);
   EXPECT_EQ(gfx::Pictures().missingCount(), 0);
 }
