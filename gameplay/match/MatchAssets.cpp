@@ -571,7 +571,7 @@ bool RegisterPoolTemplates() {
           auto* a = arrow->AddComponent<engine::SpriteRenderer>();
           a->sprite = name;
           a->sortingOrder = 20;
-          s->sprite.clear();
+          s->setEnabled(false);  // the arrow is the picture; the marker itself draws nothing
           go.AddComponent<UpgradeEnable>()->arrow = &arrow->transform();
         }
       });

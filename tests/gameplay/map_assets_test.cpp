@@ -108,8 +108,15 @@ TEST_F(MatchTest, EveryItemKindHasATemplateOfItsKind) {
   EXPECT_NE(dynamic_cast<Cannon*>(items->Spawn("Gun")->gameObject()->GetComponent<BaseItem>()), nullptr);
   auto* fx = PoolManager::Instance()->pool(PoolName::FxPool);
   for (const char* name : {"BuildEnable", "Upgrade_bed", "Upgrade_door", "Upgrade_item", "FX_upgradee", "lost_fx",
-                           "RepairDoor", "ShieldDoor", "FX_hitDoor1", "FX_hitDoor3", "slash_door"})
-    EXPECT_NE(fx->Spawn(name, {1, 1, 0}, 0), nullptr) << name;
+                           "RepairDoor", "ShieldDoor", "FX_hitDoor1", "FX_hitDoor3", "slash_door"}) {
+    engine::Transform* t = fx->Spawn(name, {1, 1, 0}, 0);
+    ASSERT_NE(t, nullptr) << name;
+    // A renderer without a sprite would draw the clone's numbered name ("Upgrade_bed001").
+    for (auto* r : t->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+      if (!r->enabled()) continue;
+      EXPECT_FALSE(r->sprite.empty()) << name << "/" << r->gameObject()->name();
+    }
+  }
   for (int id = 1; id <= 6; ++id)
     EXPECT_NE(PoolManager::Instance()->pool(PoolName::EnemiesPool)->Spawn("Zombie_" + std::to_string(id)), nullptr);
   EXPECT_EQ(errors, std::vector<std::string>{});
