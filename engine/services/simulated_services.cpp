@@ -196,8 +196,18 @@ std::string SimulatedAnalyticsScript::EffectiveUrl() const {
 
 // ---------------------------------------------------------------- analytics service
 
+namespace {
+
+// The fetch runs on the service's worker; the HTTP library starts here, on the thread
+// that sets the service up, and only when there is a URL to fetch.
+void StartHttpFor(const SimulatedAnalyticsScript& script) {
+  if (!script.EffectiveUrl().empty()) HttpGlobalInit();
+}
+
+}  // namespace
+
 SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {
-  HttpGlobalInit();  // here, on the thread that makes the service, not on its worker
+  StartHttpFor(script_);
 }
 
 template <typename F>
@@ -357,6 +367,7 @@ std::vector<std::string> SimulatedAnalyticsService::Keys() const {
 }
 
 void SimulatedAnalyticsService::SetScript(SimulatedAnalyticsScript script) {
+  StartHttpFor(script);
   std::lock_guard lock(mutex_);
   script_ = std::move(script);
 }
