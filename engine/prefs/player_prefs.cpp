@@ -720,6 +720,10 @@ bool PlayerPrefs::Close() {
       Log::Error("prefs: closing {} with unsaved changes", s.path);
       saved = false;
     }
+    // The last commits stay in the log for the next start to read, as during play:
+    // folding it into the file would cost two syncs at every quit, and the next commit
+    // after that a sync of the new log and of the folder. Save() is the durable point.
+    sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseDb(s.db, s.st);
   } else if (s.detached && (!s.dirty.empty() || s.clearPending)) {
     Log::Error("prefs: {} could not be written ({}); {} change(s) of this session are lost", s.path, s.trouble,

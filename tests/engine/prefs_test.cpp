@@ -567,6 +567,33 @@ class PrefsFaultTest : public PrefsTest {
   fault_vfs::Faults& faults = fault_vfs::Get();
 };
 
+// A quit writes the last commits to the log without a sync and leaves the log for the
+// next start, which reads them and goes on appending, still without a sync; Save is
+// where the log is synced and folded into the file.
+TEST_F(PrefsFaultTest, OnlySaveSyncsAndWhatAQuitLeavesInTheLogTheNextStartReads) {
+  ASSERT_TRUE(P::Open(dir_));
+  P::SetInt("level", 1);
+  P::Commit();  // a new log: its header is synced once
+  const int afterFirst = faults.syncs;
+  P::SetInt("level", 2);
+  EXPECT_TRUE(P::Close());
+  EXPECT_EQ(faults.syncs, afterFirst) << "the quit";
+  EXPECT_TRUE(fs::exists(DbPath() + "-wal"));
+
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(P::GetInt("level"), 2);
+  P::SetString("name", "Ada");
+  P::Commit();
+  EXPECT_EQ(faults.syncs, afterFirst) << "a commit on the kept log";
+  P::Save();
+  EXPECT_GT(faults.syncs, afterFirst);
+  EXPECT_TRUE(P::Close());
+  fault_vfs::Uninstall();
+  Db other(DbPath(), SQLITE_OPEN_READONLY);
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'level'"), "2");
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'name'"), "Ada");
+}
+
 TEST_F(PrefsFaultTest, AFullDiskAtStartKeepsTheFileAndWritesOnceThereIsRoom) {
   WriteProfile(DbPath());
   const std::string original = ReadFile(DbPath());
