@@ -1,38 +1,24 @@
 #include "engine/net/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/services/system_library.h"
 
 namespace engine {
 namespace {
 
-template <typename F>
-bool Resolve(void* lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  if (!out) Log::Error("http: {} has no {}", GAME_CURL_SONAME, name);
-  return out != nullptr;
-}
-
 bool Open(CurlLibrary& c) {
-  // Never closed: the TLS library under it keeps process-wide state.
-  void* lib = dlopen(GAME_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = dlerror();
-    Log::Error("http: cannot open {}: {}; nothing is fetched", GAME_CURL_SONAME, why ? why : "unknown reason");
-    return false;
-  }
-  bool ok = Resolve(lib, "curl_global_init", c.global_init) && Resolve(lib, "curl_easy_init", c.easy_init) &&
-            Resolve(lib, "curl_easy_setopt", c.easy_setopt) && Resolve(lib, "curl_easy_perform", c.easy_perform) &&
-            Resolve(lib, "curl_easy_getinfo", c.easy_getinfo) && Resolve(lib, "curl_easy_cleanup", c.easy_cleanup) &&
-            Resolve(lib, "curl_easy_strerror", c.easy_strerror) && Resolve(lib, "curl_multi_init", c.multi_init) &&
-            Resolve(lib, "curl_multi_add_handle", c.multi_add_handle) &&
-            Resolve(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
-            Resolve(lib, "curl_multi_perform", c.multi_perform) &&
-            Resolve(lib, "curl_multi_info_read", c.multi_info_read) &&
-            Resolve(lib, "curl_multi_cleanup", c.multi_cleanup);
+  static SystemLibrary lib(GAME_CURL_SONAME, "nothing is fetched");
+  bool ok = lib.ok() && lib.Resolve("curl_global_init", c.global_init) && lib.Resolve("curl_easy_init", c.easy_init) &&
+            lib.Resolve("curl_easy_setopt", c.easy_setopt) && lib.Resolve("curl_easy_perform", c.easy_perform) &&
+            lib.Resolve("curl_easy_getinfo", c.easy_getinfo) && lib.Resolve("curl_easy_cleanup", c.easy_cleanup) &&
+            lib.Resolve("curl_easy_strerror", c.easy_strerror) && lib.Resolve("curl_multi_init", c.multi_init) &&
+            lib.Resolve("curl_multi_add_handle", c.multi_add_handle) &&
+            lib.Resolve("curl_multi_remove_handle", c.multi_remove_handle) &&
+            lib.Resolve("curl_multi_perform", c.multi_perform) &&
+            lib.Resolve("curl_multi_info_read", c.multi_info_read) &&
+            lib.Resolve("curl_multi_cleanup", c.multi_cleanup);
   if (!ok) return false;
   if (CURLcode code = c.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
     Log::Error("http: libcurl did not start (code {}); nothing is fetched", static_cast<int>(code));
