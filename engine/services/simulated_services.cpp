@@ -18,7 +18,8 @@ namespace engine {
 
 ServiceTimeline::ServiceTimeline() {
   now_ = Time::realtimeSinceStartup();
-  worker_ = std::thread([this] { WorkerLoop(); });
+  // The worker starts with the first job handed to it: a service that is never asked
+  // anything off the main thread costs no thread.
   // After the frame's updates, so what the worker posts runs in the next frame.
   hook_ = World::Get().ConnectPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
   endHook_ = World::Get().ConnectPhaseHook(FramePhase::EndOfFrame, [this] { WaitForFrameJobs(); });
@@ -65,6 +66,10 @@ void ServiceTimeline::Tick(double now) {
       if (j.frameWaits) ++frameJobs_;
       inbox_.push_back({std::move(j.run), j.frameWaits});
       handed = true;
+    }
+    if (handed && !worker_.joinable()) {
+      // Under the lock, so the worker's first look at `worker_` sees it set.
+      worker_ = std::thread([this] { WorkerLoop(); });
     }
     if (handed) cv_.notify_one();
   }
