@@ -144,7 +144,7 @@ void IngameInappPopup::Awake() {
   if (boosterPurchaseBtn) boosterPurchaseBtn->Initialize();
   if (closePopupBtn) {
     Ref<IngameInappPopup> self(this);
-    closePopupBtn->onClick.AddListener([self] {
+    links_ += closePopupBtn->onClick.AddListener([self] {
       if (self) self->OnCloseClick();
     });
   }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/core/task.h"
 #include "engine/ui/graphic.h"
@@ -83,4 +84,7 @@ class IngameInappPopup : public BasePopup {
   void ChangeBoosterType(EBoostItem item);
 
   static void RegisterTemplate();
+
+ private:
+  engine::Connections links_;
 };

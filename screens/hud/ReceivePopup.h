@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -49,6 +50,9 @@ class ReceivePopup : public BasePopup {
   void ClosePopup();
 
   static void RegisterTemplate();
+
+ private:
+  engine::Connections links_;
 };
 
 // Two of every booster, 100 gems and 10 play energy when closed.
@@ -59,4 +63,7 @@ class ReceiveBonus : public BasePopup {
   void Awake() override;
   void onShowPopup() override;
   void ClosePopup();
+
+ private:
+  engine::Connections links_;
 };
