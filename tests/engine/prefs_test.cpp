@@ -588,9 +588,23 @@ TEST_F(PrefsFaultTest, OnlySaveSyncsAndWhatAQuitLeavesInTheLogTheNextStartReads)
   P::Save();
   EXPECT_GT(faults.syncs, afterFirst);
   EXPECT_TRUE(P::Close());
+
+  // A long log is folded in at the quit all the same, so a start never reads much of it.
+  for (int commits : {200, 300}) {
+    SCOPED_TRACE(commits);
+    ASSERT_TRUE(P::Open(dir_));
+    for (int i = 0; i < commits; ++i) {
+      P::SetInt("level", i);
+      P::Commit();
+    }
+    const int before = faults.syncs;
+    EXPECT_TRUE(P::Close());
+    EXPECT_EQ(faults.syncs > before, commits == 300);
+    EXPECT_EQ(fs::exists(DbPath() + "-wal"), commits == 200);
+  }
   fault_vfs::Uninstall();
   Db other(DbPath(), SQLITE_OPEN_READONLY);
-  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'level'"), "2");
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'level'"), "299");
   EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'name'"), "Ada");
 }
 
