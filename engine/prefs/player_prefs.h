@@ -10,8 +10,9 @@ namespace engine {
 // killed process loses at most the frame it was in. A commit goes to the write-ahead
 // log without a sync; Save() (at pause, at a match's end) also moves the log into the
 // file with a sync, so what was saved survives a power loss too. Close() commits
-// without that sync: a power loss soon after a quit may take back what changed since
-// the last Save, never more, and the store stays whole.
+// without that sync (unless the log has grown long): a power loss soon after a quit
+// may take back what changed since the last Save, never more, and the store stays
+// whole.
 // A read of the wrong type returns the default.
 class PlayerPrefs {
  public:
