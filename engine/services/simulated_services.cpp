@@ -18,8 +18,7 @@ namespace engine {
 
 ServiceTimeline::ServiceTimeline() {
   now_ = Time::realtimeSinceStartup();
-  // The worker starts with the first job handed to it: a service that is never asked
-  // anything off the main thread costs no thread.
+  worker_ = std::thread([this] { WorkerLoop(); });
   // After the frame's updates, so what the worker posts runs in the next frame.
   hook_ = World::Get().ConnectPhaseHook(FramePhase::Animation, [this] { Tick(Time::realtimeSinceStartup()); });
   endHook_ = World::Get().ConnectPhaseHook(FramePhase::EndOfFrame, [this] { WaitForFrameJobs(); });
@@ -39,9 +38,11 @@ ServiceTimeline::~ServiceTimeline() {
   else worker_.join();
 }
 
-void ServiceTimeline::After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits) {
+void ServiceTimeline::After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits,
+                            std::function<void()> beforeHandOff) {
   std::lock_guard lock(mutex_);
-  timeline_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, onMainThread, std::move(job), frameWaits});
+  timeline_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, onMainThread, std::move(job), frameWaits,
+                       std::move(beforeHandOff)});
 }
 
 void ServiceTimeline::WaitForFrameJobs() {
@@ -60,16 +61,17 @@ void ServiceTimeline::Tick(double now) {
     due.assign(std::make_move_iterator(split), std::make_move_iterator(timeline_.end()));
     timeline_.erase(split, timeline_.end());
     std::sort(due.begin(), due.end(), [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  }
+  for (Job& j : due)
+    if (!j.main && j.beforeHandOff) j.beforeHandOff();
+  {
+    std::lock_guard lock(mutex_);
     bool handed = false;
     for (Job& j : due) {
       if (j.main) continue;
       if (j.frameWaits) ++frameJobs_;
       inbox_.push_back({std::move(j.run), j.frameWaits});
       handed = true;
-    }
-    if (handed && !worker_.joinable()) {
-      // Under the lock, so the worker's first look at `worker_` sees it set.
-      worker_ = std::thread([this] { WorkerLoop(); });
     }
     if (handed) cv_.notify_one();
   }
@@ -201,19 +203,7 @@ std::string SimulatedAnalyticsScript::EffectiveUrl() const {
 
 // ---------------------------------------------------------------- analytics service
 
-namespace {
-
-// The fetch runs on the service's worker; the HTTP library starts here, on the thread
-// that sets the service up, and only when there is a URL to fetch.
-void StartHttpFor(const SimulatedAnalyticsScript& script) {
-  if (!script.EffectiveUrl().empty()) HttpGlobalInit();
-}
-
-}  // namespace
-
-SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {
-  StartHttpFor(script_);
-}
+SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {}
 
 template <typename F>
 void SimulatedAnalyticsService::Answer(F job, bool outside) {
@@ -225,8 +215,12 @@ void SimulatedAnalyticsService::Answer(F job, bool outside) {
     main = script_.answerOnMainThread && !outside;
     twice = script_.duplicateAnswers;
   }
-  timeline_.After(delay, main, job, !outside);
-  if (twice) timeline_.After(delay, main, job, !outside);
+  // What waits on the outside world is a fetch: the HTTP library starts on the main
+  // thread before the worker runs it.
+  std::function<void()> startHttp;
+  if (outside) startHttp = [] { HttpGlobalInit(); };
+  timeline_.After(delay, main, job, !outside, startHttp);
+  if (twice) timeline_.After(delay, main, job, !outside, startHttp);
 }
 
 void SimulatedAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -372,7 +366,6 @@ std::vector<std::string> SimulatedAnalyticsService::Keys() const {
 }
 
 void SimulatedAnalyticsService::SetScript(SimulatedAnalyticsScript script) {
-  StartHttpFor(script);
   std::lock_guard lock(mutex_);
   script_ = std::move(script);
 }

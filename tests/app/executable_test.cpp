@@ -170,7 +170,7 @@ TEST(Executable, TheRemoteConfigurationComesFromTheUrlInTheEnvironment) {
 
 // The loader's own account (LD_DEBUG=files) of what a player's usual headless start
 // maps: neither the window's libraries nor the HTTP client's (until a fetch asks for
-// it) nor libcrypto (a first start makes the player's id with it).
+// it) nor libcrypto (a first start makes the player's id with it), in two seconds of play.
 TEST(Executable, AHeadlessStartLoadsTheHttpAndDigestLibrariesOnlyWhenNeeded) {
   std::string dir = TempDir("lazy_libs");
   std::filesystem::create_directories(dir);
@@ -187,7 +187,7 @@ TEST(Executable, AHeadlessStartLoadsTheHttpAndDigestLibrariesOnlyWhenNeeded) {
   for (const Case& c : {Case{"no url", "LD_DEBUG=files", false},
                         Case{"url", "LD_DEBUG=files GAME_REMOTE_CONFIG_URL=file://" + doc.string(), true}}) {
     SCOPED_TRACE(c.name);
-    RunResult r = RunGame("--headless --frames 1 --data-dir " + dir, c.env);
+    RunResult r = RunGame("--headless --frames 60 --data-dir " + dir, c.env);  // past the fetch
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("file=libstdc++"), std::string::npos) << "the loader's account is missing";
     EXPECT_EQ(r.output.find("file=libSDL2"), std::string::npos);
