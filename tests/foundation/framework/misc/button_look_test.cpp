@@ -74,4 +74,42 @@ TEST_F(ButtonLook, ASecondIconReplacesThePicture) {
   EXPECT_EQ(button_look::SetIcon(nullptr, "icon_bed"), nullptr);
 }
 
+TEST_F(ButtonLook, DressingClearsTheCloseCrossesXAndGivesPlainActionsTheirIcons) {
+  GameObject* root = canvas->gameObject();
+  ui::Button* close = ui::CreateButton("closeBtn", root, {110, 110}, "X", "btn_close");
+  ui::Button* later = ui::CreateButton("claimBtn", root, {300, 110}, "Later", "btn_red");
+  ui::Button* ad = ui::CreateButton("adsClaimBtn", root, {360, 110}, "Claim x2 (ad)", "btn_blue");
+  ui::Button* other = ui::CreateButton("nextBtn", root, {120, 160}, ">", "btn_arrow");
+  ui::Button* own = ui::CreateButton("receiveBtn", root, {420, 130}, "Receive", "btn_blue");
+  button_look::SetIcon(own, "icon_home");
+  button_look::Dress(root);
+  EXPECT_EQ(close->GetComponentInChildren<ui::Text>()->text(), "") << "the panel draws the cross";
+  EXPECT_EQ(button_look::IconOf(close), nullptr);
+  ASSERT_NE(button_look::IconOf(later), nullptr);
+  EXPECT_EQ(button_look::IconOf(later)->sprite(), "icon_close");
+  ASSERT_NE(button_look::IconOf(ad), nullptr);
+  EXPECT_EQ(button_look::IconOf(ad)->sprite(), "icon_ads");
+  EXPECT_EQ(button_look::IconOf(other), nullptr);
+  EXPECT_EQ(button_look::IconOf(own)->sprite(), "icon_home") << "an icon set by its screen stays";
+  EXPECT_EQ(button_look::ActionIcon("Claim"), "icon_gift");
+  EXPECT_EQ(button_look::ActionIcon("Claimed"), "");
+}
+
+TEST_F(ButtonLook, APriceGetsItsCurrencyLeftOfItsNumber) {
+  ui::Text* price = ui::CreateText("priceText", canvas->gameObject(), "30", 44, {360, 70});
+  ui::Image* gem = button_look::LabelIcon(price, "icon_gem");
+  ASSERT_NE(gem, nullptr);
+  const auto* trt = price->GetComponent<ui::RectTransform>();
+  const auto* irt = gem->GetComponent<ui::RectTransform>();
+  // Together they fill the price's old box: the icon at its left, the text in the rest.
+  EXPECT_FLOAT_EQ(trt->sizeDelta().x + irt->sizeDelta().x, 360);
+  EXPECT_FLOAT_EQ(trt->anchoredPosition().x + irt->anchoredPosition().x - irt->sizeDelta().x * 0.5f, -180)
+      << "the icon starts where the box did";
+  EXPECT_FLOAT_EQ(trt->anchoredPosition().x - trt->sizeDelta().x * 0.5f, -180 + irt->sizeDelta().x)
+      << "the text starts where the icon ends";
+  EXPECT_EQ(button_look::LabelIcon(price, "icon_ticket"), gem);
+  EXPECT_EQ(gem->sprite(), "icon_ticket");
+  EXPECT_FLOAT_EQ(trt->sizeDelta().x + irt->sizeDelta().x, 360) << "a second call moves nothing";
+}
+
 }  // namespace
