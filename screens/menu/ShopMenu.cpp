@@ -389,12 +389,7 @@ void BuildHomeEntries(MainScreen& menu, GameObject& home) {
 void Install() {
   RegisterPopups();
   PurchaseService::FillStore();
-  // The store's refusals are logged and kept as the last notice; the notice popup is
-  // not raised over the shop's own popups yet.
-  PurchaseService::showNotice = [](const std::string& text) {
-    PopupNoti::last = text;
-    engine::Log::Info("notice: {}", text);
-  };
+  PurchaseService::showNotice = [](const std::string& text) { PopupNoti::ShowNoti(PopupNoti::Type::None, true, text); };
   PurchaseService::onGranted = [] {
     MainScreen* m = MainScreen::CheckInstance();
     if (!m) return;
