@@ -12,13 +12,17 @@
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/UIAnimation.h"
 #include "gameplay/match/GameController.h"
+#include "meta/shop/ShopData.h"
+#include "meta/shop/ShopPanels.h"
 #include "screens/hud/BoosterButtons.h"
 #include "screens/hud/MatchPopups.h"
+#include "screens/menu/PopupButtons.h"
 #include "screens/menu/PopupNoti.h"
 #include "sdk/ads/AdsManager.h"
 
 using namespace engine;
 using namespace engine::ui;
+using engine::StoreResult;
 
 namespace {
 
@@ -96,6 +100,13 @@ void BuyInappBoosterBtn::Start() { _button = GetComponent<Button>(); }
 void BuyInappBoosterBtn::SetupBooster(EBoostItem item) {
   boostItem = item;
   ShowIcon(boosterIcon, item);
+  // The pack's boosters and its price, as the store sells it.
+  const PackConfig* pack = ShopData::Get().Pack(PackOf(item));
+  int count = 0;
+  if (pack)
+    for (const PackPayout& e : pack->entries) count += e.kind == PackPayout::Item ? e.quantity : 0;
+  if (numText) numText->setText(count > 0 ? fmt::format("x{}", count) : std::string());
+  if (priceText) priceText->setText(pack ? pack->price : std::string());
 }
 
 void BuyInappBoosterBtn::OnClick() {
@@ -115,17 +126,15 @@ EPurchase BuyInappBoosterBtn::PackOf(EBoostItem item) {
 
 void BuyInappBoosterBtn::GetBooster() {
   const EPurchase pack = PackOf(boostItem);
-  if (pack == EPurchase::None) return;
-  if (!requestPack) {
-    Log::Info("booster pack: no store in this build");
-    return;
-  }
-  if (_button) _button->setInteractable(false);
+  if (!_button) _button = GetComponent<Button>();
+  if (pack == EPurchase::None || !_button || !_button->interactable()) return;
+  _button->setInteractable(false);
   Ref<BuyInappBoosterBtn> self(this);
-  requestPack(pack, [self](bool granted) {
+  // A grant pays the pack through the reward queue; a refusal shows its notice.
+  LoadingPanel::Request(pack, 1, [self](StoreResult result) {
     if (!self) return;
     if (self->_button) self->_button->setInteractable(true);
-    if (granted && self->isActiveAndEnabled()) self->StartCoroutine(self->HideAfterGrant());
+    if (result == StoreResult::Granted && self->isActiveAndEnabled()) self->StartCoroutine(self->HideAfterGrant());
   });
 }
 
@@ -169,6 +178,7 @@ void IngameInappPopup::ChangeBoosterType(EBoostItem item) {
 void IngameInappPopup::onShowPopup() {
   BasePopup::onShowPopup();
   if (transform().childCount() > 0) UIAnimation::ScaleAnim(*transform().GetChild(0));
+  menuButtons_ = ShowGetBoosterPopupBtn::OnClickBtn.Connect([this](EBoostItem item) { ChangeBoosterType(item); });
   AdsManager::HideBanner();
   AdsManager::ShowMRec("rect_booster");
 }
@@ -177,6 +187,7 @@ void IngameInappPopup::onHidePopup() {
   BasePopup::onHidePopup();
   if (auto* gc = GameController::Instance()) gc->isShowPopup = false;
   if (UpdateBoosterUI.HasSubscribers()) UpdateBoosterUI.Raise(boostItem);
+  menuButtons_.Disconnect();
   AdsManager::HideMRec();
   AdsManager::ShowBanner("main");
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/core/task.h"
 #include "engine/ui/graphic.h"
@@ -41,10 +42,6 @@ class BoosterPurchaseBtn : public ButtonBase {
 class BuyInappBoosterBtn : public ButtonBase {
  public:
   static inline engine::Event<> UpdateBoosterUI;
-  // Asks the store for a pack and reports whether it was granted. The store fills it
-  // in; without one nothing is sold.
-  using PackRequest = std::function<void(EPurchase, std::function<void(bool granted)>)>;
-  static inline PackRequest requestPack;
 
   EBoostItem boostItem = EBoostItem::BurnBosses;
   std::vector<engine::GameObject*> boosterIcon;
@@ -83,4 +80,8 @@ class IngameInappPopup : public BasePopup {
   void ChangeBoosterType(EBoostItem item);
 
   static void RegisterTemplate();
+
+ private:
+  // While shown: a menu booster button retargets the popup to its kind.
+  engine::Connection menuButtons_;
 };

@@ -27,11 +27,6 @@ void SetOn(Component* c, bool on) {
 }
 }  // namespace
 
-void ReceiveRewardRow::Init(const std::string& text) {
-  match_popups::SetShown(gameObject(), !text.empty());
-  if (amount) amount->setText(text);
-}
-
 void ReceivePopup::Awake() {
   BasePopup::Awake();
   Ref<ReceivePopup> self(this);
@@ -210,15 +205,8 @@ void ReceivePopup::RegisterTemplate() {
     p->layoutGroup->setAnchoredPosition({0, 220});
     const char* icons[] = {"icon_gold", "icon_energy", "item_gun_1"};
     const char* names[] = {"rewardGold", "rewardEnergy", "rewardGun"};
-    for (int i = 0; i < 3; ++i) {
-      GameObject* row = CreateRect(names[i], rows, {220, 200});
-      row->GetComponent<RectTransform>()->setAnchoredPosition({-230.0f + 230.0f * static_cast<float>(i), 0});
-      match_popups::Picture("icon", row, {120, 120}, {0, 30}, icons[i]);
-      auto* r = row->AddComponent<ReceiveRewardRow>();
-      r->amount = match_popups::Label("amount", row, {220, 60}, {0, -65}, 44);
-      r->amount->alignment = TextAnchor::MiddleCenter;
-      p->itemReward.push_back(r);
-    }
+    for (int i = 0; i < 3; ++i)
+      p->itemReward.push_back(ItemReward::Build(rows, names[i], icons[i], {-230.0f + 230.0f * static_cast<float>(i), 0}));
     p->receiveBtn = CreateButton("receiveBtn", opened, {560, 130}, "Claim", "btn_green");
     p->receiveBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -20});
     p->receiveAdsBtn = CreateButton("receiveAdsBtn", opened, {560, 130}, "Claim by ad", "btn_green");

@@ -12,6 +12,7 @@
 #include "screens/hud/PausePopup.h"
 #include "screens/hud/ReceivePopup.h"
 #include "screens/hud/RepairDoorPopup.h"
+#include "screens/menu/PopupButtons.h"
 #include "screens/menu/PopupNoti.h"
 #include "screens/popups_fixture.h"
 
@@ -116,7 +117,7 @@ TEST_F(HudTest, TheChestDrawsByBoxAndSetsTheNextBoxByTheClaim) {
   p->OpenChest();
   EXPECT_EQ(p->coin, 2000);
   EXPECT_EQ(p->diamond, 128);
-  EXPECT_EQ(p->itemReward[0]->amount->text(), "2000");
+  EXPECT_EQ(p->itemReward[0]->txtValue->text(), "2000");
   EXPECT_FALSE(Active(p->itemReward[2]));
   const int gold = gc->coinTotal, energy = gc->diamondTotal;
   p->SetAds(false);
@@ -168,6 +169,19 @@ TEST_F(HudTest, TheGemRefillChargesOnceEvenWithDuplicateRows) {
   EXPECT_FALSE(p->isShowed);
   EXPECT_EQ(refreshed, static_cast<int>(EBoostItem::StunBosses)) << "hiding names the kind";
   pm->boostItemSO = shipped;
+}
+
+TEST_F(HudTest, AMenuBoosterButtonRetargetsTheOpenRefillOnlyWhileItIsShown) {
+  IngameInappPopup* p = Open<IngameInappPopup>();
+  p->ChangeBoosterType(EBoostItem::BurnBosses);
+  ShowGetBoosterPopupBtn::OnClickBtn.Raise(EBoostItem::StunBosses);
+  EXPECT_EQ(p->boostItem, EBoostItem::StunBosses);
+  EXPECT_EQ(p->buyInappBoosterBtn->boostItem, EBoostItem::StunBosses);
+  EXPECT_EQ(p->buyInappBoosterBtn->numText->text(), "x5");
+  p->Hide();
+  EXPECT_FALSE(ShowGetBoosterPopupBtn::OnClickBtn.HasSubscribers()) << "a hidden refill no longer listens";
+  ShowGetBoosterPopupBtn::OnClickBtn.Raise(EBoostItem::DoorShield);
+  EXPECT_EQ(p->boostItem, EBoostItem::StunBosses);
 }
 
 TEST_F(HudTest, TheBarShowsItsButtonsByLevelAndMoreTogglesAll) {
