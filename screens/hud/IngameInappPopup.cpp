@@ -210,15 +210,16 @@ void IngameInappPopup::RegisterTemplate() {
     // Panel 1: the gems are enough; panel 2: they are not (the gem option shows greyed).
     GameObject* rich = CreateRect("inGameBoosterPanel1", panel, {860, 120});
     rich->GetComponent<RectTransform>()->setAnchoredPosition({0, 440});
-    match_popups::Label("Enough", rich, {800, 100}, {0, 0}, 40)->setText("Get one more");
+    match_popups::Localize(match_popups::Label("Enough", rich, {800, 100}, {0, 0}, 40), "GetOneMore");
     GameObject* poor = CreateRect("inGameBoosterPanel2", panel, {860, 120});
     poor->GetComponent<RectTransform>()->setAnchoredPosition({0, 440});
-    match_popups::Label("NotEnough", poor, {800, 100}, {0, 0}, 40)->setText("Not enough gems");
+    match_popups::Localize(match_popups::Label("NotEnough", poor, {800, 100}, {0, 0}, 40), "NotEnoughGems");
     p->inGameBoosterPanel.push_back(rich);
     p->inGameBoosterPanel.push_back(poor);
 
     Button* ad = CreateButton("boosterAdsBtn", panel, {700, 150}, "Watch an ad: +1", "btn_green");
     ad->GetComponent<RectTransform>()->setAnchoredPosition({0, 100});
+    match_popups::Localize(ad, "WatchAdOne");
     p->boosterAdsBtn = ad->gameObject()->AddComponent<BoosterAdsBtn>();
     p->boosterAdsBtn->popup = p;
     p->boosterAdsBtn->boosterIcon = icons(ad->gameObject(), {-290, 0});
@@ -238,7 +239,7 @@ void IngameInappPopup::RegisterTemplate() {
     p->buyInappBoosterBtn->numText = match_popups::Label("numText", pack->gameObject(), {200, 100}, {-150, 0}, 44);
     p->buyInappBoosterBtn->numText->setText("");
     p->buyInappBoosterBtn->priceText = match_popups::Label("priceText", pack->gameObject(), {300, 100}, {150, 0}, 44);
-    p->buyInappBoosterBtn->priceText->setText("Booster pack");
+    p->buyInappBoosterBtn->priceText->setText("");
 
     p->closePopupBtn = CreateButton("closePopupBtn", panel, {110, 110}, "X", "btn_close");
     p->closePopupBtn->GetComponent<RectTransform>()->setAnchoredPosition({400, 500});

@@ -499,6 +499,7 @@ void BuildUIInGame(GameObject& root) {
   lobby->loadingTxt = HudLabel("loadingTxt", lp, "Loading", 56, {0, -520}, {500, 90});
   lobby->readyBtn = CreateButton("readyBtn", lp, {480, 160}, "Ready", "btn_green");
   Place(lobby->readyBtn, {0, -520});
+  match_popups::Localize(lobby->readyBtn, "Ready");
   lobby->closeBtn = CreateButton("closeBtn", lp, {110, 110}, "X", "btn_close");
   Place(lobby->closeBtn, {440, 820});
 }

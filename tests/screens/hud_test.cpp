@@ -5,6 +5,7 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/data/MenuDataSO.h"
 #include "gameplay/actors/BossBase.h"
+#include "foundation/framework/MyFramework.h"
 #include "screens/hud/BoosterButtons.h"
 #include "screens/hud/HudCounters.h"
 #include "screens/hud/IngameInappPopup.h"
@@ -182,6 +183,29 @@ TEST_F(HudTest, AMenuBoosterButtonRetargetsTheOpenRefillOnlyWhileItIsShown) {
   EXPECT_FALSE(ShowGetBoosterPopupBtn::OnClickBtn.HasSubscribers()) << "a hidden refill no longer listens";
   ShowGetBoosterPopupBtn::OnClickBtn.Raise(EBoostItem::DoorShield);
   EXPECT_EQ(p->boostItem, EBoostItem::StunBosses);
+}
+
+TEST_F(HudTest, ThePopupsLabelsFollowThePickedLanguage) {
+  PausePopup* pause = Open<PausePopup>();
+  Step(2);
+  auto label = [](engine::ui::Button* b) { return b->GetComponentInChildren<engine::ui::Text>(true)->text(); };
+  EXPECT_EQ(label(pause->resumeBtn), "Resume");
+  EXPECT_EQ(label(pause->YesBtn), "Yes");
+  MyFramework::SetLang("fr");
+  MutilLanguage::Instance()->initRes();
+  MutilLanguage::Instance()->ChangeLang();
+  EXPECT_EQ(label(pause->resumeBtn), "Reprendre");
+  pause->OkPopup->SetActive(true);  // the question, first shown after the change
+  Step(2);
+  EXPECT_EQ(label(pause->YesBtn), "Oui");
+  // Opened after the change, with its price in the text.
+  RepairDoorPopup* repair = Open<RepairDoorPopup>();
+  EXPECT_EQ(repair->animText->GetComponent<engine::ui::Text>()->text(), "Réparer : 30 gemmes");
+  MyFramework::SetLang("us");
+  MutilLanguage::Instance()->initRes();
+  MutilLanguage::Instance()->ChangeLang();
+  Step(2);
+  EXPECT_EQ(repair->animText->GetComponent<engine::ui::Text>()->text(), "Repair: 30 gems");
 }
 
 TEST_F(HudTest, TheBarShowsItsButtonsByLevelAndMoreTogglesAll) {

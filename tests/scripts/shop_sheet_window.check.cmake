@@ -1,11 +1,2 @@
 # Each screenshot the window script took exists and holds a drawn picture.
-foreach(shot sheet_gems sheet_cancelled booster_page refill_menu)
-  set(file "${data}/${shot}.png")
-  if(NOT EXISTS "${file}")
-    message(FATAL_ERROR "shop_sheet_window: no screenshot ${shot}.png")
-  endif()
-  file(SIZE "${file}" size)
-  if(size LESS 2000)
-    message(FATAL_ERROR "shop_sheet_window: ${shot}.png is only ${size} bytes")
-  endif()
-endforeach()
+check_screenshots(sheet_gems sheet_cancelled booster_page refill_menu)
