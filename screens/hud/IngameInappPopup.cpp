@@ -151,12 +151,7 @@ void IngameInappPopup::Awake() {
   if (buyInappBoosterBtn) buyInappBoosterBtn->Initialize();
   if (boosterAdsBtn) boosterAdsBtn->Initialize();
   if (boosterPurchaseBtn) boosterPurchaseBtn->Initialize();
-  if (closePopupBtn) {
-    Ref<IngameInappPopup> self(this);
-    closePopupBtn->onClick.AddListener([self] {
-      if (self) self->OnCloseClick();
-    });
-  }
+  if (closePopupBtn) closePopupBtn->Initialize();
 }
 
 void IngameInappPopup::ChangeBoosterType(EBoostItem item) {
@@ -241,7 +236,9 @@ void IngameInappPopup::RegisterTemplate() {
     p->buyInappBoosterBtn->priceText = match_popups::Label("priceText", pack->gameObject(), {300, 100}, {150, 0}, 44);
     p->buyInappBoosterBtn->priceText->setText("");
 
-    p->closePopupBtn = CreateButton("closePopupBtn", panel, {110, 110}, "X", "btn_close");
-    p->closePopupBtn->GetComponent<RectTransform>()->setAnchoredPosition({400, 500});
+    Button* close = CreateButton("closePopupBtn", panel, {110, 110}, "X", "btn_close");
+    close->GetComponent<RectTransform>()->setAnchoredPosition({400, 500});
+    p->closePopupBtn = close->gameObject()->AddComponent<ClosePopupBtn>();
+    p->closePopupBtn->popup = EPopup::GetBooster;
   });
 }

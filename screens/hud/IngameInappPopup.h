@@ -12,6 +12,7 @@
 #include "foundation/framework/ButtonBase.h"
 #include "meta/rewards/RewardTypes.h"
 
+class ClosePopupBtn;
 class IngameInappPopup;
 
 // The three ways of the refill popup to one booster of a kind.
@@ -69,7 +70,7 @@ class IngameInappPopup : public BasePopup {
   BuyInappBoosterBtn* buyInappBoosterBtn = nullptr;
   BoosterAdsBtn* boosterAdsBtn = nullptr;
   BoosterPurchaseBtn* boosterPurchaseBtn = nullptr;
-  engine::ui::Button* closePopupBtn = nullptr;
+  ClosePopupBtn* closePopupBtn = nullptr;
   std::vector<engine::GameObject*> inGameBoosterPanel;
   engine::ui::Text* desText = nullptr;
   EBoostItem boostItem = EBoostItem::BurnBosses;
