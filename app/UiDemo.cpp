@@ -26,6 +26,7 @@ class DemoScreen : public SingletonScreen<DemoScreen> {
  public:
   Button* openBtn = nullptr;
   Button* langBtn = nullptr;
+  Connections links;
   int enables = 0, disables = 0;
   void onEnableControl() override {
     ++enables;
@@ -41,11 +42,14 @@ class DemoPopup : public BasePopup {
  public:
   Button* closeBtn = nullptr;
   void onCreatePopup() override {
-    if (closeBtn) closeBtn->onClick.AddListener([this] { OnCloseClick(); });
+    if (closeBtn) links_ += closeBtn->onClick.AddListener([this] { OnCloseClick(); });
   }
   void onShowPopup() override {
     if (transform().childCount() > 0) UIAnimation::ScaleAnim(*transform().GetChild(0));
   }
+
+ private:
+  Connections links_;
 };
 
 std::string OpenPopups() {
@@ -93,11 +97,11 @@ void BuildDemoScreen(GameObject& root) {
   screen->openBtn = CreateButton("OpenPopup", &root, {480, 140}, "", "btn_green");
   screen->openBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, 100});
   screen->openBtn->transform().Find("Text")->gameObject()->AddComponent<TextMutil>()->key = "Play";
-  screen->openBtn->onClick.AddListener([] { PopupManager::Instance()->showPopup<DemoPopup>(); });
+  screen->links += screen->openBtn->onClick.AddListener([] { PopupManager::Instance()->showPopup<DemoPopup>(); });
   screen->langBtn = CreateButton("Language", &root, {480, 140}, "", "btn_blue");
   screen->langBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -100});
   screen->langBtn->transform().Find("Text")->gameObject()->AddComponent<TextMutil>()->key = "Language";
-  screen->langBtn->onClick.AddListener([] { PopupManager::Instance()->showPopup<LanguagePopup>(); });
+  screen->links += screen->langBtn->onClick.AddListener([] { PopupManager::Instance()->showPopup<LanguagePopup>(); });
 }
 
 void BuildDemoPopup(GameObject& root) {

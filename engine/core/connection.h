@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,21 @@ class Connection {
  private:
   std::weak_ptr<void> source_;
   std::function<void()> disconnect_;
+};
+
+// The connections of one owner, kept as its member: they end together when it goes,
+// or at Clear() (an owner that listens only while enabled clears them on disabling).
+class Connections {
+ public:
+  Connections& operator+=(Connection c) {
+    list_.push_back(std::move(c));
+    return *this;
+  }
+  void Clear() { list_.clear(); }
+  size_t size() const { return list_.size(); }
+
+ private:
+  std::vector<Connection> list_;
 };
 
 }  // namespace engine

@@ -26,6 +26,9 @@ class Event {
 
   Event() = default;
   explicit Event(const char* label) : label_(label) {}
+  // Connections point at the event where it stands: it is never copied or moved.
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
 
   // Subscribes for as long as the returned connection lives: the subscriber keeps it
   // as a member, so once it is gone its handler is never called.

@@ -109,10 +109,10 @@ void SimulatedStore::OpenSheet(Pending& p, const std::string& sku, int quantity)
   const uint64_t id = p.id;
   ui::Button* buy = ui::CreateButton("storeBuyBtn", panel, {320, 120}, "Buy", "btn_green");
   buy->GetComponent<ui::RectTransform>()->setAnchoredPosition({-180, -210});
-  buy->onClick.AddListener([id] { Get().Answer(id, StoreResult::Granted); });
+  p.clicks += buy->onClick.AddListener([id] { Get().Answer(id, StoreResult::Granted); });
   ui::Button* cancel = ui::CreateButton("storeCancelBtn", panel, {320, 120}, "Cancel", "btn_red");
   cancel->GetComponent<ui::RectTransform>()->setAnchoredPosition({180, -210});
-  cancel->onClick.AddListener([id] { Get().Answer(id, StoreResult::Cancelled); });
+  p.clicks += cancel->onClick.AddListener([id] { Get().Answer(id, StoreResult::Cancelled); });
   p.sheet = root;
 }
 

@@ -74,6 +74,7 @@ class SimulatedStore {
     double deadline = 0;
     StoreResult result = StoreResult::Granted;
     Ref<GameObject> sheet;
+    Connections clicks;  // its buttons' listeners
   };
   void Tick();
   void Finish(size_t index, StoreResult result);

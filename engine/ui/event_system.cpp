@@ -93,7 +93,7 @@ GameObject* HitObject(Vec2 p) {
 EventTrigger::Entry& EventTrigger::EntryFor(EventTriggerType type) {
   for (auto& e : triggers)
     if (e.eventID == type) return e;
-  triggers.push_back({type, {}});
+  triggers.emplace_back(type);
   return triggers.back();
 }
 

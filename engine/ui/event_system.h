@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -84,7 +85,9 @@ class EventTrigger : public Component,
     EventTriggerType eventID;
     UIEvent<PointerEventData&> callback;
   };
-  std::vector<Entry> triggers;
+  // A deque: an entry stays where it is while others are added (its listeners'
+  // connections point at it).
+  std::deque<Entry> triggers;
 
   // The entry of that type, appended when there is none.
   Entry& EntryFor(EventTriggerType type);

@@ -6,18 +6,15 @@
 namespace engine::ui {
 
 // A UI callback list (a button's click, a scroll view's value change) under the names
-// the UI uses, on the one event list: listeners are removed by the handle AddListener
-// returned; one that throws is logged and the rest still run. Adding or removing while
-// the event runs is safe.
+// the UI uses, on the one event list: a listener stays for as long as the connection
+// AddListener returned lives, so its owner keeps that as a member. One that throws is
+// logged and the rest still run. Adding or removing while the event runs is safe.
 template <typename... Args>
 class UIEvent {
  public:
   using Handler = typename Event<Args...>::Handler;
-  using Handle = typename Event<Args...>::Handle;
 
-  Handle AddListener(Handler handler) { return event_.Subscribe(std::move(handler)); }
-  void RemoveListener(Handle handle) { event_.Unsubscribe(handle); }
-  void RemoveAllListeners() { event_.Clear(); }
+  [[nodiscard]] Connection AddListener(Handler handler) { return event_.Connect(std::move(handler)); }
   int ListenerCount() const { return event_.SubscriberCount(); }
   void Invoke(Args... args) { event_.Raise(args...); }
 

@@ -6,8 +6,7 @@
 void ButtonBase::Initialize() {
   auto* button = GetComponent<engine::ui::Button>();
   if (!button) return;
-  button->onClick.RemoveListener(handle_);  // set up twice, still one listener
-  handle_ = button->onClick.AddListener([this] { OnClick(); });
+  click_ = button->onClick.AddListener([this] { OnClick(); });  // set up twice, still one listener
 }
 
 void ButtonBase::OnClick() {

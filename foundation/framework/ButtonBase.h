@@ -11,5 +11,5 @@ class ButtonBase : public engine::Component {
   virtual void OnClick();
 
  private:
-  engine::ui::UIEvent<>::Handle handle_ = 0;
+  engine::Connection click_;
 };

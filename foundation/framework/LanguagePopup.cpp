@@ -19,16 +19,12 @@ void LanguagePopup::Awake() {
 }
 
 void LanguagePopup::OnEnable() {
-  if (dropdown) dropdownHandle_ = dropdown->onValueChanged.AddListener([this](int v) { indexLang = v; });
-  if (confirmBtn) confirmHandle_ = confirmBtn->onClick.AddListener([this] { ConfirmLang(); });
-  if (closeBtn) closeHandle_ = closeBtn->onClick.AddListener([this] { ClosePopup(); });
+  if (dropdown) links_ += dropdown->onValueChanged.AddListener([this](int v) { indexLang = v; });
+  if (confirmBtn) links_ += confirmBtn->onClick.AddListener([this] { ConfirmLang(); });
+  if (closeBtn) links_ += closeBtn->onClick.AddListener([this] { ClosePopup(); });
 }
 
-void LanguagePopup::OnDisable() {
-  if (dropdown) dropdown->onValueChanged.RemoveListener(dropdownHandle_);
-  if (confirmBtn) confirmBtn->onClick.RemoveListener(confirmHandle_);
-  if (closeBtn) closeBtn->onClick.RemoveListener(closeHandle_);
-}
+void LanguagePopup::OnDisable() { links_.Clear(); }
 
 void LanguagePopup::ConfirmLang() {
   std::string code = MyFramework::GetCountryCodeFromId(indexLang);

@@ -22,7 +22,5 @@ class LanguagePopup : public BasePopup {
   void ClosePopup();
 
  private:
-  engine::ui::UIEvent<int>::Handle dropdownHandle_ = 0;
-  engine::ui::UIEvent<>::Handle confirmHandle_ = 0;
-  engine::ui::UIEvent<>::Handle closeHandle_ = 0;
+  engine::Connections links_;  // while enabled
 };

@@ -74,8 +74,9 @@ engine::ui::RectTransform* UIExtensions::RectTransform(const engine::GameObject*
   return go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
 }
 
-void UIExtensions::AddEventTriggerListener(engine::ui::EventTrigger* trigger, engine::ui::EventTriggerType type,
-                                           std::function<void(engine::ui::PointerEventData&)> callback) {
-  if (!trigger || !callback) return;
-  trigger->EntryFor(type).callback.AddListener(std::move(callback));
+engine::Connection UIExtensions::AddEventTriggerListener(engine::ui::EventTrigger* trigger,
+                                                         engine::ui::EventTriggerType type,
+                                                         std::function<void(engine::ui::PointerEventData&)> callback) {
+  if (!trigger || !callback) return {};
+  return trigger->EntryFor(type).callback.AddListener(std::move(callback));
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/connection.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_system.h"
 #include "foundation/data/MutilLanguage.h"
@@ -44,7 +45,7 @@ struct UIExtensions {
 
   static engine::ui::RectTransform* RectTransform(const engine::Component* component);
   static engine::ui::RectTransform* RectTransform(const engine::GameObject* go);
-  static void AddEventTriggerListener(engine::ui::EventTrigger* trigger, engine::ui::EventTriggerType type,
+  [[nodiscard]] static engine::Connection AddEventTriggerListener(engine::ui::EventTrigger* trigger, engine::ui::EventTriggerType type,
                                       std::function<void(engine::ui::PointerEventData&)> callback);
 
   // The text form of a value (integers in decimal, floats in their shortest form).

@@ -50,15 +50,14 @@ void SpecialSkill::DoInit() {
     if (const auto& chars = DataManager::Assets().dataCharacter)
       icon->setSprite(chars->GetImgSpecialSkill(gc->currSkin));
   SetFill(1);
-  if (skillBtn && !clickHandle_) clickHandle_ = skillBtn->onClick.AddListener([this] { OnClick(); });
+  if (skillBtn && !click_.connected()) click_ = skillBtn->onClick.AddListener([this] { OnClick(); });
   isStartCount = false;
   isStartGame = false;
   timeCd = kCharge;
 }
 
 void SpecialSkill::OnDisable() {
-  if (skillBtn && clickHandle_) skillBtn->onClick.RemoveListener(clickHandle_);
-  clickHandle_ = 0;
+  click_.Disconnect();
 }
 
 float SpecialSkill::Fill() const { return fillImg ? fillImg->fillAmount() : fill_; }

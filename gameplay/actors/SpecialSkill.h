@@ -46,6 +46,6 @@ class SpecialSkill : public engine::Component {
   void DoCheckInOut(bool isEnable);
   float fill_ = 1;
   bool interactable_ = false;
-  uint64_t clickHandle_ = 0;
+  engine::Connection click_;
   static inline engine::Ref<SpecialSkill> current_;
 };

@@ -13,8 +13,8 @@
 
 void TestLevel::Awake() {
   engine::Component::Awake();
-  if (nextBtn) nextBtn->onClick.AddListener([this] { Next(); });
-  if (prevBtn) prevBtn->onClick.AddListener([this] { Prev(); });
+  if (nextBtn) links_ += nextBtn->onClick.AddListener([this] { Next(); });
+  if (prevBtn) links_ += prevBtn->onClick.AddListener([this] { Prev(); });
 }
 
 void TestLevel::ShowLevel() {

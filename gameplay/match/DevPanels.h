@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/core/object.h"
 
 namespace engine::ui {
@@ -31,6 +32,7 @@ class TestLevel : public engine::Component {
 
  private:
   void ShowLevel();
+  engine::Connections links_;
 };
 
 // Developer panel that puts the bosses' difficulty records in a known state: of its

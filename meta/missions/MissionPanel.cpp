@@ -28,14 +28,11 @@ using popup_kit::SetShown;
 
 void MissionItemUI::OnEnable() {
   Ref<MissionItemUI> self(this);
-  if (claimBtn) claimBtn->onClick.AddListener([self] { if (self) self->Claim(); });
-  if (btnGo) btnGo->onClick.AddListener([self] { if (self) self->Go(); });
+  if (claimBtn) links_ += claimBtn->onClick.AddListener([self] { if (self) self->Claim(); });
+  if (btnGo) links_ += btnGo->onClick.AddListener([self] { if (self) self->Go(); });
 }
 
-void MissionItemUI::OnDisable() {
-  if (claimBtn) claimBtn->onClick.RemoveAllListeners();
-  if (btnGo) btnGo->onClick.RemoveAllListeners();
-}
+void MissionItemUI::OnDisable() { links_.Clear(); }
 
 void MissionItemUI::Init(Mission& m, MissionPanel& panel) {
   if (descriptionText) descriptionText->setColor(ColorGo);
@@ -99,7 +96,7 @@ void MissionItemUI::Go() {
 void MissionPanel::onCreatePopup() {
   Ref<MissionPanel> self(this);
   if (closeBtn)
-    closeBtn->onClick.AddListener([self] {
+    links_ += closeBtn->onClick.AddListener([self] {
       AudioManager::Play("ClickSound");
       if (self) self->Hide();
     });

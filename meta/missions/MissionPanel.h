@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -37,6 +38,7 @@ class MissionItemUI : public engine::Component {
   void Claim();
   void Go();
   engine::Tween claimedDelay_;
+  engine::Connections links_;
 };
 
 // The menu's list of missions: up to eight rows, each claimed for gems once its count
@@ -54,4 +56,7 @@ class MissionPanel : public BasePopup {
   void OnClaimReward(Mission& mission);
 
   static void RegisterTemplate();
+
+ private:
+  engine::Connections links_;
 };

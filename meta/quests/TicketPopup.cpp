@@ -100,7 +100,7 @@ void ClaimTicketButton::ClaimTicket() {
 void TicketPopup::onCreatePopup() {
   Ref<TicketPopup> self(this);
   if (closeBtn)
-    closeBtn->onClick.AddListener([self] {
+    links_ += closeBtn->onClick.AddListener([self] {
       if (!self) return;
       self->Hide();
       MenuHooks::RefreshNotify();
@@ -144,16 +144,13 @@ void EarnResoucesPopup::onCreatePopup() {
 
 void EarnResoucesPopup::OnEnable() {
   Ref<EarnResoucesPopup> self(this);
-  if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->OnCloseClick(); });
-  if (purchaseBtn) purchaseBtn->onClick.AddListener([self] { if (self) self->PurchaseItem(); });
+  if (closeBtn) links_ += closeBtn->onClick.AddListener([self] { if (self) self->OnCloseClick(); });
+  if (purchaseBtn) links_ += purchaseBtn->onClick.AddListener([self] { if (self) self->PurchaseItem(); });
   for (Button* b : {watchAds, watchAds_2})
-    if (b) b->onClick.AddListener([self] { if (self) self->WatchAds(); });
+    if (b) links_ += b->onClick.AddListener([self] { if (self) self->WatchAds(); });
 }
 
-void EarnResoucesPopup::OnDisable() {
-  for (Button* b : {closeBtn, purchaseBtn, watchAds, watchAds_2})
-    if (b) b->onClick.RemoveAllListeners();
-}
+void EarnResoucesPopup::OnDisable() { links_.Clear(); }
 
 void EarnResoucesPopup::onShowPopup() { UIAnimation::ScaleAnim(transform()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -70,6 +71,7 @@ class TicketPopup : public BasePopup {
 
  private:
   std::vector<engine::Connection> buttonLinks_;
+  engine::Connections links_;
 };
 
 // Gives `rewardNumber` of `resource` for a rewarded ad or for 15 gems.
@@ -91,6 +93,9 @@ class EarnResoucesPopup : public BasePopup {
   void OnCloseClick() override;
   void WatchAds();
   void PurchaseItem();
+
+ private:
+  engine::Connections links_;
 };
 
 // The main menu's button that gives 5 gems for a rewarded ad.

@@ -40,7 +40,7 @@ using popup_kit::SetShown;
 
 void QuestRow::Awake() {
   Ref<QuestRow> self(this);
-  if (claimButton) claimButton->onClick.AddListener([self] { if (self) self->Claim(); });
+  if (claimButton) links_ += claimButton->onClick.AddListener([self] { if (self) self->Claim(); });
 }
 
 void QuestRow::Fill() {
@@ -118,13 +118,13 @@ void QuestMilestoneUI::Start() {
   Ref<QuestMilestoneUI> self(this);
   for (int k = 1; k <= 4; ++k)
     if (Button* b = claimButton[static_cast<size_t>(k - 1)]) {
-      b->onClick.AddListener([self, k] { if (self) self->ClickClaim(k); });
+      links_ += b->onClick.AddListener([self, k] { if (self) self->ClickClaim(k); });
       auto* trigger = b->GetComponent<EventTrigger>();
       if (!trigger) trigger = b->gameObject()->AddComponent<EventTrigger>();
-      trigger->EntryFor(EventTriggerType::PointerDown).callback.AddListener([self, k](PointerEventData&) {
+      links_ += trigger->EntryFor(EventTriggerType::PointerDown).callback.AddListener([self, k](PointerEventData&) {
         if (self) self->VisibleReward(k, true);
       });
-      trigger->EntryFor(EventTriggerType::PointerUp).callback.AddListener([self, k](PointerEventData&) {
+      links_ += trigger->EntryFor(EventTriggerType::PointerUp).callback.AddListener([self, k](PointerEventData&) {
         if (self) self->VisibleReward(k, false);
       });
     }
@@ -229,9 +229,9 @@ void UIQuest::onCreatePopup() {
       self->Initialized(false);
     };
   };
-  if (dailyGiftButton) dailyGiftButton->onClick.AddListener(tab(0));
-  if (weeklyGiftButton) weeklyGiftButton->onClick.AddListener(tab(1));
-  if (achievementButton) achievementButton->onClick.AddListener(tab(2));
+  if (dailyGiftButton) links_ += dailyGiftButton->onClick.AddListener(tab(0));
+  if (weeklyGiftButton) links_ += weeklyGiftButton->onClick.AddListener(tab(1));
+  if (achievementButton) links_ += achievementButton->onClick.AddListener(tab(2));
   if (milestoneUI) milestoneUI->popup = self;
   selectState = 0;
   if (QuestManager* qm = QuestManager::Instance()) qm->CheckResets();
@@ -425,8 +425,8 @@ void UIQuest::RegisterTemplate() {
     popup->achievement = page("achievement", false, true);
     // The bar draws over the pages, so a chest's preview hangs over the rows.
     bar->transform().SetAsLastSibling();
-    popup_kit::Button(panel, "closeBtn", "X", {440, 800}, {100, 100}, "btn_close")
-        ->onClick.AddListener([self = Ref<UIQuest>(popup)] {
+    popup->links_ += popup_kit::Button(panel, "closeBtn", "X", {440, 800}, {100, 100}, "btn_close")
+                         ->onClick.AddListener([self = Ref<UIQuest>(popup)] {
           AudioManager::Play("ClickSound");
           if (self) self->Hide();
         });

@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
@@ -40,6 +41,9 @@ class QuestRow : public engine::Component {
   void Awake() override;
   void Fill();
   void Claim();
+
+ private:
+  engine::Connections links_;
 };
 
 // The milestone bar of the daily or the weekly tab: four chests at 25, 50, 75 and 100.
@@ -68,6 +72,7 @@ class QuestMilestoneUI : public engine::Component {
   void SetChests();
   int Points() const;
   engine::Tween fill_;
+  engine::Connections links_;
 };
 
 // Daily quests, weekly quests and achievements, with the daily and weekly milestones.
@@ -104,4 +109,5 @@ class UIQuest : public BasePopup {
   QuestRow* RowAt(std::vector<QuestRow*>& rows, engine::GameObject* page, size_t i);
   int64_t lastSecond_ = -1;
   int64_t lastDay_ = -1;
+  engine::Connections links_;
 };

@@ -117,14 +117,14 @@ void DailyGiftPopup::onCreatePopup() {
       daysBtn[i]->Init(static_cast<int>(i) + 1, table->dailyGift[i]);
   Ref<DailyGiftPopup> self(this);
   for (Button* b : closeBtn)
-    b->onClick.AddListener([self] {
+    links_ += b->onClick.AddListener([self] {
       if (!self) return;
       self->OnCloseClick();
       AudioManager::Play("ClickSound");
     });
-  if (okBtn) okBtn->onClick.AddListener([self] { if (self) self->HideReceive(); });
-  if (claimBtn) claimBtn->onClick.AddListener([self] { if (self) self->ClaimFree(); });
-  if (adsClaimBtn) adsClaimBtn->onClick.AddListener([self] { if (self) self->ClaimByAd(); });
+  if (okBtn) links_ += okBtn->onClick.AddListener([self] { if (self) self->HideReceive(); });
+  if (claimBtn) links_ += claimBtn->onClick.AddListener([self] { if (self) self->ClaimFree(); });
+  if (adsClaimBtn) links_ += adsClaimBtn->onClick.AddListener([self] { if (self) self->ClaimByAd(); });
 }
 
 void DailyGiftPopup::onShowPopup() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/data/MenuDataSO.h"
@@ -67,4 +68,5 @@ class DailyGiftPopup : public BasePopup {
   void Grant();
   void HideReceive();
   const DailyGift* Row() const;
+  engine::Connections links_;
 };

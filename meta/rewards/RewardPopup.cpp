@@ -40,7 +40,7 @@ void BaseItemReward::ActiveReward(bool on) {
 
 void RewardPopup::Awake() {
   BasePopup::Awake();
-  if (claimButton) claimButton->onClick.AddListener([this] { ClosePopup(); });
+  if (claimButton) links_ += claimButton->onClick.AddListener([this] { ClosePopup(); });
 }
 
 void RewardPopup::onShowPopup() {

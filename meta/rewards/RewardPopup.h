@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
@@ -47,4 +48,5 @@ class RewardPopup : public BasePopup {
 
  private:
   void Finish(std::function<void()> action);
+  engine::Connections links_;
 };

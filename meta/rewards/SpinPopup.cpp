@@ -77,15 +77,15 @@ void SpinPopup::onCreatePopup() {
     if (const Reward* r = Slot(static_cast<int>(i))) InitSpinItem(*spinItems[i], r->sprite, SlotText(*r));
   Ref<SpinPopup> self(this);
   if (closeBtn)
-    closeBtn->onClick.AddListener([self] {
+    links_ += closeBtn->onClick.AddListener([self] {
       if (!self) return;
       self->Hide();
       AudioManager::Play("ClickSound");
       MenuHooks::RefreshNotify();
     });
   for (Button* b : {startSpinBtn, spinAdsBtn})
-    if (b) b->onClick.AddListener([self] { if (self) self->WatchAdsToSpin(); });
-  if (okBtn) okBtn->onClick.AddListener([self] { if (self) self->OkClick(); });
+    if (b) links_ += b->onClick.AddListener([self] { if (self) self->WatchAdsToSpin(); });
+  if (okBtn) links_ += okBtn->onClick.AddListener([self] { if (self) self->OkClick(); });
 }
 
 void SpinPopup::OnEnable() {

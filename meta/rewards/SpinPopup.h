@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
@@ -88,4 +89,5 @@ class SpinPopup : public BasePopup {
   bool skinFallback_ = false;
   engine::TaskHandle turn_;
   engine::Tween centerFade_, textFade_, fillBack_;
+  engine::Connections links_;
 };

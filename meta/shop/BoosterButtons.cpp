@@ -40,7 +40,7 @@ bool BuyOne(EBoostItem kind, int price, NotEnoughGemPopup* panel, const std::str
 
 void DesPanel::Initialize() {
   Ref<DesPanel> self(this);
-  if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
+  if (closeBtn) links_ += closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
 }
 
 void DesPanel::Close() { gameObject()->SetActive(false); }
@@ -77,7 +77,7 @@ void PurchaseBoosterButton::Start() {
   if (const BoostItem* row = booster_rows::Row(boostItem)) price = row->price;
   if (priceText) priceText->setText(std::to_string(price));
   Ref<PurchaseBoosterButton> self(this);
-  if (auto* b = GetComponent<ui::Button>()) b->onClick.AddListener([self] { if (self) self->Purchase(); });
+  if (auto* b = GetComponent<ui::Button>()) links_ += b->onClick.AddListener([self] { if (self) self->Purchase(); });
 }
 
 void PurchaseBoosterButton::Purchase() {
@@ -107,7 +107,7 @@ void PurchaseItemButton::PurchaseItem() {
 
 void ShowBoosterButton::Start() {
   Ref<ShowBoosterButton> self(this);
-  if (showButton) showButton->onClick.AddListener([self] { if (self) self->ShowBooster(); });
+  if (showButton) links_ += showButton->onClick.AddListener([self] { if (self) self->ShowBooster(); });
 }
 
 void ShowBoosterButton::ShowBooster() {

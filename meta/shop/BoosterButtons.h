@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -19,6 +20,9 @@ class DesPanel : public engine::Component {
   engine::ui::Text* desText = nullptr;
   void Initialize();
   void Close();
+
+ private:
+  engine::Connections links_;
 };
 
 // Picks a booster kind: shows its stock, its price when chosen, and its description.
@@ -51,6 +55,9 @@ class PurchaseBoosterButton : public engine::Component {
 
   void Start() override;
   void Purchase();
+
+ private:
+  engine::Connections links_;
 };
 
 // Buys one booster of the chosen kind, showing its stock and description.
@@ -76,6 +83,9 @@ class ShowBoosterButton : public engine::Component {
   bool isShow = false;
   void Start() override;
   void ShowBooster();
+
+ private:
+  engine::Connections links_;
 };
 
 namespace booster_rows {

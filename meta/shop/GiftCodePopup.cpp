@@ -143,9 +143,9 @@ std::map<std::string, GiftCodePopup::Amounts> GiftCodePopup::ValidCodes() {
 void GiftCodePopup::Awake() {
   // The popup's own wiring only (not the base wake step).
   engine::Ref<GiftCodePopup> self(this);
-  if (receiveBtn) receiveBtn->onClick.AddListener([self] { if (self) self->ReceiveReward(); });
+  if (receiveBtn) links_ += receiveBtn->onClick.AddListener([self] { if (self) self->ReceiveReward(); });
   if (closeBtn)
-    closeBtn->onClick.AddListener([self] {
+    links_ += closeBtn->onClick.AddListener([self] {
       AudioManager::Play("ClickSound");
       if (self) self->OnCloseClick();
     });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/data/GameEnum.h"
@@ -69,4 +70,5 @@ class GiftCodePopup : public BasePopup {
  private:
   void Lock();
   int shownSeconds_ = -1;
+  engine::Connections links_;
 };

@@ -8,10 +8,10 @@
 
 void NotEnoughGemPopup::Awake() {
   engine::Ref<NotEnoughGemPopup> self(this);
-  if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
+  if (closeBtn) links_ += closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
   for (engine::ui::Button* b : {showBtn, showGemShop})
     if (b)
-      b->onClick.AddListener([self] {
+      links_ += b->onClick.AddListener([self] {
         if (self) self->Close();
         if (openGemShop) openGemShop();
       });

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/UIHelpers.h"
@@ -29,4 +30,7 @@ class NotEnoughGemPopup : public engine::Component {
   static bool ShowIfShort(NotEnoughGemPopup* panel, int price);
   // The panel's look, hidden, under `parent`.
   static NotEnoughGemPopup* Build(engine::GameObject* parent, const std::string& name, engine::Vec2 at);
+
+ private:
+  engine::Connections links_;
 };

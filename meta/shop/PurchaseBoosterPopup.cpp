@@ -32,7 +32,7 @@ std::string Lower(std::string s) {
 void ItemBooster::Start() {
   Ref<ItemBooster> self(this);
   if (btnBooster)
-    btnBooster->onClick.AddListener([self] {
+    links_ += btnBooster->onClick.AddListener([self] {
       if (self && self->cbClickBooster) self->cbClickBooster(self->index);
     });
 }
@@ -58,9 +58,9 @@ void ItemBooster::RefreshBooster(int value) {
 
 void PurchaseBoosterPopup::Start() {
   Ref<PurchaseBoosterPopup> self(this);
-  if (btnPurchaseBooster) btnPurchaseBooster->onClick.AddListener([self] { if (self) self->PurchaseItem(); });
-  if (btnPlusBooster) btnPlusBooster->onClick.AddListener([self] { if (self) self->PlusBooster(); });
-  if (btnMinusBooster) btnMinusBooster->onClick.AddListener([self] { if (self) self->MinusBooster(); });
+  if (btnPurchaseBooster) links_ += btnPurchaseBooster->onClick.AddListener([self] { if (self) self->PurchaseItem(); });
+  if (btnPlusBooster) links_ += btnPlusBooster->onClick.AddListener([self] { if (self) self->PlusBooster(); });
+  if (btnMinusBooster) links_ += btnMinusBooster->onClick.AddListener([self] { if (self) self->MinusBooster(); });
   started_ = true;
   InitBooster();
 }

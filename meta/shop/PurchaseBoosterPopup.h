@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
@@ -30,6 +31,9 @@ class ItemBooster : public engine::Component {
                    std::function<void(int)> cbClickBooster);
   void ActiveBooster(bool value);
   void RefreshBooster(int value);
+
+ private:
+  engine::Connections links_;
 };
 
 // The booster page of the menu: pick a booster and a quantity, pay in gems, and watch
@@ -81,6 +85,7 @@ class PurchaseBoosterPopup : public engine::Component {
   engine::Tween fade_, lever_, cookScale_, cookJump_;
   bool running_ = false;
   bool started_ = false;
+  engine::Connections links_;
 };
 
 // A popup holding one shop pack panel.

@@ -102,7 +102,7 @@ void ReceiveStarter::ChangeTextGiftCode(int gem, int ticket, int, int energy, in
 
 void ReceivePanel::Awake() {
   Ref<ReceivePanel> self(this);
-  if (claimButton) claimButton->onClick.AddListener([self] { if (self) self->Hide(); });
+  if (claimButton) links_ += claimButton->onClick.AddListener([self] { if (self) self->Hide(); });
 }
 
 void ReceivePanel::Hide() { gameObject()->SetActive(false); }

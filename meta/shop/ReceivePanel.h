@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/data/GameEnum.h"
@@ -78,4 +79,5 @@ class ReceivePanel : public engine::Component {
  private:
   // Shows the panel with the layouts of that kind, each filled by `fill`.
   void ShowLayouts(GameEnum::TypePanel typePanel, const std::function<void(ReceiveBase&)>& fill);
+  engine::Connections links_;
 };

@@ -25,10 +25,10 @@ namespace {
 void PopIn(BasePopup& p) {
   if (p.transform().childCount() > 0) UIAnimation::ScaleAnim(*p.transform().GetChild(0));
 }
-void CloseBy(BasePopup& p, ui::Button* b) {
-  if (!b) return;
+[[nodiscard]] Connection CloseBy(BasePopup& p, ui::Button* b) {
+  if (!b) return {};
   Ref<BasePopup> self(&p);
-  b->onClick.AddListener([self] {
+  return b->onClick.AddListener([self] {
     if (!self) return;
     self->OnCloseClick();
     AudioManager::Play("ClickSound");
@@ -73,7 +73,7 @@ void PurchasePanelBase::Initialize() {
   if (!pack) return;
   initialized_ = true;
   Ref<PurchasePanelBase> self(this);
-  if (buyBtn) buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+  if (buyBtn) links_ += buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
   if (!isGemPack && titleText) titleText->setText(pack->title);
   for (const PackPayout& e : pack->entries) {
     EPayoutData kind = EPayoutData::None;
@@ -181,7 +181,7 @@ void InappPanelBase::Initialize() {
   if (initialized_) return;
   initialized_ = true;
   Ref<InappPanelBase> self(this);
-  if (buyBtn) buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+  if (buyBtn) links_ += buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
 }
 
 void InappPanelBase::OnEnable() { SetDisplay(); }
@@ -279,26 +279,26 @@ void GemPopup::onShowPopup() { PopIn(*this); }
 
 void BestSeller::onCreatePopup() {
   for (InappPanelBase* p : inappPanels) p->Initialize();
-  CloseBy(*this, closeBtn);
+  links_ += CloseBy(*this, closeBtn);
 }
 void BestSeller::onShowPopup() { PopIn(*this); }
 
 void StarterPackPopup::onCreatePopup() {
   if (starterPack) starterPack->Initialize();
-  CloseBy(*this, closeBtn);
+  links_ += CloseBy(*this, closeBtn);
 }
 void StarterPackPopup::onShowPopup() { PopIn(*this); }
 
 void NoAdsPopup::onCreatePopup() {
-  CloseBy(*this, closeNoAdsPopup);
+  links_ += CloseBy(*this, closeNoAdsPopup);
   for (PurchasePanelBase* p : noAdsList) p->Initialize();
 }
 void NoAdsPopup::onShowPopup() { PopIn(*this); }
 
 void SupportPack::onCreatePopup() {
   for (InappPanelBase* p : inappPanels) p->Initialize();
-  CloseBy(*this, claimBtn);
-  CloseBy(*this, closeBtn);
+  links_ += CloseBy(*this, claimBtn);
+  links_ += CloseBy(*this, closeBtn);
 }
 void SupportPack::onShowPopup() { PopIn(*this); }
 void SupportPack::onHidePopup() {
@@ -307,7 +307,7 @@ void SupportPack::onHidePopup() {
 
 void SkinPack::onCreatePopup() {
   if (skinPack) skinPack->Initialize();
-  CloseBy(*this, closeBtn);
+  links_ += CloseBy(*this, closeBtn);
 }
 void SkinPack::onShowPopup() { PopIn(*this); }
 
@@ -334,13 +334,10 @@ void SkinPack::setData(const PackPopup& pop) {
 void OtherBuyItems::OnEnable() {
   Collapse();
   Ref<OtherBuyItems> self(this);
-  if (arrow) handle_ = arrow->onClick.AddListener([self] { if (self) self->Toggle(); });
+  if (arrow) click_ = arrow->onClick.AddListener([self] { if (self) self->Toggle(); });
 }
 
-void OtherBuyItems::OnDisable() {
-  if (arrow && handle_) arrow->onClick.RemoveListener(handle_);
-  handle_ = 0;
-}
+void OtherBuyItems::OnDisable() { click_.Disconnect(); }
 
 void OtherBuyItems::Toggle() {
   if (isShow) Collapse();

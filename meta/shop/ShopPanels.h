@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/object.h"
 #include "engine/services/simulated_store.h"
 #include "engine/tween/tween.h"
@@ -54,6 +55,7 @@ class PurchasePanelBase : public engine::Component {
  private:
   bool initialized_ = false;
   bool requesting_ = false;
+  engine::Connections links_;
 };
 
 // The wait overlay while the store answers: dots that cycle "", ".", "..", "...".
@@ -103,6 +105,7 @@ class InappPanelBase : public engine::Component {
  private:
   bool initialized_ = false;
   bool requesting_ = false;
+  engine::Connections links_;
 };
 
 class InappPanelSkinPack : public InappPanelBase {
@@ -143,6 +146,9 @@ class BestSeller : public BasePopup {
   std::vector<InappPanelBase*> inappPanels;
   void onCreatePopup() override;
   void onShowPopup() override;
+
+ private:
+  engine::Connections links_;
 };
 
 class StarterPackPopup : public BasePopup {
@@ -151,6 +157,9 @@ class StarterPackPopup : public BasePopup {
   engine::ui::Button* closeBtn = nullptr;
   void onCreatePopup() override;
   void onShowPopup() override;
+
+ private:
+  engine::Connections links_;
 };
 
 class NoAdsPopup : public BasePopup {
@@ -159,6 +168,9 @@ class NoAdsPopup : public BasePopup {
   std::vector<PurchasePanelBase*> noAdsList;
   void onCreatePopup() override;
   void onShowPopup() override;
+
+ private:
+  engine::Connections links_;
 };
 
 class SupportPack : public BasePopup {
@@ -170,6 +182,9 @@ class SupportPack : public BasePopup {
   void onCreatePopup() override;
   void onShowPopup() override;
   void onHidePopup() override;
+
+ private:
+  engine::Connections links_;
 };
 
 class SkinPack : public BasePopup {
@@ -185,6 +200,9 @@ class SkinPack : public BasePopup {
   void onShowPopup() override;
   void Update() override;
   void setData(const PackPopup& pop);
+
+ private:
+  engine::Connections links_;
 };
 
 // A list whose items fold away behind an arrow.
@@ -200,7 +218,7 @@ class OtherBuyItems : public engine::Component {
  private:
   void Collapse();
   void Expand();
-  engine::ui::UIEvent<>::Handle handle_ = 0;
+  engine::Connection click_;
 };
 
 // A set of labels filled from texts.

@@ -75,7 +75,7 @@ void BoosterCooldown::Step(Image* fill, Button* button) {
 // ---------------------------------------------------------------- the booster buttons
 
 void BaseBooster::Awake() {
-  if (shieldBtn) shieldBtn->onClick.AddListener([this] { Action(); });
+  if (shieldBtn) links_ += shieldBtn->onClick.AddListener([this] { Action(); });
   refillLink_ = IngameInappPopup::UpdateBoosterUI.Connect([this](EBoostItem item) { CheckNumText(item); });
 }
 
@@ -179,7 +179,7 @@ void ShieldBtn::Action() {
 // ---------------------------------------------------------------- repair
 
 void RepairBtn::Awake() {
-  if (repairBtn) repairBtn->onClick.AddListener([this] { Action(); });
+  if (repairBtn) links_ += repairBtn->onClick.AddListener([this] { Action(); });
 }
 
 void RepairBtn::OnEnable() { cooldown_.Reset(fill, repairBtn); }
@@ -205,7 +205,7 @@ void RepairBtn::checkShow(bool isShow) { SetShowPopupFlag(isShow); }
 
 void TutBoosterCtrl::Start() {
   if (btnMore) {
-    btnMore->onClick.AddListener([this] { OnClickMore(); });
+    links_ += btnMore->onClick.AddListener([this] { OnClickMore(); });
     if (btnMore->transform().childCount() > 0) arrow = btnMore->transform().GetChild(0);
   }
 }

@@ -52,6 +52,7 @@ class BaseBooster : public engine::Component {
  private:
   BoosterCooldown cooldown_;
   engine::Connection refillLink_;
+  engine::Connections links_;
 };
 
 class BurnBtn : public BaseBooster {
@@ -114,6 +115,7 @@ class RepairBtn : public engine::Component {
 
  private:
   BoosterCooldown cooldown_;
+  engine::Connections links_;
 };
 
 // The booster bar: which buttons a level shows, and the "more" toggle.
@@ -129,6 +131,9 @@ class TutBoosterCtrl : public engine::Component {
   void UpdateBoosterUI();
   void OnClickMore();
   void checkShow(bool isShow);
+
+ private:
+  engine::Connections links_;
 };
 
 namespace booster_bar {

@@ -92,7 +92,7 @@ void RegisterBuildTemplate() { match_popups::RegisterTemplate<BuildItemsPopup>(B
 // ---------------------------------------------------------------- UIItemBuild
 
 void UIItemBuild::Awake() {
-  if (m_BuildBtn && !click_) click_ = m_BuildBtn->onClick.AddListener([this] { Build(); });
+  if (m_BuildBtn && !click_.connected()) click_ = m_BuildBtn->onClick.AddListener([this] { Build(); });
 }
 
 void UIItemBuild::FillData(const ItemStat& itemStat) {
@@ -141,8 +141,7 @@ void UIItemBuild::Build() {
 
 void BuildTab::InitTab(std::function<void()> onClick) {
   if (!btnTab) return;
-  if (click_) btnTab->onClick.RemoveListener(click_);
-  click_ = 0;
+  click_.Disconnect();
   if (onClick) click_ = btnTab->onClick.AddListener(std::move(onClick));
 }
 
@@ -169,8 +168,8 @@ void BuildItemsPopup::ShowHintHand(Vec2 anchoredPos) {
 
 void BuildItemsPopup::Awake() {
   BasePopup::Awake();
-  if (m_CloseBtn) m_CloseBtn->onClick.AddListener([this] { ClosePopup(); });
-  if (m_CloseBtn2) m_CloseBtn2->onClick.AddListener([this] { ClosePopup(); });
+  if (m_CloseBtn) links_ += m_CloseBtn->onClick.AddListener([this] { ClosePopup(); });
+  if (m_CloseBtn2) links_ += m_CloseBtn2->onClick.AddListener([this] { ClosePopup(); });
   for (size_t j = 0; j < buildTabs.size(); ++j) {
     if (!buildTabs[j]) continue;
     const int page = static_cast<int>(j);
@@ -272,7 +271,7 @@ void BuyItemsCtrl::Awake() {
   m_BuildBtn = GetComponent<Button>();
   if (m_BuildBtn) {
     m_BuildBtn->setInteractable(false);
-    m_BuildBtn->onClick.AddListener([this] { ClickBtn(); });
+    links_ += m_BuildBtn->onClick.AddListener([this] { ClickBtn(); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/event.h"
@@ -46,7 +47,7 @@ class UIItemBuild : public engine::Component {
   void Build();
 
  private:
-  engine::ui::UIEvent<>::Handle click_ = 0;
+  engine::Connection click_;
 };
 
 // A page tab of the build menu, with the highlight of the page on show.
@@ -59,7 +60,7 @@ class BuildTab : public engine::Component {
   void ActiveObjOn(bool active);
 
  private:
-  engine::ui::UIEvent<>::Handle click_ = 0;
+  engine::Connection click_;
 };
 
 // The build menu of an empty tile of the player's room: pages of four item cards,
@@ -99,6 +100,7 @@ class BuildItemsPopup : public BasePopup {
  private:
   void ShowHand(bool show, engine::Vec2 anchoredPos);
   std::vector<engine::Connection> enableSubs_;
+  engine::Connections links_;
 };
 
 // A button enabled by cost alone; its click does nothing. Placed by the editor.
@@ -116,6 +118,7 @@ class BuyItemsCtrl : public engine::Component {
 
  private:
   engine::Connection enableSub_;
+  engine::Connections links_;
 };
 
 // A marker component of the build menu's layout; it has no behaviour.

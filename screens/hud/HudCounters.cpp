@@ -217,7 +217,7 @@ SelectImgGroup* BuildPortraits(GameObject* parent, Vec2 at) {
     s->xDead = cross->gameObject();
     s->xDead->SetActive(false);
     Ref<SelectImage> self(s);
-    b->onClick.AddListener([self] {
+    s->click = b->onClick.AddListener([self] {
       if (self) self->ChangeCamTarget();
     });
     group->selectImgGroup.push_back(s);

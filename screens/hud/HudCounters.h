@@ -42,6 +42,7 @@ class SelectImage : public engine::Component {
   engine::GameObject* redImg = nullptr;
   engine::GameObject* xDead = nullptr;
   int numTarget = 0;
+  engine::Connection click;  // its portrait button's listener
 
   void SetImg();
   void OnTarget(bool isTarget);

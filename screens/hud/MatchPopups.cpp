@@ -96,12 +96,9 @@ Button* OutsideButton(GameObject* root) {
 
 void ButtonListeners::Add(Button* button, std::function<void()> onClick) {
   if (!button) return;
-  added_.emplace_back(button, button->onClick.AddListener(std::move(onClick)));
+  added_ += button->onClick.AddListener(std::move(onClick));
 }
 
-void ButtonListeners::Clear() {
-  for (auto& [button, handle] : added_) button->onClick.RemoveListener(handle);
-  added_.clear();
-}
+void ButtonListeners::Clear() { added_.Clear(); }
 
 }  // namespace match_popups

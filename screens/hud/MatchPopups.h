@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/math.h"
 #include "engine/core/templates.h"
 #include "foundation/framework/FrameworkTemplates.h"
@@ -85,7 +86,7 @@ class ButtonListeners {
   void Clear();
 
  private:
-  std::vector<std::pair<engine::ui::Button*, uint64_t>> added_;
+  engine::Connections added_;
 };
 
 }  // namespace match_popups

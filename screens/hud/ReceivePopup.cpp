@@ -30,8 +30,8 @@ void SetOn(Component* c, bool on) {
 void ReceivePopup::Awake() {
   BasePopup::Awake();
   Ref<ReceivePopup> self(this);
-  auto on = [self](Button* b, auto action) {
-    if (b) b->onClick.AddListener([self, action] {
+  auto on = [this, self](Button* b, auto action) {
+    if (b) links_ += b->onClick.AddListener([self, action] {
       if (self) action(*self);
     });
   };
@@ -156,7 +156,7 @@ void ReceivePopup::onHidePopup() {
 
 void ReceiveBonus::Awake() {
   BasePopup::Awake();
-  if (claimBtn) claimBtn->onClick.AddListener([this] { ClosePopup(); });
+  if (claimBtn) links_ += claimBtn->onClick.AddListener([this] { ClosePopup(); });
 }
 
 void ReceiveBonus::onShowPopup() {

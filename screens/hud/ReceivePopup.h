@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -43,6 +44,9 @@ class ReceivePopup : public BasePopup {
   void ClosePopup();
 
   static void RegisterTemplate();
+
+ private:
+  engine::Connections links_;
 };
 
 // Two of every booster, 100 gems and 10 play energy when closed.
@@ -53,4 +57,7 @@ class ReceiveBonus : public BasePopup {
   void Awake() override;
   void onShowPopup() override;
   void ClosePopup();
+
+ private:
+  engine::Connections links_;
 };

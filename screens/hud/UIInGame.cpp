@@ -101,8 +101,8 @@ Task ImageLoad::PopIn(float wait) {
 // ---------------------------------------------------------------- the lobby
 
 void Loading::Awake() {
-  if (readyBtn) readyBtn->onClick.AddListener([this] { StartLoad(); });
-  if (closeBtn) closeBtn->onClick.AddListener([this] { ClosePopup(); });
+  if (readyBtn) links_ += readyBtn->onClick.AddListener([this] { StartLoad(); });
+  if (closeBtn) links_ += closeBtn->onClick.AddListener([this] { ClosePopup(); });
   InitPosContain();
 }
 
@@ -235,9 +235,9 @@ void Loading::ClosePopup() {
 
 void UIInGame::Awake() {
   BaseScreen::Awake();
-  if (m_PauseBtn) m_PauseBtn->onClick.AddListener([this] { PauseGame(); });
+  if (m_PauseBtn) links_ += m_PauseBtn->onClick.AddListener([this] { PauseGame(); });
   if (getoutBtn)
-    getoutBtn->onClick.AddListener([] {
+    links_ += getoutBtn->onClick.AddListener([] {
       if (auto* gc = GameController::Instance(); gc && gc->playerMovement) gc->playerMovement->GetInOutWork();
     });
 }

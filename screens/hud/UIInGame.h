@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
@@ -71,6 +72,7 @@ class Loading : public engine::Component {
 
  private:
   bool loadStarted_ = false;
+  engine::Connections links_;
 };
 
 // The match screen: the HUD of a match and, over it, the lobby.
@@ -124,4 +126,5 @@ class UIInGame : public SingletonScreen<UIInGame> {
   engine::Ref<CountDownGenBoss> countDown_;
   int shownTime_ = -1, shownCountDown_ = -1, shownWalking_ = -1;
   float notiLeft_ = 0;
+  engine::Connections links_;
 };

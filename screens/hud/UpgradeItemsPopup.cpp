@@ -116,11 +116,11 @@ void UpgradeItemsPopup::HideIfShown() {
 
 void UpgradeItemsPopup::Awake() {
   BasePopup::Awake();
-  if (m_UpgradeBtn) m_UpgradeBtn->onClick.AddListener([this] { Upgrade(); });
-  if (m_UpgradeBtnAds) m_UpgradeBtnAds->onClick.AddListener([this] { UpgradeAds(); });
-  if (m_RemoveBtn) m_RemoveBtn->onClick.AddListener([this] { RemoveObj(); });
-  if (m_CloseBtn) m_CloseBtn->onClick.AddListener([this] { Hide(nullptr, false); });
-  if (m_CloseBtn2) m_CloseBtn2->onClick.AddListener([this] { Hide(nullptr, false); });
+  if (m_UpgradeBtn) links_ += m_UpgradeBtn->onClick.AddListener([this] { Upgrade(); });
+  if (m_UpgradeBtnAds) links_ += m_UpgradeBtnAds->onClick.AddListener([this] { UpgradeAds(); });
+  if (m_RemoveBtn) links_ += m_RemoveBtn->onClick.AddListener([this] { RemoveObj(); });
+  if (m_CloseBtn) links_ += m_CloseBtn->onClick.AddListener([this] { Hide(nullptr, false); });
+  if (m_CloseBtn2) links_ += m_CloseBtn2->onClick.AddListener([this] { Hide(nullptr, false); });
   isShowTutOther = false;
   if (PopupManager* pm = PopupManager::Existing(); pm && !pm->Resident<UpgradeItemsPopup>()) pm->SetResident(this);
   if (!enableSub_.connected()) {

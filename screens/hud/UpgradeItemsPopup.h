@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "foundation/framework/BasePopup.h"
@@ -80,4 +81,5 @@ class UpgradeItemsPopup : public BasePopup {
   void ShowCostRows();
   void ShowSalePanel(BaseItem* item);
   engine::Connection enableSub_;
+  engine::Connections links_;
 };

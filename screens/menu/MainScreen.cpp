@@ -90,7 +90,7 @@ void Place(GameObject* g, Vec2 at) {
 // ---------------------------------------------------------------- bottom bar
 
 void BottomMainBtn::Awake() {
-  if (button) button->onClick.AddListener([this] { Selected(); });
+  if (button) links_ += button->onClick.AddListener([this] { Selected(); });
   CancelSelect();
 }
 
@@ -140,7 +140,7 @@ void BottomMainCtrl::Awake() {
   for (size_t i = 0; i < bottomMainBtns.size(); ++i) {
     const int index = static_cast<int>(i);
     if (bottomMainBtns[i]->button)
-      bottomMainBtns[i]->button->onClick.AddListener([index] {
+      links_ += bottomMainBtns[i]->button->onClick.AddListener([index] {
         if (MainScreen* m = MainScreen::CheckInstance()) m->onClickTab(index);
       });
   }
@@ -194,18 +194,18 @@ void MainScreen::Awake() {
   BaseScreen::Awake();
   if (ScreenManager* sm = ScreenManager::Existing(); sm && !sm->GetComponent<EnergyTimerKeeper>())
     sm->gameObject()->AddComponent<EnergyTimerKeeper>();
-  if (playBtn) playBtn->onClick.AddListener([this] { PlaySurvivor(); });
+  if (playBtn) links += playBtn->onClick.AddListener([this] { PlaySurvivor(); });
   if (survivorBtn)
-    survivorBtn->onClick.AddListener([this] {
+    links += survivorBtn->onClick.AddListener([this] {
       TrackingData::LogEvent(TrackingData::UIHome::BtnSurvivalClick);
       OpenBook();
     });
-  if (pkModeBtn) pkModeBtn->onClick.AddListener([this] { PlayPKMode(false); });
-  if (challengeBtn) challengeBtn->onClick.AddListener([this] { PlayPKMode(true); });
-  if (settingBtn) settingBtn->onClick.AddListener([this] { OpenSetting(); });
-  if (closeBookBtn) closeBookBtn->onClick.AddListener([this] { CloseBook(); });
-  if (fightBtn) fightBtn->onClick.AddListener([this] { OpenChooseMode(); });
-  if (openFanpageBtn) openFanpageBtn->onClick.AddListener([this] { OpenLink(); });
+  if (pkModeBtn) links += pkModeBtn->onClick.AddListener([this] { PlayPKMode(false); });
+  if (challengeBtn) links += challengeBtn->onClick.AddListener([this] { PlayPKMode(true); });
+  if (settingBtn) links += settingBtn->onClick.AddListener([this] { OpenSetting(); });
+  if (closeBookBtn) links += closeBookBtn->onClick.AddListener([this] { CloseBook(); });
+  if (fightBtn) links += fightBtn->onClick.AddListener([this] { OpenChooseMode(); });
+  if (openFanpageBtn) links += openFanpageBtn->onClick.AddListener([this] { OpenLink(); });
   if (earnGemBtn) earnGemBtn->Initialize();
   for (ShowPopupBtn* b : listShowPopupBtn) b->Initialize();
   packChanged_ = ShowPopCtr::onChangeShowPopPack.Connect([self = Ref<MainScreen>(this)](const PackPopup*) {
@@ -218,7 +218,7 @@ void MainScreen::Start() {
   if (timeAreaStarter) timeAreaStarter->SetActive(PlayerPrefs::GetInt("cf_show_pack", 0) != 0);
   Initialize();
   if (removeAdsBtn)
-    removeAdsBtn->onClick.AddListener([b = Ref<Button>(removeAdsBtn)] {
+    links += removeAdsBtn->onClick.AddListener([b = Ref<Button>(removeAdsBtn)] {
       if (b) b->gameObject()->SetActive(false);
     });
   if (PlayerPrefsUtil::IsFirstOpen() == 0 || PlayerPrefsUtil::CfShowDailyIfFirst() == 1) CheckNewDay(true);

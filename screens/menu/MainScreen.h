@@ -38,6 +38,7 @@ class BottomMainBtn : public engine::Component {
  private:
   void TweenWidth(float width);
   engine::Tween widthTween_;
+  engine::Connections links_;
 };
 
 // The bottom tab bar: one button selected at a time, lifted above the bottom banner.
@@ -58,6 +59,7 @@ class BottomMainCtrl : public engine::Component {
   engine::Connection selectSub_;
   engine::Connection remoteSub_;
   engine::Connection gemShopSub_;
+  engine::Connections links_;
 };
 
 // The menu: top bar (energy with its countdown, tickets, gems), five tab pages behind a
@@ -112,6 +114,7 @@ class MainScreen : public SingletonScreen<MainScreen> {
   bool isCheckDailyGift = true;
   BottomMainCtrl* bottomMainCtrl = nullptr;
   bool IsCanShowAd = false;
+  engine::Connections links;  // its buttons' listeners, the builders' too
 
   static int firstUpgradeSkillTree();
   static void setFirstUpgradeSkillTree(int value);

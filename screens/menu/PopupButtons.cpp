@@ -148,7 +148,7 @@ void TutController::SetHandTut() {
   auto* button = target->GetComponent<Button>();
   Ref<TutController> self(this);
   Ref<GameObject> t(target);
-  clickHandle_ = button->onClick.AddListener([self, t] {
+  click_ = button->onClick.AddListener([self, t] {
     if (self && t) self->DoneStep(t.get());
   });
   if (handTut) {
@@ -166,8 +166,7 @@ void TutController::SetHandTut() {
 }
 
 void TutController::Release(GameObject* target) {
-  if (auto* button = target->GetComponent<Button>(); button && clickHandle_) button->onClick.RemoveListener(clickHandle_);
-  clickHandle_ = 0;
+  click_.Disconnect();
   if (auto* r = target->GetComponent<GraphicRaycaster>()) {
     r->setEnabled(false);
     Destroy(r);

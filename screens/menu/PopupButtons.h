@@ -67,5 +67,5 @@ class TutController : public engine::Component {
   engine::Ref<engine::GameObject> target_;
   engine::Ref<engine::GameObject> targetParent_;
   int targetIndex_ = 0;
-  uint64_t clickHandle_ = 0;
+  engine::Connection click_;
 };

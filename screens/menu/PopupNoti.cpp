@@ -15,9 +15,9 @@ using namespace engine::ui;
 void PopupNoti::Awake() {
   BasePopup::Awake();
   if (_bgButton) _bgButton->gameObject()->SetActive(false);
-  if (_closeButton) _closeButton->onClick.AddListener([this] { Close(); });
-  if (_bgButton) _bgButton->onClick.AddListener([this] { Close(); });
-  if (_openButton) _openButton->onClick.AddListener([this] { Open(); });
+  if (_closeButton) links_ += _closeButton->onClick.AddListener([this] { Close(); });
+  if (_bgButton) links_ += _bgButton->onClick.AddListener([this] { Close(); });
+  if (_openButton) links_ += _openButton->onClick.AddListener([this] { Open(); });
 }
 
 void PopupNoti::ShowNoti(Type type, bool isShowBg, const std::string& content, const std::string& title) {

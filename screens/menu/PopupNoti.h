@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
@@ -36,4 +37,7 @@ class PopupNoti : public BasePopup {
   static inline std::string last;
 
   static void RegisterTemplate();
+
+ private:
+  engine::Connections links_;
 };

@@ -25,18 +25,20 @@ using namespace engine::ui;
 void PopupRating::Awake() {
   ResetUI();
   Ref<PopupRating> self(this);
-  if (_closeButton) _closeButton->onClick.AddListener([self] { if (self) self->Hide(-1); });
+  if (_closeButton) links_ += _closeButton->onClick.AddListener([self] { if (self) self->Hide(-1); });
   if (_typePopup == Type::Star) {
     if (_feedbackInput)
       if (auto* rt = _feedbackInput->GetComponent<RectTransform>()) _feedbackInputHeight = rt->sizeDelta().y;
     if (_submitButton)
-      _submitButton->onClick.AddListener([self] {
+      links_ += _submitButton->onClick.AddListener([self] {
         if (!self) return;
         self->SetInteractable(false);
         self->SubmitRate();
       });
     for (size_t i = 0; i < _starButtons.size(); ++i)
-      _starButtons[i]->onClick.AddListener([self, i] { if (self) self->OnStarButtonClicked(static_cast<int>(i)); });
+      links_ += _starButtons[i]->onClick.AddListener([self, i] {
+        if (self) self->OnStarButtonClicked(static_cast<int>(i));
+      });
   } else {
     auto rate = [self](int stars) {
       if (!self) return;
@@ -45,8 +47,8 @@ void PopupRating::Awake() {
       self->SubmitRate();
     };
     // The first button rates 1, whatever its label says.
-    if (_button4Star) _button4Star->onClick.AddListener([rate] { rate(1); });
-    if (_button5Star) _button5Star->onClick.AddListener([rate] { rate(5); });
+    if (_button4Star) links_ += _button4Star->onClick.AddListener([rate] { rate(1); });
+    if (_button5Star) links_ += _button5Star->onClick.AddListener([rate] { rate(5); });
   }
 }
 
@@ -165,17 +167,17 @@ bool RatePopup::IsDue(int currLevel) {
 void PopupRateCtl::Awake() {
   Ref<PopupRateCtl> self(this);
   for (size_t i = 0; i < starButtons.size(); ++i)
-    starButtons[i]->onClick.AddListener([self, i] {
+    links_ += starButtons[i]->onClick.AddListener([self, i] {
       if (!self) return;
       self->countStar = static_cast<int>(i) + 1;
       for (size_t j = 0; j < self->stars.size(); ++j) self->stars[j]->SetActive(j < i + 1);
     });
   if (Rate)
-    Rate->onClick.AddListener([self] {
+    links_ += Rate->onClick.AddListener([self] {
       PlayerPrefs::SetInt("is_show_rate", 1);
       if (self) self->gameObject()->SetActive(false);
     });
-  if (Close) Close->onClick.AddListener([self] { if (self) self->gameObject()->SetActive(false); });
+  if (Close) links_ += Close->onClick.AddListener([self] { if (self) self->gameObject()->SetActive(false); });
 }
 
 void PopupRateCtl::OnEnable() {

@@ -47,6 +47,7 @@ class PopupRating : public engine::Component {
   engine::Task Thank();
   void SetInteractable(bool on);
   bool feedbackShown_ = false;
+  engine::Connections links_;
 };
 
 // The framework popup around the rating dialog; turns the answer into the next prompt.
@@ -74,6 +75,9 @@ class PopupRateCtl : public engine::Component {
   engine::ui::Button *Rate = nullptr, *Close = nullptr;
   void Awake() override;
   void OnEnable() override;
+
+ private:
+  engine::Connections links_;
 };
 
 namespace rate_popup {

@@ -41,9 +41,9 @@ void BtnSelectLvl::Initialize(int level, int currLv) {
 }
 
 void ScrollViewController::Awake() {
-  if (scrollRect) scrollRect->onValueChanged.AddListener([this](Vec2) { OnScrollChanged(); });
-  if (nextBtn) nextBtn->onClick.AddListener([this] { ScrollToNextItem(); });
-  if (prevBtn) prevBtn->onClick.AddListener([this] { ScrollToPreviousItem(); });
+  if (scrollRect) links_ += scrollRect->onValueChanged.AddListener([this](Vec2) { OnScrollChanged(); });
+  if (nextBtn) links_ += nextBtn->onClick.AddListener([this] { ScrollToNextItem(); });
+  if (prevBtn) links_ += prevBtn->onClick.AddListener([this] { ScrollToPreviousItem(); });
   m_ListTransform.clear();
   for (BtnSelectLvl* b : selectMiniGameButtons) m_ListTransform.push_back(&b->transform());
   if (currItemIndex > pageCount() - 1) currItemIndex = std::max(0, pageCount() - 1);
@@ -142,7 +142,7 @@ void SelectLevelPopup::Start() {
 
 void SelectLevelPopup::onCreatePopup() {
   if (closeBtn)
-    closeBtn->onClick.AddListener([this] {
+    links_ += closeBtn->onClick.AddListener([this] {
       AudioManager::Play("ClickSound");
       Hide(nullptr, false);
     });

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
@@ -58,6 +59,7 @@ class ScrollViewController : public engine::Component {
  private:
   void OnScrollChanged();
   void ScalePage(int index, float scale);
+  engine::Connections links_;
 };
 
 // The nights as a vertical list in a popup, scrolled to the player's night; nothing in
@@ -73,4 +75,7 @@ class SelectLevelPopup : public BasePopup {
   void Start() override;
   void onCreatePopup() override;
   void onShowPopup() override;
+
+ private:
+  engine::Connections links_;
 };

@@ -386,7 +386,7 @@ void BuildHomeEntries(MainScreen& menu, GameObject& home) {
   menu.timeRemainingStarter = Label(menu.timeAreaStarter, "timeRemainingStarter", "", {0, 0}, 30, {200, 50});
   Button* skinEntry = popup_kit::Button(&home, "skinButtonPack", "Skin pack", {430, -430}, {180, 150}, "btn_offer");
   skinEntry->transform().SetSiblingIndex(order++);
-  skinEntry->onClick.AddListener([] {
+  menu.links += skinEntry->onClick.AddListener([] {
     // The skin offer of the rotation, in its popup.
     ShowPopCtr* rotation = ShowPopCtr::Current();
     const PackPopup* pop = rotation ? rotation->getCurrPopShow() : nullptr;

@@ -93,7 +93,7 @@ void UpgradeButton::Upgrade() {
 void PreviewUpgradeButton::Initialize() {
   ButtonBase::Initialize();
   Ref<PreviewUpgradeButton> self(this);
-  if (closePreviewBtn) closePreviewBtn->onClick.AddListener([self] { if (self) self->ClosePreview(); });
+  if (closePreviewBtn) links_ += closePreviewBtn->onClick.AddListener([self] { if (self) self->ClosePreview(); });
 }
 
 void PreviewUpgradeButton::OnClick() {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -54,6 +55,9 @@ class PreviewUpgradeButton : public ButtonBase {
   void CheckUnlockState();
   void SetupUpgradePanel();
   void ClosePreview();
+
+ private:
+  engine::Connections links_;
 };
 
 // A tier label: from which night a group of nodes opens.

@@ -153,9 +153,9 @@ void ChooseSkinBtn::SetSkinPreview() {
 
 void SkinShopPopup::Awake() {
   Ref<SkinShopPopup> self(this);
-  if (purchaseSkinBtn) purchaseSkinBtn->onClick.AddListener([self] { if (self) self->PurchaseSkin(); });
-  if (chooseSkinBtn) chooseSkinBtn->onClick.AddListener([self] { if (self) self->ChooseSkin(); });
-  if (trySkin) trySkin->onClick.AddListener([self] { if (self) self->TrySkin(); });
+  if (purchaseSkinBtn) links_ += purchaseSkinBtn->onClick.AddListener([self] { if (self) self->PurchaseSkin(); });
+  if (chooseSkinBtn) links_ += chooseSkinBtn->onClick.AddListener([self] { if (self) self->ChooseSkin(); });
+  if (trySkin) links_ += trySkin->onClick.AddListener([self] { if (self) self->TrySkin(); });
   for (ChooseSkinBtn* c : chooseSkinBtns) {
     c->_shopPopup = this;
     c->Initialize();
@@ -252,8 +252,8 @@ void SkinShopPopup::TrySkin() {
 
 void TryShopSkinPopup::onCreatePopup() {
   Ref<TryShopSkinPopup> self(this);
-  if (playBtn) playBtn->onClick.AddListener([self] { if (self) self->StartTryGame(); });
-  if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->OnCloseClick(); });
+  if (playBtn) links_ += playBtn->onClick.AddListener([self] { if (self) self->StartTryGame(); });
+  if (closeBtn) links_ += closeBtn->onClick.AddListener([self] { if (self) self->OnCloseClick(); });
 }
 
 void TryShopSkinPopup::onShowPopup() {
@@ -327,15 +327,12 @@ void TryShopSkinPopup::onHidePopup() {
 
 void TrySkinPopup::OnEnable() {
   Ref<TrySkinPopup> self(this);
-  if (tryBtn) tryBtn->onClick.AddListener([self] { if (self) self->TrySkin(); });
-  if (freeBtn) freeBtn->onClick.AddListener([self] { if (self) self->FreeSkin(); });
-  if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->OnCloseClick(); });
+  if (tryBtn) links_ += tryBtn->onClick.AddListener([self] { if (self) self->TrySkin(); });
+  if (freeBtn) links_ += freeBtn->onClick.AddListener([self] { if (self) self->FreeSkin(); });
+  if (closeBtn) links_ += closeBtn->onClick.AddListener([self] { if (self) self->OnCloseClick(); });
 }
 
-void TrySkinPopup::OnDisable() {
-  for (Button* b : {tryBtn, freeBtn, closeBtn})
-    if (b) b->onClick.RemoveAllListeners();
-}
+void TrySkinPopup::OnDisable() { links_.Clear(); }
 
 void TrySkinPopup::onShowPopup() {
   if (transform().childCount() > 0) UIAnimation::ScaleAnim(*transform().GetChild(0));

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
@@ -73,6 +74,7 @@ class SkinShopPopup : public engine::Component {
 
  private:
   engine::Task ActivateCells();
+  engine::Connections links_;
 };
 
 // The shop's trial, after its ad: a random locked skin for the next match.
@@ -101,6 +103,7 @@ class TryShopSkinPopup : public BasePopup {
 
  private:
   engine::Tween reveal_;
+  engine::Connections links_;
 };
 
 // The lobby's offer to try a locked skin: free the first time, later for an ad. Closing
@@ -122,6 +125,9 @@ class TrySkinPopup : public BasePopup {
   void OnCloseClick() override;
   void TrySkin();
   void FreeSkin();
+
+ private:
+  engine::Connections links_;
 };
 
 namespace skin_shop {

@@ -79,10 +79,10 @@ void ResultScreenBase::PlayAnim(SkeletonGraphic* skel, const std::string& animNa
 
 void WinScreen::Awake() {
   BaseScreen::Awake();
-  if (continueBtn) continueBtn->onClick.AddListener([this] { SelectLevel(); });
-  if (homeBtn) homeBtn->onClick.AddListener([this] { BackHome(); });
-  if (bonusRewardBtn) bonusRewardBtn->onClick.AddListener([this] { ClaimRewardAds(); });
-  if (receiveBtn) receiveBtn->onClick.AddListener([this] { Receive(); });
+  if (continueBtn) links_ += continueBtn->onClick.AddListener([this] { SelectLevel(); });
+  if (homeBtn) links_ += homeBtn->onClick.AddListener([this] { BackHome(); });
+  if (bonusRewardBtn) links_ += bonusRewardBtn->onClick.AddListener([this] { ClaimRewardAds(); });
+  if (receiveBtn) links_ += receiveBtn->onClick.AddListener([this] { Receive(); });
 }
 
 void WinScreen::ShowTexts() {
@@ -224,10 +224,10 @@ void WinScreen::OnDisable() {
 
 void LoseScreen::Awake() {
   BaseScreen::Awake();
-  if (backMenuBtn) backMenuBtn->onClick.AddListener([this] { ClickBackMenu(); });
-  if (tryAgainBtn) tryAgainBtn->onClick.AddListener([this] { ClickTryAgain(); });
-  if (bonusRewardBtn) bonusRewardBtn->onClick.AddListener([this] { ClaimRewardAds(); });
-  if (skillTreeBtn) skillTreeBtn->onClick.AddListener([this] { ClickSkillTree(); });
+  if (backMenuBtn) links_ += backMenuBtn->onClick.AddListener([this] { ClickBackMenu(); });
+  if (tryAgainBtn) links_ += tryAgainBtn->onClick.AddListener([this] { ClickTryAgain(); });
+  if (bonusRewardBtn) links_ += bonusRewardBtn->onClick.AddListener([this] { ClaimRewardAds(); });
+  if (skillTreeBtn) links_ += skillTreeBtn->onClick.AddListener([this] { ClickSkillTree(); });
 }
 
 void LoseScreen::ShowButtons(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/skeleton_graphic.h"
@@ -61,6 +62,7 @@ class WinScreen : public SingletonScreen<WinScreen>, protected ResultScreenBase 
 
  private:
   void ShowTexts();
+  engine::Connections links_;
 };
 
 // The lose screen: a gem in Survivor (doubled by an ad); Try again, Back to the menu or
@@ -102,6 +104,7 @@ class LoseScreen : public SingletonScreen<LoseScreen>, protected ResultScreenBas
 
  private:
   void ShowButtons(bool on);
+  engine::Connections links_;
 };
 
 namespace result_screens {

@@ -24,9 +24,9 @@ std::string SessionCount() { return std::to_string(DataSdkManager::UserData::Ses
 void PopupAgeConsent::Awake() {
   if (_canvasScaler) _canvasScaler->matchWidthOrHeight = ScreenUtils::IsTablet() ? 1.0f : 0.0f;
   Ref<PopupAgeConsent> self(this);
-  if (_buttonSubmit) _buttonSubmit->onClick.AddListener([self] { if (self) self->SubmitAge(true); });
-  if (_buttonNext) _buttonNext->onClick.AddListener([self] { if (self) self->ChangeAge(+1); });
-  if (_buttonPrev) _buttonPrev->onClick.AddListener([self] { if (self) self->ChangeAge(-1); });
+  if (_buttonSubmit) links_ += _buttonSubmit->onClick.AddListener([self] { if (self) self->SubmitAge(true); });
+  if (_buttonNext) links_ += _buttonNext->onClick.AddListener([self] { if (self) self->ChangeAge(+1); });
+  if (_buttonPrev) links_ += _buttonPrev->onClick.AddListener([self] { if (self) self->ChangeAge(-1); });
 }
 
 void PopupAgeConsent::Show(std::function<void()> onDismissed) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/connection.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
@@ -45,4 +46,5 @@ class PopupAgeConsent : public engine::Component {
   void WriteAge();
   engine::Tween startCount_, showSubmit_;
   bool hidden_ = false;
+  engine::Connections links_;
 };

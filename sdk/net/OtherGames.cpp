@@ -44,7 +44,7 @@ std::string OtherGames::IconSprite(const GameInfo& game) {
 
 void OtherGames::Start() {
   gameObject()->SetActive(false);
-  if (_btnGame) _btnGame->onClick.AddListener([ref = engine::Ref<OtherGames>(this)] {
+  if (_btnGame) links_ += _btnGame->onClick.AddListener([ref = engine::Ref<OtherGames>(this)] {
     if (ref) ref->OnClickGame();
   });
   _isInitialized = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/gfx/image.h"
@@ -62,4 +63,5 @@ class OtherGames : public engine::Component {
   bool _isLoading = false;
   bool _isInitialized = false;
   engine::Connection subscription_;
+  engine::Connections links_;
 };

@@ -90,7 +90,7 @@ class ScrollTest : public LayoutScrollTest {
 
 TEST_F(ScrollTest, NormalizedPositionRoundTripsAndReportsOncePerFrame) {
   std::vector<float> seen;
-  scroll->onValueChanged.AddListener([&](Vec2 v) { seen.push_back(v.x); });
+  Connection c = scroll->onValueChanged.AddListener([&](Vec2 v) { seen.push_back(v.x); });
   Step();
   EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0, 1e-5f);
   scroll->setHorizontalNormalizedPosition(0.5f);
@@ -133,7 +133,7 @@ TEST_F(ScrollTest, DragMovesTheContentAndInertiaCarriesItOnUntilTheEnd) {
 
 TEST_F(ScrollTest, TweenedPositionIsSeenByTheValueChangedHandler) {
   std::vector<float> seen;
-  scroll->onValueChanged.AddListener([&](Vec2 v) { seen.push_back(v.x); });
+  Connection c = scroll->onValueChanged.AddListener([&](Vec2 v) { seen.push_back(v.x); });
   Step();
   HorizontalNormalizedPosTo(*scroll, 1.0f, 0.5f);
   Step(20);

@@ -53,7 +53,7 @@ TEST_F(PointerTest, TopmostRaycastTargetGetsTheEventsInOrder) {
 TEST_F(PointerTest, ButtonClicksOnlyWhileInteractableAndListenersCanBeRemoved) {
   Button* b = CreateButton("Play", canvas->gameObject(), {200, 80}, "Play");
   int clicks = 0;
-  auto h = b->onClick.AddListener([&] { ++clicks; });
+  Connection h = b->onClick.AddListener([&] { ++clicks; });
   EXPECT_TRUE(UiQuery::Click("Canvas/Play"));
   EXPECT_TRUE(UiQuery::Click("Canvas/Play/Text")) << "the label's parent handles the click";
   b->setInteractable(false);
@@ -68,16 +68,45 @@ TEST_F(PointerTest, ButtonClicksOnlyWhileInteractableAndListenersCanBeRemoved) {
   UiQuery::Click("Canvas/Play");
   EXPECT_EQ(clicks, 2);
   group->setInteractable(true);
-  b->onClick.RemoveListener(h);
+  h.Disconnect();
   UiQuery::Click("Canvas/Play");
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(UiQuery::TextOf("Canvas/Play"), "Play");
 }
 
+TEST_F(PointerTest, ListenerOfADestroyedOwnerIsNeverCalled) {
+  struct Owner : Component {
+    int* clicks = nullptr;
+    Connections links;
+    void Listen(Button& b) {
+      links += b.onClick.AddListener([this] { ++*clicks; });
+    }
+  };
+  Button* b = CreateButton("Play", canvas->gameObject(), {200, 80});
+  int clicks = 0;
+  auto* owner = GameObject::Create("Owner")->AddComponent<Owner>();
+  owner->clicks = &clicks;
+  owner->Listen(*b);
+  EXPECT_TRUE(UiQuery::Click("Canvas/Play"));
+  EXPECT_EQ(clicks, 1);
+  DestroyImmediate(owner->gameObject());
+  EXPECT_EQ(b->onClick.ListenerCount(), 0);
+  EXPECT_TRUE(UiQuery::Click("Canvas/Play"));
+  EXPECT_EQ(clicks, 1) << "the owner's listener went with it";
+
+  // The other way round: a connection that outlives its button is inert.
+  Connections kept;
+  Button* gone = CreateButton("Gone", canvas->gameObject(), {200, 80});
+  kept += gone->onClick.AddListener([&] { ++clicks; });
+  DestroyImmediate(gone->gameObject());
+  kept.Clear();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerTest, FullScreenBlockerStopsWhatLiesUnder) {
   Button* b = CreateButton("Play", canvas->gameObject(), {200, 80});
   int clicks = 0;
-  b->onClick.AddListener([&] { ++clicks; });
+  Connection c = b->onClick.AddListener([&] { ++clicks; });
   Canvas* popups = CreateCanvas("Popups", nullptr, 10);
   Image* dim = CreateImage("Backdrop", popups->gameObject(), {0, 0}, "", {0, 0, 0, 0});
   dim->GetComponent<RectTransform>()->Stretch();
@@ -111,7 +140,7 @@ TEST_F(PointerTest, DragTakesThePointerFromAPressedButton) {
   auto* d = panel->AddComponent<Dragger>();
   Button* b = CreateButton("b", panel, {200, 200});
   int clicks = 0;
-  b->onClick.AddListener([&] { ++clicks; });
+  Connection c = b->onClick.AddListener([&] { ++clicks; });
   EventSystem::PointerDown(centre);
   EventSystem::PointerMove(centre + Vec2{5, 0});  // under the threshold
   EXPECT_EQ(d->begins, 0);
@@ -135,9 +164,10 @@ TEST_F(PointerTest, EventTriggerEntriesRunPerType) {
   Image* img = CreateImage("img", canvas->gameObject(), {100, 100});
   auto* trigger = img->gameObject()->AddComponent<EventTrigger>();
   int clicks = 0, downs = 0;
-  trigger->EntryFor(EventTriggerType::PointerClick).callback.AddListener([&](PointerEventData&) { ++clicks; });
-  trigger->EntryFor(EventTriggerType::PointerDown).callback.AddListener([&](PointerEventData&) { ++downs; });
-  trigger->EntryFor(EventTriggerType::PointerClick).callback.AddListener([&](PointerEventData&) { ++clicks; });
+  Connections links;
+  links += trigger->EntryFor(EventTriggerType::PointerClick).callback.AddListener([&](PointerEventData&) { ++clicks; });
+  links += trigger->EntryFor(EventTriggerType::PointerDown).callback.AddListener([&](PointerEventData&) { ++downs; });
+  links += trigger->EntryFor(EventTriggerType::PointerClick).callback.AddListener([&](PointerEventData&) { ++clicks; });
   EXPECT_EQ(trigger->triggers.size(), 2u);
   EventSystem::Click(centre);
   EXPECT_EQ(clicks, 2);
@@ -147,8 +177,8 @@ TEST_F(PointerTest, EventTriggerEntriesRunPerType) {
 TEST_F(PointerTest, ListenerThatThrowsIsLoggedAndOthersRun) {
   Button* b = CreateButton("b", canvas->gameObject(), {100, 100});
   int ran = 0;
-  b->onClick.AddListener([] { throw std::runtime_error("boom"); });
-  b->onClick.AddListener([&] { ++ran; });
+  Connection boom = b->onClick.AddListener([] { throw std::runtime_error("boom"); });
+  Connection c = b->onClick.AddListener([&] { ++ran; });
   EventSystem::Click(centre);
   EXPECT_EQ(ran, 1);
 }
@@ -159,7 +189,7 @@ TEST_F(PointerTest, InputFieldAndDropdownKeepTheirValues) {
   input->textComponent = CreateText("Text", f, "");
   input->characterLimit = 4;
   std::string changed;
-  input->onValueChanged.AddListener([&](const std::string& s) { changed = s; });
+  Connection typed = input->onValueChanged.AddListener([&](const std::string& s) { changed = s; });
   EventSystem::Click(centre);
   EXPECT_TRUE(input->isFocused());
   input->AppendText("ab");
@@ -173,7 +203,7 @@ TEST_F(PointerTest, InputFieldAndDropdownKeepTheirValues) {
   drop->captionText = CreateText("Label", dd, "");
   drop->AddOptions({"English", "Español", "Français"});
   int picked = -1;
-  drop->onValueChanged.AddListener([&](int v) { picked = v; });
+  Connection chosen = drop->onValueChanged.AddListener([&](int v) { picked = v; });
   drop->setValue(7);
   EXPECT_EQ(drop->value(), 2);
   EXPECT_EQ(picked, 2);
@@ -187,7 +217,7 @@ TEST_F(PointerTest, InputFieldAndDropdownKeepTheirValues) {
 TEST_F(PointerTest, PlatformInputReachesTheUiAndAnswersPointerOverUi) {
   Button* b = CreateButton("b", canvas->gameObject(), {200, 200});
   int clicks = 0;
-  b->onClick.AddListener([&] { ++clicks; });
+  Connection c = b->onClick.AddListener([&] { ++clicks; });
   Input::Script().At(2).PointerDown(centre).At(3).PointerUp(centre).At(5).PointerDown({10, 10});
   Step(3);
   EXPECT_EQ(clicks, 1);

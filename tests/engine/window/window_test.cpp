@@ -528,7 +528,7 @@ TEST_F(WindowTest, TypingGoesToTheFocusedTextField) {
   w.HandleEvent(Key(SDL_SCANCODE_BACKSPACE, true));
   EXPECT_EQ(field->text(), "gi") << "one character, both of its bytes";
   std::string ended;
-  field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+  Connection c = field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
   w.HandleEvent(Key(SDL_SCANCODE_RETURN, true));
   EXPECT_EQ(ended, "gi");
   EXPECT_FALSE(field->isFocused());
