@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/UIAnimation.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
@@ -101,8 +102,10 @@ void PausePopup::RegisterTemplate() {
     p->imgSoundIcon->setSprite(sound_switches::kSoundIcons[0]);
     p->resumeBtn = CreateButton("resumeBtn", panel, {520, 130}, "Resume", "btn_green");
     p->resumeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -120});
+    button_look::SetIcon(p->resumeBtn, "icon_resume");
     match_popups::Localize(p->resumeBtn, "Resume");
     p->homeBtn = CreateButton("homeBtn", panel, {520, 130}, "Home", "btn_blue");
+    button_look::SetIcon(p->homeBtn, "icon_home");
     p->homeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -290});
     match_popups::Localize(p->homeBtn, "Home");
     p->closeBtn = CreateButton("closeBtn", panel, {110, 110}, "X", "btn_close");
