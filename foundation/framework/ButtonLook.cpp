@@ -104,7 +104,7 @@ std::string ActionIcon(const std::string& label) {
   static const std::pair<const char*, const char*> kActions[] = {
       {"Close", "icon_close"}, {"Later", "icon_close"},  {"No", "icon_close"},     {"Claim", "icon_gift"},
       {"Yes", "icon_ready"},   {"Confirm", "icon_ready"}, {"OK", "icon_ready"},    {"Try free", "icon_ads"},
-      {"Claim by ad", "icon_ads"}, {"Receive", "icon_gift"}, {"Play", "icon_resume"},
+      {"Claim by ad", "icon_ads"}, {"ClaimByAd", "icon_ads"}, {"Receive", "icon_gift"}, {"Play", "icon_resume"},
   };
   for (const auto& [text, icon] : kActions)
     if (label == text) return icon;
