@@ -178,7 +178,7 @@ void HomeCtr::CheckAddEvent(BaseItem* item) {
       }
       break;
     case TileState::Summons_Engine:
-      if (auto* ab = dynamic_cast<ArmyBase*>(item)) ab->door = door.get();
+      if (auto* ab = dynamic_cast<ArmyBase*>(item)) ab->door = door;
       break;
     case TileState::Cross:
       if (auto* c = dynamic_cast<Cross*>(item); c && door) {
