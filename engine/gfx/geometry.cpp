@@ -281,9 +281,45 @@ void AppendRoundedShape(Vec2 center, Vec2 halfSize, float radius, bool ellipse, 
   n = path(hw, hh, radius, outer);
   const Frame2 f = MakeFrame(center, rotation);
   auto v = [&](Vec2 p) { return MakeVertex(f.Apply(p), targetHeight, color, uv); };
-  if (ring <= 0) {
+  if (ring <= 0 && ellipse) {
     const Vertex c = v({0, 0});
     for (int i = 0; i < n; ++i) out.insert(out.end(), {c, v(outer[i]), v(outer[(i + 1) % n])});
+    return;
+  }
+  if (ring <= 0) {
+    // Three rectangles and a small fan per corner, not one fan from the middle: a
+    // rasteriser that walks each triangle's bounds (SDL's software one) then visits
+    // about the shape's area once instead of several times, and takes the rectangles
+    // as plain fills.
+    const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
+    auto quad = [&](Vec2 lo, Vec2 hi) {
+      if (hi.x <= lo.x || hi.y <= lo.y) return;
+      const Vertex a = v(lo), b = v({hi.x, lo.y}), c = v(hi), d = v({lo.x, hi.y});
+      out.insert(out.end(), {a, b, c, a, c, d});
+    };
+    // The inner edges, where rectangles meet the corners; unturned, on whole pixels, so
+    // no pixel's centre lies on an edge two parts share.
+    float left = -hw + r, right = hw - r, bottom = -hh + r, top = hh - r;
+    if (rotation == 0 && r > 0) {
+      auto snap = [](float c, float at, float lo, float hi) { return std::clamp(std::round(c + at) - c, lo, hi); };
+      left = snap(center.x, left, -hw, hw), right = std::max(left, snap(center.x, right, -hw, hw));
+      bottom = snap(center.y, bottom, -hh, hh), top = std::max(bottom, snap(center.y, top, -hh, hh));
+    }
+    quad({left, -hh}, {right, hh});
+    quad({-hw, bottom}, {left, top});
+    quad({right, bottom}, {hw, top});
+    if (r <= 0) return;
+    const Vec2 mids[4] = {{right, top}, {left, top}, {left, bottom}, {right, bottom}};
+    for (int c = 0; c < 4; ++c) {
+      const Vec2 m = mids[c];
+      const Vec2 reach{c == 0 || c == 3 ? hw - m.x : m.x + hw, c < 2 ? hh - m.y : m.y + hh};
+      const Vertex mid = v(m);
+      auto arc = [&](int i) {
+        const float a = (static_cast<float>(c) + static_cast<float>(i) / kCorner) * 0.5f * 3.14159265358979f;
+        return v({m.x + reach.x * std::cos(a), m.y + reach.y * std::sin(a)});
+      };
+      for (int i = 0; i < kCorner; ++i) out.insert(out.end(), {mid, arc(i), arc(i + 1)});
+    }
     return;
   }
   const float t = std::min({ring, hw, hh});

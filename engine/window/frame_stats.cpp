@@ -18,16 +18,18 @@ void FrameStats::Add(double seconds) {
   }
 }
 
-double FrameStats::median() const {
+double FrameStats::percentile(double share) const {
   if (count_ == 0) return 0;
-  const int64_t rank = (count_ + 1) / 2;  // 1-based
+  // 1-based; the median's is the lower middle.
+  const auto rank = std::clamp(static_cast<int64_t>(std::ceil(std::clamp(share, 0.0, 1.0) * static_cast<double>(count_))),
+                               int64_t{1}, count_);
   int64_t seen = 0;
   for (int i = 0; i < kBins; ++i) {
     seen += bins_[static_cast<size_t>(i)];
     // The bin's middle, never past the slowest frame seen.
     if (seen >= rank) return std::min((i + 0.5) * kBinSeconds, worst_);
   }
-  return worst_;  // more than half the frames were past the range
+  return worst_;  // the rank lies past the range
 }
 
 }  // namespace engine::window

@@ -18,7 +18,10 @@ class FrameStats {
   int64_t count() const { return count_; }
   // The middle frame's time (the lower middle for an even count), to kBinSeconds; 0
   // with no frame.
-  double median() const;
+  double median() const { return percentile(0.5); }
+  // The time `share` (0..1) of the frames took at most: the frame of that rank, counting
+  // from the fastest, to kBinSeconds (the 99th percentile is percentile(0.99)).
+  double percentile(double share) const;
   double worst() const { return worst_; }
   // Which frame that was, counting from 1 (0 with no frame).
   int64_t worstFrame() const { return worstFrame_; }

@@ -91,14 +91,144 @@ int Renderer::height() const {
 
 void Renderer::Flush() {
   if (verts_.empty()) return;
-  // Opaque shapes need no blending, which the software renderer pays for per pixel.
-  const bool opaque = !batchTexture_ && std::all_of(verts_.begin(), verts_.end(), [](const gfx::Vertex& v) { return v.a == 255; });
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
-                     static_cast<int>(verts_.size()), nullptr, 0);
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!batchTexture_)
+    FlushShapes();
+  else if (!shapesOnAtlas_)  // the software renderer
+    FlushCopies();
+  else
+    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
+                       static_cast<int>(verts_.size()), nullptr, 0);
   ++batches_;
   verts_.clear();
+}
+
+void Renderer::FlushShapes() {
+  // SDL's software renderer (the one path with untextured batches) rasterises a triangle
+  // by testing every pixel of its bounds, and blends a see-through one through a scratch
+  // surface of them. So a screen rectangle of one colour goes as a rectangle fill, and
+  // the other triangles in runs of opaque ones, drawn without blending, and see-through
+  // ones.
+  auto opaque = [&](size_t i) { return verts_[i].a == 255 && verts_[i + 1].a == 255 && verts_[i + 2].a == 255; };
+  auto blend = [&](bool on) { SDL_SetRenderDrawBlendMode(renderer_, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE); };
+  size_t first = 0;
+  bool runOpaque = false;
+  auto submit = [&](size_t end) {
+    if (end <= first) return;
+    blend(!runOpaque);
+    SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(verts_.data() + first),
+                       static_cast<int>(end - first), nullptr, 0);
+  };
+  const size_t n = verts_.size();
+  for (size_t i = 0; i + 3 <= n;) {
+    SDL_FRect rect;
+    if (ScreenRect(i, rect)) {
+      submit(i);
+      const gfx::Vertex& v = verts_[i];
+      blend(v.a != 255);
+      SDL_SetRenderDrawColor(renderer_, v.r, v.g, v.b, v.a);
+      if (rect.w > 0 && rect.h > 0) SDL_RenderFillRectF(renderer_, &rect);
+      i += 6;
+      first = i;
+      continue;
+    }
+    const bool o = opaque(i);
+    if (i > first && o != runOpaque) {
+      submit(i);
+      first = i;
+    }
+    runOpaque = o;
+    i += 3;
+  }
+  submit(n);
+  blend(true);
+}
+
+void Renderer::FlushCopies() {
+  // SDL's software renderer draws a textured triangle pixel by pixel, with divisions for
+  // each; a quad along the screen's axes whose texture lies along them too goes as a
+  // scaled copy of that part of the texture, tinted by its colour.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(batchTexture_, nullptr, nullptr, &tw, &th);
+  size_t first = 0;
+  auto submit = [&](size_t end) {
+    if (end <= first) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(verts_.data() + first),
+                       static_cast<int>(end - first), nullptr, 0);
+  };
+  bool tinted = false;
+  const size_t n = verts_.size();
+  for (size_t i = 0; i + 3 <= n;) {
+    SDL_FRect dst;
+    SDL_Rect src;
+    int flip = SDL_FLIP_NONE;
+    if (!ScreenRect(i, dst) || !TextureRect(i, tw, th, src, flip)) {
+      i += 3;
+      continue;
+    }
+    submit(i);
+    const gfx::Vertex& v = verts_[i];
+    SDL_SetTextureColorMod(batchTexture_, v.r, v.g, v.b);
+    SDL_SetTextureAlphaMod(batchTexture_, v.a);
+    tinted = true;
+    if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0)
+      SDL_RenderCopyExF(renderer_, batchTexture_, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    i += 6;
+    first = i;
+  }
+  if (tinted) {
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
+  }
+  submit(n);
+}
+
+bool Renderer::TextureRect(size_t i, int tw, int th, SDL_Rect& src, int& flip) const {
+  // The quad's corners (as ScreenRect found them) carry the texture's corners: u changes
+  // only across, v only down.
+  const gfx::Vertex* q = verts_.data() + i;
+  const gfx::Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[5];
+  auto sameU = [](const gfx::Vertex& x, const gfx::Vertex& y) { return x.u == y.u; };
+  auto sameV = [](const gfx::Vertex& x, const gfx::Vertex& y) { return x.v == y.v; };
+  const bool acrossFirst = a.y == b.y;  // a-b runs across the screen
+  if (acrossFirst ? !(sameU(a, d) && sameU(b, c) && sameV(a, b) && sameV(c, d))
+                  : !(sameU(a, b) && sameU(c, d) && sameV(a, d) && sameV(b, c)))
+    return false;
+  // The texture's u at the left and right, its v at the top and bottom (y runs down).
+  const gfx::Vertex& left = a.x <= c.x ? a : c;
+  const gfx::Vertex& right = a.x <= c.x ? c : a;
+  const gfx::Vertex& top = a.y <= c.y ? a : c;
+  const gfx::Vertex& bottom = a.y <= c.y ? c : a;
+  int f = SDL_FLIP_NONE;
+  if (left.u > right.u) f |= SDL_FLIP_HORIZONTAL;
+  if (top.v > bottom.v) f |= SDL_FLIP_VERTICAL;
+  flip = f;
+  const float u0 = std::min(a.u, c.u), u1 = std::max(a.u, c.u), v0 = std::min(a.v, c.v), v1 = std::max(a.v, c.v);
+  src.x = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+  src.y = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+  src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x;
+  src.h = static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y;
+  return true;
+}
+
+bool Renderer::ScreenRect(size_t i, SDL_FRect& rect) const {
+  // Two triangles a b c, a c d (as the quads are made) of one colour whose corners line
+  // up with the screen's axes.
+  if (i + 6 > verts_.size()) return false;
+  const gfx::Vertex* q = verts_.data() + i;
+  auto same = [](const gfx::Vertex& x, const gfx::Vertex& y) { return x.x == y.x && x.y == y.y; };
+  if (!same(q[3], q[0]) || !same(q[4], q[2])) return false;
+  for (int k = 1; k < 6; ++k)
+    if (q[k].r != q[0].r || q[k].g != q[0].g || q[k].b != q[0].b || q[k].a != q[0].a) return false;
+  const gfx::Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[5];
+  const bool lined = (a.x == d.x && b.x == c.x && a.y == b.y && c.y == d.y) ||
+                     (a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y);
+  if (!lined) return false;
+  // Edges on whole pixels, as the renderer's triangles cover them (a pixel whose corner
+  // lies inside), so a rectangle meets triangles beside it without a gap or a seam.
+  const float x0 = std::ceil(std::min(a.x, c.x)), x1 = std::ceil(std::max(a.x, c.x));
+  const float y0 = std::ceil(std::min(a.y, c.y)), y1 = std::ceil(std::max(a.y, c.y));
+  rect = {x0, y0, x1 - x0, y1 - y0};
+  return true;
 }
 
 void Renderer::Use(SDL_Texture* texture) {

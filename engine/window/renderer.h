@@ -14,6 +14,8 @@
 #include "engine/window/picture_atlas.h"
 
 struct SDL_Renderer;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Texture;
 
 namespace engine::window {
@@ -90,6 +92,14 @@ class Renderer {
   void Use(SDL_Texture* texture);
   void SetClip(const gfx::DrawCmd& cmd);
   void Flush();
+  void FlushShapes();
+  void FlushCopies();
+  // For the quad ScreenRect found at vertex i: the part of the texture (tw x th pixels)
+  // it shows and how it is mirrored; false when the texture lies turned in it.
+  bool TextureRect(size_t i, int tw, int th, SDL_Rect& src, int& flip) const;
+  // Whether the two triangles from vertex i are a one-coloured rectangle along the
+  // screen's axes, and which.
+  bool ScreenRect(size_t i, SDL_FRect& rect) const;
   void DrawText(std::string_view text, const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape, Color color);
   void DrawSprite(const gfx::DrawCmd& cmd, const gfx::ScreenShape& shape);
   // False when the row cannot be drawn (no emoji font): the caller draws the placeholder.

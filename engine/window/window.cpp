@@ -387,10 +387,10 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
   }
   auto ms = [](double s) { return s * 1000.0; };
   // The interval of frame n is counted at the start of frame n + 1.
-  Log::Info("window: {} frames, frame time median {:.1f} ms, worst {:.1f} ms (frame {}); "
+  Log::Info("window: {} frames, frame time median {:.1f} ms, 99th percentile {:.1f} ms, worst {:.1f} ms (frame {}); "
             "frame interval median {:.1f} ms, worst {:.1f} ms (frame {})",
-            work.count(), ms(work.median()), ms(work.worst()), work.worstFrame(), ms(interval.median()),
-            ms(interval.worst()), interval.worstFrame());
+            work.count(), ms(work.median()), ms(work.percentile(0.99)), ms(work.worst()), work.worstFrame(),
+            ms(interval.median()), ms(interval.worst()), interval.worstFrame());
 
   gfx::UnregisterProducer(sceneProducer);
   gfx::UnregisterProducer(uiProducer);

@@ -7,6 +7,7 @@
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/UIAnimation.h"
 #include "meta/quests/EarnEnergyPopup.h"
@@ -218,8 +219,10 @@ void RegisterEarning(const char* name, const char* title, RES_type res, int amou
     popup->rewardText = popup_kit::Label(panel, "rewardText", "", {0, 120}, 60);
     popup->watchAds = popup_kit::Button(panel, "watchAds", "Watch ad", {withPurchase ? -200.0f : 0.0f, -80}, {340, 120},
                                         "btn_blue");
+    button_look::SetIcon(popup->watchAds, "icon_ads");
     if (withPurchase) {
       popup->purchaseBtn = popup_kit::Button(panel, "purchaseBtn", "15 gems", {200, -80}, {340, 120});
+      button_look::SetIcon(popup->purchaseBtn, "icon_gem");
     }
     popup->closeBtn = popup_kit::Button(panel, "closeBtn", "Close", {0, -260}, {300, 110}, "btn_red");
   });

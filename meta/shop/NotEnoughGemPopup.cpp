@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/GameRes.h"
+#include "foundation/framework/ButtonLook.h"
 #include "meta/rewards/PopupKit.h"
 #include "sdk/ads/AdsManager.h"
 
@@ -59,6 +60,7 @@ NotEnoughGemPopup* NotEnoughGemPopup::Build(engine::GameObject* parent, const st
   rise->SetActive(false);
   p->closeBtn = popup_kit::Button(box, "closeBtn", "OK", {-170, -115});
   p->showGemShop = popup_kit::Button(box, "showGemShop", "Get gems", {170, -115}, {300, 110}, "btn_blue");
+  button_look::SetIcon(p->showGemShop, "icon_gem");
   box->SetActive(false);
   return p;
 }

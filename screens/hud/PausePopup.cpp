@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/UIAnimation.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
@@ -101,7 +102,9 @@ void PausePopup::RegisterTemplate() {
     p->imgSoundIcon->setSprite(sound_switches::kSoundIcons[0]);
     p->resumeBtn = CreateButton("resumeBtn", panel, {520, 130}, "Resume", "btn_green");
     p->resumeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -120});
+    button_look::SetIcon(p->resumeBtn, "icon_resume");
     p->homeBtn = CreateButton("homeBtn", panel, {520, 130}, "Home", "btn_blue");
+    button_look::SetIcon(p->homeBtn, "icon_home");
     p->homeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -290});
     p->closeBtn = CreateButton("closeBtn", panel, {110, 110}, "X", "btn_close");
     p->closeBtn->GetComponent<RectTransform>()->setAnchoredPosition({380, 450});

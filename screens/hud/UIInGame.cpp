@@ -14,6 +14,7 @@
 #include "foundation/data/MenuDataSO.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/PopupManager.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/match/GameController.h"
@@ -356,6 +357,7 @@ void UIInGame::Update() {
   if (getoutBtn && walking != shownWalking_) {
     shownWalking_ = walking;
     if (auto* label = getoutBtn->GetComponentInChildren<Text>()) label->setText(walking ? "Bed" : "Get up");
+    button_look::SetIcon(getoutBtn, walking ? "icon_bed" : "icon_getup");
   }
   if (notiLeft_ > 0) {
     notiLeft_ -= Time::deltaTime();
@@ -439,9 +441,11 @@ void BuildUIInGame(GameObject& root) {
   ui->noti->anim->AddState("Noti", 2.5f);
   ui->selectImgGroup = hud_counters::BuildPortraits(top, {0, -60});
   ui->imgBossGroup = hud_counters::BuildBossPortraits(top, {0, -190});
-  ui->m_PauseBtn = CreateButton("m_PauseBtn", top, {110, 110}, "II", "btn_pause");
+  ui->m_PauseBtn = CreateButton("m_PauseBtn", top, {110, 110}, "Pause", "btn_pause");
+  button_look::SetIcon(ui->m_PauseBtn, "icon_pause");
   Place(ui->m_PauseBtn, {470, -40});
   ui->getoutBtn = CreateButton("getoutBtn", hud, {200, 120}, "Bed", "btn_getout");
+  button_look::SetIcon(ui->getoutBtn, "icon_bed");
   auto* grt = ui->getoutBtn->GetComponent<RectTransform>();
   grt->setAnchors({1, 0}, {1, 0});
   grt->setAnchoredPosition({-140, 360});
@@ -498,6 +502,7 @@ void BuildUIInGame(GameObject& root) {
   lobby->objFinding = finding;
   lobby->loadingTxt = HudLabel("loadingTxt", lp, "Loading", 56, {0, -520}, {500, 90});
   lobby->readyBtn = CreateButton("readyBtn", lp, {480, 160}, "Ready", "btn_green");
+  button_look::SetIcon(lobby->readyBtn, "icon_ready");
   Place(lobby->readyBtn, {0, -520});
   lobby->closeBtn = CreateButton("closeBtn", lp, {110, 110}, "X", "btn_close");
   Place(lobby->closeBtn, {440, 820});

@@ -39,6 +39,7 @@
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/CharMain.h"
+#include "screens/menu/MenuIcons.h"
 #include "screens/menu/MenuPopups.h"
 #include "screens/menu/SettingPopup.h"
 #include "screens/menu/PopupButtons.h"
@@ -786,6 +787,7 @@ void BuildMainScreen(GameObject& root) {
     ctrl->bottomMainBtns.push_back(bm);
   }
   shop_menu::BuildHomeEntries(*menu, *home);
+  menu_icons::Apply(*menu);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/LanguagePopup.h"
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/UIAnimation.h"
@@ -84,10 +85,13 @@ void SettingPopup::RegisterTemplate() {
     p->imgSoundIcon->setSprite(sound_switches::kSoundIcons[0]);
     p->langBtn = CreateButton("langBtn", panel, {520, 120}, "Language", "btn_blue");
     p->langBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -110});
+    button_look::SetIcon(p->langBtn, "icon_language");
     p->btnRateUs = CreateButton("btnRateUs", panel, {520, 120}, "Rate us", "btn_green");
     p->btnRateUs->GetComponent<RectTransform>()->setAnchoredPosition({0, -260});
+    button_look::SetIcon(p->btnRateUs, "icon_rate");
     p->giftCodeBtn = CreateButton("giftCodeBtn", panel, {520, 120}, "Gift code", "btn_blue");
     p->giftCodeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -400});
+    button_look::SetIcon(p->giftCodeBtn, "icon_gift");
     p->closeBtn = CreateButton("closeBtn", panel, {110, 110}, "X", "btn_close");
     p->closeBtn->GetComponent<RectTransform>()->setAnchoredPosition({380, 440});
   });

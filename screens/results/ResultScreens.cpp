@@ -1,5 +1,8 @@
 #include "screens/results/ResultScreens.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "engine/core/templates.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
@@ -7,6 +10,7 @@
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/PopupManager.h"
 #include "gameplay/match/GameController.h"
 #include "meta/quests/EarnEnergyPopup.h"
@@ -392,6 +396,11 @@ SkeletonGraphic* Skeleton(GameObject& root, const std::string& name, const std::
   return skel;
 }
 
+// The screen's buttons with their icons.
+void Icons(std::initializer_list<std::pair<Button*, const char*>> buttons) {
+  for (const auto& [button, icon] : buttons) button_look::SetIcon(button, icon);
+}
+
 void BuildWin(GameObject& root) {
   Backdrop(root, "Victory", {0.1f, 0.22f, 0.16f, 1});
   auto* s = root.AddComponent<WinScreen>();
@@ -403,6 +412,8 @@ void BuildWin(GameObject& root) {
   s->receiveBtn = At(CreateButton("receiveBtn", &root, {420, 130}, "Receive", "btn_blue"), {0, -360});
   s->continueBtn = At(CreateButton("continueBtn", &root, {420, 140}, "Continue", "btn_green"), {230, -400});
   s->homeBtn = At(CreateButton("homeBtn", &root, {420, 140}, "Home", "btn_blue"), {-230, -400});
+  Icons({{s->bonusRewardBtn, "icon_ads"}, {s->receiveBtn, "icon_gift"}, {s->continueBtn, "icon_resume"},
+         {s->homeBtn, "icon_home"}});
 }
 
 void BuildLose(GameObject& root) {
@@ -415,6 +426,8 @@ void BuildLose(GameObject& root) {
   s->skillTreeBtn = At(CreateButton("skillTreeBtn", &root, {520, 140}, "Skill tree", "btn_blue"), {0, -220});
   s->tryAgainBtn = At(CreateButton("tryAgainBtn", &root, {420, 140}, "Try again", "btn_green"), {230, -420});
   s->backMenuBtn = At(CreateButton("backMenuBtn", &root, {420, 140}, "Menu", "btn_blue"), {-230, -420});
+  Icons({{s->bonusRewardBtn, "icon_ads"}, {s->skillTreeBtn, "tab_icon_SkillTree"}, {s->tryAgainBtn, "icon_retry"},
+         {s->backMenuBtn, "icon_home"}});
   Image* hand = CreateImage("tutSkillTree", &root, {100, 100}, "hand_tut");
   hand->raycastTarget = false;
   Place(hand, {300, -240});

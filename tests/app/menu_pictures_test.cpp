@@ -1,12 +1,13 @@
 // The main menu as the window draws it after the road's splash: the top bar's counters
-// show the currency icons and the tab bar its icons, each as the picture atlas renders
-// that icon alone; a locked mode is drawn in greys under its padlock, which keeps its
-// colours.
+// show the currency icons, the tab bar and the side buttons their icons, each as the
+// picture atlas renders that icon alone; a locked mode is drawn in greys under its
+// padlock, which keeps its colours. The match's HUD shows its buttons' icons the same way.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -20,7 +21,9 @@
 #include "engine/window/renderer.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
+#include "foundation/framework/PopupManager.h"
 #include "menu_road.h"
+#include "screens/hud/UIInGame.h"
 
 using namespace engine;
 using window_test::Png;
@@ -44,68 +47,95 @@ class MenuPictures : public ::testing::Test {
     dir_ = window_test::TempDir("menu_pictures");
   }
   void TearDown() override {
+    window_.reset();
     World::Get().Reset();
     PlayerPrefs::DeleteAll();
     if (!getenv("KEEP_SHOTS")) std::filesystem::remove_all(dir_);
   }
+  // A hidden phone-sized window, and the road to the menu in it (null when the road
+  // never got there).
+  MainScreen* ToTheMenuInAWindow() {
+    window::WindowOptions o;
+    o.width = 540;
+    o.height = 960;
+    o.hidden = true;
+    window_ = window::Window::Open(o);
+    if (!window_) {
+      ADD_FAILURE() << "no window";
+      return nullptr;
+    }
+    EXPECT_TRUE(window_->renderer().atlas().fontOpen()) << "the emoji font is installed (scripts/setup)";
+    clear_ = {static_cast<int>(std::lround(o.clearColor.r * 255)), static_cast<int>(std::lround(o.clearColor.g * 255)),
+              static_cast<int>(std::lround(o.clearColor.b * 255)), 255};
+    Random::Seed(1);
+    app::Options opt;
+    opt.windowWidth = o.width;
+    opt.windowHeight = o.height;
+    return menu_road::ToTheMenu(opt);
+  }
+  // This frame (the match's scene too when asked) drawn by the window; its screenshot
+  // in `file`.
+  gfx::DrawList Shoot(bool withScene, const std::string& file) {
+    const int scene = withScene ? gfx::RegisterSceneProducer() : -1, ui = gfx::RegisterUiProducer();
+    gfx::DrawList frame = gfx::CollectFrame();
+    if (scene >= 0) gfx::UnregisterProducer(scene);
+    gfx::UnregisterProducer(ui);
+    window_->Draw(frame);
+    EXPECT_TRUE(window_->SaveScreenshot(file));
+    window_->Present();
+    return frame;
+  }
+  // A command's picture drawn alone where the frame has it: the share of its pixels the
+  // frame shows alike.
+  float AgreesAlone(const Png& shot, const gfx::DrawCmd& c, int& painted) {
+    gfx::DrawList one;
+    one.Sprite(gfx::Space::Screen, c.sprite, c.center, c.size, c.color, {}, c.rotation).greyed = c.greyed;
+    window_->Draw(one);
+    EXPECT_TRUE(window_->SaveScreenshot(dir_ + "/alone.png"));
+    window_->Present();
+    Png alone(dir_ + "/alone.png");
+    return window_test::Agreement(shot, alone, clear_, painted);
+  }
+  // Which of `icons` the frame draws as the atlas draws them alone.
+  std::set<std::string> FoundAlone(const gfx::DrawList& frame, const Png& shot, const std::set<std::string>& icons) {
+    std::set<std::string> found;
+    for (const gfx::DrawCmd& c : frame.commands()) {
+      const std::string name(gfx::SpriteName(c.sprite));
+      if (c.kind != gfx::Kind::Sprite || !icons.count(name)) continue;
+      int painted = 0;
+      const float share = AgreesAlone(shot, c, painted);
+      if (painted == 0) continue;
+      found.insert(name);
+      EXPECT_GT(painted, 60) << name;
+      EXPECT_GT(share, 0.8f) << name << " at " << c.center.x << ", " << c.center.y;
+    }
+    return found;
+  }
   std::string dir_;
+  std::unique_ptr<window::Window> window_;
+  Rgba clear_{};
 };
 
 TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock) {
-  window::WindowOptions o;
-  o.width = 540;
-  o.height = 960;
-  o.hidden = true;
-  auto window = window::Window::Open(o);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->renderer().atlas().fontOpen()) << "the emoji font is installed (scripts/setup)";
-  Random::Seed(1);
-  app::Options opt;
-  opt.windowWidth = o.width;
-  opt.windowHeight = o.height;
-  MainScreen* menu = menu_road::ToTheMenu(opt);
+  MainScreen* menu = ToTheMenuInAWindow();
   ASSERT_NE(menu, nullptr) << "the road reached the menu";
   // A new player: PK is locked, survival open. The mode buttons show.
   ASSERT_NE(menu->btnGroup, nullptr);
   menu->btnGroup->SetActive(true);
   for (int frame = 0; frame < 30; ++frame) World::Get().StepFrame(1.0f / 30);
 
-  const int ui = gfx::RegisterUiProducer();
-  const gfx::DrawList frame = gfx::CollectFrame();
-  gfx::UnregisterProducer(ui);
-  window->Draw(frame);
-  ASSERT_TRUE(window->SaveScreenshot(dir_ + "/menu.png"));
-  window->Present();
+  const gfx::DrawList frame = Shoot(false, dir_ + "/menu.png");
   Png shot(dir_ + "/menu.png");
   ASSERT_TRUE(shot.ok());
 
-  const Rgba clear{static_cast<int>(std::lround(o.clearColor.r * 255)),
-                   static_cast<int>(std::lround(o.clearColor.g * 255)),
-                   static_cast<int>(std::lround(o.clearColor.b * 255)), 255};
-  // Each icon alone where the menu put it, against the frame.
-  auto agreesAlone = [&](const gfx::DrawCmd& c, int& painted) {
-    gfx::DrawList one;
-    one.Sprite(gfx::Space::Screen, c.sprite, c.center, c.size, c.color, {}, c.rotation).greyed = c.greyed;
-    window->Draw(one);
-    EXPECT_TRUE(window->SaveScreenshot(dir_ + "/alone.png"));
-    window->Present();
-    Png alone(dir_ + "/alone.png");
-    return window_test::Agreement(shot, alone, clear, painted);
-  };
-  const std::set<std::string> icons = {"icon_energy", "icon_gem",         "icon_ticket",         "tab_icon_Shop",
-                                       "tab_icon_Skin", "tab_icon_Home", "tab_icon_Booster", "tab_icon_SkillTree"};
-  std::set<std::string> found;
-  for (const gfx::DrawCmd& c : frame.commands()) {
-    const std::string name(gfx::SpriteName(c.sprite));
-    if (c.kind != gfx::Kind::Sprite || !icons.count(name)) continue;
-    int painted = 0;
-    const float share = agreesAlone(c, painted);
-    if (painted == 0) continue;
-    found.insert(name);
-    EXPECT_GT(painted, 60) << name;
-    EXPECT_GT(share, 0.8f) << name << " at " << c.center.x << ", " << c.center.y;
-  }
-  EXPECT_EQ(found, icons);
+  // The side buttons (the fight button is under the open mode chooser).
+  const std::set<std::string> icons = {"icon_energy",      "icon_gem",           "icon_ticket",   "tab_icon_Shop",
+                                       "tab_icon_Skin",    "tab_icon_Home",      "tab_icon_Booster",
+                                       "tab_icon_SkillTree", "icon_daily",       "icon_missions", "icon_quests",
+                                       "icon_spin",        "icon_best",          "icon_gem_offer", "icon_booster",
+                                       "icon_ads",         "icon_fanpage",       "icon_setting",  "icon_noads",
+                                       "icon_starter"};
+  EXPECT_EQ(FoundAlone(frame, shot, icons), icons);
 
   // The locked mode and its padlock, the open mode beside it.
   auto commandOf = [&](ui::Graphic* g) -> const gfx::DrawCmd* {
@@ -132,8 +162,35 @@ TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock)
   EXPECT_LE(Chroma(ShotAt(shot, pk->center + side)), 12);
   EXPECT_GE(Chroma(ShotAt(shot, survivor->center + side)), 60);
   int painted = 0;
-  EXPECT_GT(agreesAlone(*padlock, painted), 0.8f);
+  EXPECT_GT(AgreesAlone(shot, *padlock, painted), 0.8f);
   EXPECT_GT(painted, 60);
+  EXPECT_EQ(gfx::Pictures().missingCount(), 0);
+}
+
+// The match's HUD after the lobby: the pause and the bed buttons show their icons, their
+// labels under them.
+TEST_F(MenuPictures, TheMatchHudsButtonsShowTheirIcons) {
+  MainScreen* menu = ToTheMenuInAWindow();
+  ASSERT_NE(menu, nullptr) << "the road reached the menu";
+  menu->OpenBook();
+  menu->PlaySurvivor();
+  auto& world = World::Get();
+  ASSERT_TRUE(world.StepUntil([] { return UIInGame::CheckInstance() && UIInGame::CheckInstance()->loadingScr; }, 10,
+                              1.0f / 30));
+  UIInGame* hud = UIInGame::CheckInstance();
+  world.StepFrames(10, 1.0f / 30);
+  PopupManager::Instance()->ForceHideAll();  // a skin trial the lobby may offer
+  hud->loadingScr->StartLoad();
+  ASSERT_TRUE(world.StepUntil([&] { return !hud->loadingScr->gameObject()->activeInHierarchy(); }, 20, 1.0f / 30));
+  world.StepFrames(30, 1.0f / 30);
+  PopupManager::Instance()->ForceHideAll();
+
+  const gfx::DrawList frame = Shoot(true, dir_ + "/hud.png");
+  Png shot(dir_ + "/hud.png");
+  ASSERT_TRUE(shot.ok());
+  // Walking after the lobby: the bed button offers the bed.
+  const std::set<std::string> icons = {"icon_pause", "icon_bed", "icon_gold", "icon_energy"};
+  EXPECT_EQ(FoundAlone(frame, shot, icons), icons);
   EXPECT_EQ(gfx::Pictures().missingCount(), 0);
 }
 

@@ -26,7 +26,10 @@
 #include "engine/ui/screen.h"
 #include "engine/window/window_test_util.h"
 #include "menu_road.h"
+#include "foundation/data/GameData.h"
+#include "foundation/data/PlayerPrefsUtil.h"
 #include "screens/menu/PopupButtons.h"
+#include "screens/menu/SkillTree.h"
 
 using namespace engine;
 
@@ -120,12 +123,15 @@ TEST(PictureNames, EverySpriteOfEveryTemplateHasAPicture) {
 }
 
 // The menu as a player goes through it: every tab, the level book and every popup of
-// the home page, with what they set as they open.
+// the home page, with what they set as they open; the skill tree with its first node
+// bought, and the preview of a bought node and of one still to buy.
 TEST(PictureNames, EverySpriteTheMenuDrawsHasAPicture) {
   window_test::FreshWorld();
   Random::Seed(5);
   MainScreen* menu = menu_road::ToTheMenu();
   ASSERT_NE(menu, nullptr);
+  GameData::SetUpgradeButtonState(1);
+  PlayerPrefsUtil::SetCountSkillTree(1);
   const int ui = gfx::RegisterUiProducer();
   std::set<std::string> drawn;
   auto look = [&] {
@@ -137,6 +143,13 @@ TEST(PictureNames, EverySpriteTheMenuDrawsHasAPicture) {
   for (int tab : {0, 1, 3, 4, 2}) {
     menu->onClickTab(tab);
     look();
+    if (tab != 4) continue;
+    auto* tree = menu->GetTabs(4)->GetComponent<UpgradePopup>();
+    ASSERT_TRUE(tree && tree->listPreviewUpgradeBtn.size() > 1);
+    for (PreviewUpgradeButton* node : {tree->listPreviewUpgradeBtn[0], tree->listPreviewUpgradeBtn[1]}) {
+      node->OnClick();
+      look();
+    }
   }
   menu->OpenBook();
   look();
@@ -147,6 +160,8 @@ TEST(PictureNames, EverySpriteTheMenuDrawsHasAPicture) {
   }
   gfx::UnregisterProducer(ui);
   EXPECT_GT(drawn.size(), 30u);
+  // Pictures only a player's progress shows.
+  for (const char* n : {"node_bought", "node_on", "node_off"}) EXPECT_TRUE(drawn.count(n)) << n << " was not drawn";
   for (const std::string& n : drawn) EXPECT_NE(gfx::Pictures().Find(n), nullptr) << "no picture for " << n;
   World::Get().Reset();
   PlayerPrefs::DeleteAll();

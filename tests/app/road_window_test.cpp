@@ -108,8 +108,8 @@ TEST(RoadWindow, AMatchShowsItsCountersBoosterBarAndPortraits) {
   ASSERT_TRUE(a.ok() && b.ok());
   // The booster column at the left: drawn, then folded away by "more".
   EXPECT_GT(Differing(a, b, 20, 290, 100, 660), 2000) << "the booster buttons";
-  // The repair button stays.
-  EXPECT_LT(Differing(a, b, 20, 675, 100, 740), 200) << "the repair button";
+  // The repair button stays (right of the room's wall, where rivals walk by).
+  EXPECT_LT(Differing(a, b, 34, 675, 100, 740), 200) << "the repair button";
   // The top of the HUD: counters at the left, the portraits' row and the boss's below.
   EXPECT_GT(Colours(a, 10, 20, 130, 90), 6) << "the gold and energy counters";
   EXPECT_GT(Colours(a, 110, 66, 430, 114), 12) << "the character portraits";

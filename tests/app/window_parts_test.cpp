@@ -166,4 +166,16 @@ TEST(FrameStats, MedianAndWorstOfTheFrames) {
   }
 }
 
+TEST(FrameStats, ThePercentileIsTheFrameOfItsRank) {
+  FrameStats s;
+  // 100 frames of 1..100 ms: the 99th percentile is the 99th frame, the 100th the worst.
+  for (int i = 100; i >= 1; --i) s.Add(i / 1000.0);
+  EXPECT_NEAR(s.percentile(0.99), 0.099, FrameStats::kBinSeconds);
+  EXPECT_NEAR(s.percentile(0.995), 0.100, FrameStats::kBinSeconds);
+  EXPECT_NEAR(s.percentile(0.5), 0.050, FrameStats::kBinSeconds);
+  EXPECT_NEAR(s.percentile(0), 0.001, FrameStats::kBinSeconds);
+  EXPECT_NEAR(s.percentile(1), 0.100, FrameStats::kBinSeconds);
+  EXPECT_EQ(FrameStats().percentile(0.99), 0);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -323,6 +325,31 @@ TEST(GeometryTest, OutlinesLinesAndCirclesMakeTriangles) {
   ASSERT_FALSE(v.empty());
   EXPECT_EQ(v.size() % 3, 0u);
   for (const auto& x : v) EXPECT_LE(std::hypot(x.x - 100, x.y - 100), 10.001f);
+}
+
+// A rounded panel covers its area once, and the pixels a rasteriser walks (each
+// triangle's bounds) stay near twice that area (a rectangle's two triangles), corners
+// and all: a fan from the middle walks the panel four to eight times over.
+TEST(GeometryTest, ARoundedPanelIsCoveredOnceWithinTightBounds) {
+  for (float radius : {0.0f, 12.0f, 30.0f}) {
+    std::vector<Vertex> v;
+    AppendRoundedShape({100.3f, 99.6f}, {60, 30}, radius, false, 0, {1, 1, 1, 1}, 0, 200, {}, v);
+    ASSERT_EQ(v.size() % 3, 0u);
+    float area = 0, bounds = 0;
+    for (size_t i = 0; i < v.size(); i += 3) {
+      const Vertex &a = v[i], &b = v[i + 1], &c = v[i + 2];
+      area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+      bounds += (std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x})) *
+                (std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y}));
+    }
+    // The box less its four corners' outside, the arcs as six-sided polygons.
+    const float r = radius, corner = r * r * (1 - 3 * std::sin(3.14159265f / 12));
+    EXPECT_NEAR(area, 120 * 60 - 4 * corner, 4) << radius;
+    EXPECT_LT(bounds, 2.5f * 120 * 60) << radius;
+    for (const auto& x : v)
+      EXPECT_TRUE(x.x >= 40.3f - 1e-3f && x.x <= 160.3f + 1e-3f && x.y >= 70.4f - 1e-3f && x.y <= 130.4f + 1e-3f)
+          << radius << ": " << x.x << ", " << x.y;
+  }
 }
 
 }  // namespace

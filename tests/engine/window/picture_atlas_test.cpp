@@ -144,6 +144,29 @@ TEST_F(PictureAtlasTest, ARoundBackdropUnderItsPictureAndTheTintOnBoth) {
   auto half = Shoot(dim);
   const Rgba p = half->AtUp(40, 120);
   EXPECT_NEAR(p.g, (0xc0 + 0.1 * 255) / 2, 4);  // alpha reaches the backdrop
+  // and the star: half of it over the half-drawn panel.
+  const Rgba full = png->AtUp(120, 120), star = half->AtUp(120, 120);
+  EXPECT_NEAR(star.r, (full.r + (0x20 + 0.1 * 255) / 2) / 2, 8);
+  EXPECT_NEAR(star.g, (full.g + (0xc0 + 0.1 * 255) / 2) / 2, 8);
+}
+
+// A tint reaches the picture the way its colour multiplies: a red one keeps only red.
+TEST_F(PictureAtlasTest, ATintColoursThePicture) {
+  DrawList white, red;
+  white.Sprite(Space::Screen, "bed", {120, 120}, {160, 160}, {1, 1, 1, 1}, {});
+  red.Sprite(Space::Screen, "bed", {120, 120}, {160, 160}, {1, 0, 0, 1}, {});
+  auto plain = Shoot(white);
+  auto tinted = Shoot(red);
+  int checked = 0;
+  for (int y = 50; y < 190; y += 3)
+    for (int x = 50; x < 190; x += 3) {
+      const Rgba a = plain->AtUp(x, y), b = tinted->AtUp(x, y);
+      if (Near(a, kClear, 8) || a.a < 255) continue;
+      ++checked;
+      EXPECT_NEAR(b.r, a.r, 4) << x << ", " << y;
+      EXPECT_LE(b.g, 0.1 * 255 + 4) << x << ", " << y;  // no green but the clear colour's under an edge
+    }
+  EXPECT_GT(checked, 200);
 }
 
 TEST_F(PictureAtlasTest, AGreyedCommandDrawsItsBackdropAndPictureInGreysFromACellOfItsOwn) {

@@ -22,6 +22,17 @@ inline std::vector<std::string>& HookLog() {
   return log;
 }
 
+// A fresh world with one canvas to build on.
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::World::Get().Reset();
+    canvas = engine::ui::CreateCanvas("Menu");
+  }
+  void TearDown() override { engine::World::Get().Reset(); }
+  engine::ui::Canvas* canvas = nullptr;
+};
+
 // A world with the UI and the framework's templates; popups and screens of the tests
 // register their templates in the managers' resource folders.
 class FrameworkTest : public ::testing::Test {

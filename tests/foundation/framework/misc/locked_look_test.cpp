@@ -6,18 +6,14 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_factory.h"
 #include "foundation/framework/LockedLook.h"
+#include "foundation/framework/framework_test_support.h"
 
 using namespace engine;
 
 namespace {
 
-class LockedLook : public ::testing::Test {
+class LockedLook : public CanvasTest {
  protected:
-  void SetUp() override {
-    World::Get().Reset();
-    canvas = ui::CreateCanvas("Menu");
-  }
-  void TearDown() override { World::Get().Reset(); }
   static bool Greyed(GameObject* g) {
     auto* s = g->GetComponent<ui::Greyscale>();
     return s && s->enabled() && s->grey;
@@ -27,7 +23,6 @@ class LockedLook : public ::testing::Test {
     for (int i = 0; i < g->childCount(); ++i) n += g->child(i)->GetComponent<Padlock>() != nullptr;
     return n;
   }
-  ui::Canvas* canvas = nullptr;
 };
 
 TEST_F(LockedLook, ThePadlockGreysItsParentWhileItShows) {
