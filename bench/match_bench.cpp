@@ -1,6 +1,7 @@
 // Speed of the match: whole simulated matches, and single frames of a crowded one.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -24,9 +25,10 @@
 
 namespace {
 
-long FieldOf(const std::string& json, const std::string& key) {
-  size_t p = json.find("\"" + key + "\": ");
-  return p == std::string::npos ? 0 : std::stol(json.substr(p + key.size() + 4));
+// A whole-number field of the report (0 when it has none).
+long FieldOf(const std::string& report, const std::string& key) {
+  auto j = nlohmann::json::parse(report, nullptr, false);
+  return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<long>() : 0;
 }
 
 // One whole Survivor match per iteration, on one core, at 1/60 s per frame.

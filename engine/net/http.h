@@ -13,10 +13,12 @@ struct HttpOptions {
   size_t maxBodyBytes = 16u << 20;
 };
 
-// Starts libcurl (and the TLS library under it) once. Its first call belongs on the main
-// thread: the TLS library ties start-up state to the thread that starts it, and a worker
-// that ends takes that state with it unreleased.
-void HttpGlobalInit();
+// Opens and starts libcurl (and the TLS library under it) once; false when it cannot be
+// opened. Its first call belongs on the main thread: the TLS library ties start-up state
+// to the thread that starts it, and a worker that ends takes that state with it
+// unreleased. Nothing calls it before a transfer is asked for: a run that fetches
+// nothing never loads the library.
+bool HttpGlobalInit();
 
 // One HTTP(S) GET over libcurl, advanced without blocking by Poll() (once per frame from
 // a task). Only http and https are spoken, redirects included; a status outside 2xx is a
@@ -44,6 +46,7 @@ class HttpRequest {
   HttpRequest() = default;
   static size_t OnData(char* data, size_t size, size_t count, void* self);
   void Finish(bool ok, std::string error);
+  void Release();
 
   void* easy_ = nullptr;
   void* multi_ = nullptr;

@@ -71,6 +71,7 @@ struct Store {
   std::vector<Node*> dirty;  // reused every frame
   bool clearPending = false;
   bool unsynced = false;       // committed since the last checkpoint
+  int walFrames = 0;           // the log's frames not yet moved into the file, as last seen
   bool commitFailing = false;  // log a failing disk once, not every frame
   // Detached: the file stays where it is but cannot be written now (full, read-only,
   // locked, I/O errors). The session runs in memory, every change kept dirty, and the
@@ -536,7 +537,29 @@ bool CommitPending(Store& s) {
   return true;
 }
 
+constexpr int kAutoCheckpointFrames = 1000;  // SQLite's own default
+// A quit leaves a log this long or longer folded into the file, so the next start
+// never reads more than about a megabyte of it.
+constexpr int kQuitCheckpointFrames = 256;
+
+// Frames still in the log after a checkpoint (0 when all of it went into the file).
+int CheckpointNow(sqlite3* db, const char* name) {
+  int log = 0, done = 0;
+  if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &log, &done) != SQLITE_OK) return log;
+  return log > done ? log : 0;
+}
+
+// Takes the place of SQLite's automatic checkpoint (itself a WAL hook) and does the
+// same, keeping count of the log's length for the quit.
+int OnWalCommit(void* store, sqlite3* db, const char* name, int frames) {
+  auto& s = *static_cast<Store*>(store);
+  s.walFrames = frames >= kAutoCheckpointFrames ? CheckpointNow(db, name) : frames;
+  return SQLITE_OK;
+}
+
 void Attach(Store& s, const std::string& path, OpenResult& r) {
+  sqlite3_wal_hook(r.db, OnWalCommit, &s);
+  s.walFrames = 0;
   s.db = r.db;
   s.st = r.st;
   s.path = path;
@@ -720,6 +743,10 @@ bool PlayerPrefs::Close() {
       Log::Error("prefs: closing {} with unsaved changes", s.path);
       saved = false;
     }
+    // The last commits stay in the log for the next start to read, as during play:
+    // folding it into the file would cost two syncs at every quit, and the next commit
+    // after that a sync of the new log and of the folder. Save() is the durable point.
+    if (s.walFrames < kQuitCheckpointFrames) sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseDb(s.db, s.st);
   } else if (s.detached && (!s.dirty.empty() || s.clearPending)) {
     Log::Error("prefs: {} could not be written ({}); {} change(s) of this session are lost", s.path, s.trouble,
@@ -734,6 +761,7 @@ bool PlayerPrefs::Close() {
   s.dirty.clear();
   s.clearPending = false;
   s.unsynced = false;
+  s.walFrames = 0;
   s.commitFailing = false;
   s.busy = false;
   s.detached = false;
@@ -826,7 +854,7 @@ void PlayerPrefs::Save() {
   CommitPending(s);
   if (s.unsynced && !s.commitFailing) {
     // A checkpoint syncs the log and the file: a Save survives power loss, not just a kill.
-    sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    s.walFrames = CheckpointNow(s.db, nullptr);
     s.unsynced = false;
   }
   sqlite3_busy_timeout(s.db, 0);

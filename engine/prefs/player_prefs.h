@@ -6,8 +6,13 @@ namespace engine {
 
 // The engine's key-value preferences, over SQLite.
 // Every set is visible to later reads at once; all sets of one frame are committed
-// together by Commit(), which the frame loop calls at the end of every frame (and
-// Save() at pause and quit), so a killed process loses at most the frame it was in.
+// together by Commit(), which the frame loop calls at the end of every frame, so a
+// killed process loses at most the frame it was in. A commit goes to the write-ahead
+// log without a sync; Save() (at pause, at a match's end) also moves the log into the
+// file with a sync, so what was saved survives a power loss too. Close() commits
+// without that sync (unless the log has grown long): a power loss soon after a quit
+// may take back what changed since the last Save, never more, and the store stays
+// whole.
 // A read of the wrong type returns the default.
 class PlayerPrefs {
  public:
@@ -20,7 +25,8 @@ class PlayerPrefs {
   // open for writing. The values are the file's: anything set in memory before Open
   // is dropped.
   static bool Open(const std::string& folder);
-  // Commits and closes. Safe to call when not open. Afterwards the preferences are
+  // Commits and closes (the log stays beside the file for the next Open). Safe to
+  // call when not open. Afterwards the preferences are
   // empty and in memory only, as before the first Open. False when changes of this
   // session could not be written.
   static bool Close();

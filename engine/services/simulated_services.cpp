@@ -38,9 +38,11 @@ ServiceTimeline::~ServiceTimeline() {
   else worker_.join();
 }
 
-void ServiceTimeline::After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits) {
+void ServiceTimeline::After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits,
+                            std::function<void()> beforeHandOff) {
   std::lock_guard lock(mutex_);
-  timeline_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, onMainThread, std::move(job), frameWaits});
+  timeline_.push_back({now_ + std::max(0.0, delaySeconds), seq_++, onMainThread, std::move(job), frameWaits,
+                       std::move(beforeHandOff)});
 }
 
 void ServiceTimeline::WaitForFrameJobs() {
@@ -59,6 +61,11 @@ void ServiceTimeline::Tick(double now) {
     due.assign(std::make_move_iterator(split), std::make_move_iterator(timeline_.end()));
     timeline_.erase(split, timeline_.end());
     std::sort(due.begin(), due.end(), [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  }
+  for (Job& j : due)
+    if (!j.main && j.beforeHandOff) j.beforeHandOff();
+  {
+    std::lock_guard lock(mutex_);
     bool handed = false;
     for (Job& j : due) {
       if (j.main) continue;
@@ -196,9 +203,7 @@ std::string SimulatedAnalyticsScript::EffectiveUrl() const {
 
 // ---------------------------------------------------------------- analytics service
 
-SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {
-  HttpGlobalInit();  // here, on the thread that makes the service, not on its worker
-}
+SimulatedAnalyticsService::SimulatedAnalyticsService(SimulatedAnalyticsScript script) : script_(std::move(script)) {}
 
 template <typename F>
 void SimulatedAnalyticsService::Answer(F job, bool outside) {
@@ -210,8 +215,12 @@ void SimulatedAnalyticsService::Answer(F job, bool outside) {
     main = script_.answerOnMainThread && !outside;
     twice = script_.duplicateAnswers;
   }
-  timeline_.After(delay, main, job, !outside);
-  if (twice) timeline_.After(delay, main, job, !outside);
+  // What waits on the outside world is a fetch: the HTTP library starts on the main
+  // thread before the worker runs it.
+  std::function<void()> startHttp;
+  if (outside) startHttp = [] { HttpGlobalInit(); };
+  timeline_.After(delay, main, job, !outside, startHttp);
+  if (twice) timeline_.After(delay, main, job, !outside, startHttp);
 }
 
 void SimulatedAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {

@@ -30,7 +30,10 @@ class ServiceTimeline {
   ServiceTimeline(const ServiceTimeline&) = delete;
   ServiceTimeline& operator=(const ServiceTimeline&) = delete;
 
-  void After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits = true);
+  // `beforeHandOff` runs on the main thread once the job is due, before the worker
+  // sees it (what must start on the main thread, such as the HTTP library).
+  void After(double delaySeconds, bool onMainThread, std::function<void()> job, bool frameWaits = true,
+             std::function<void()> beforeHandOff = {});
   void Tick(double now);
   void WaitForFrameJobs();
   // Jobs handed to the worker and not finished yet.
@@ -43,6 +46,7 @@ class ServiceTimeline {
     bool main;
     std::function<void()> run;
     bool frameWaits = true;
+    std::function<void()> beforeHandOff;
   };
   struct Handed {
     std::function<void()> run;

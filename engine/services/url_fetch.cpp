@@ -1,8 +1,6 @@
 #include "engine/services/url_fetch.h"
 
-#include <curl/curl.h>
-
-#include "engine/net/http.h"
+#include "engine/net/curl_library.h"
 
 namespace engine {
 namespace {
@@ -26,35 +24,39 @@ UrlFetchResult FetchUrl(const std::string& url, double timeoutSeconds) {
     r.error = "only file://, http:// and https:// URLs are fetched";
     return r;
   }
-  HttpGlobalInit();
-  CURL* curl = curl_easy_init();
+  const CurlLibrary* c = Curl();
+  if (!c) {
+    r.error = "the HTTP library is missing";
+    return r;
+  }
+  CURL* curl = c->easy_init();
   if (!curl) {
     r.error = "the HTTP client could not start";
     return r;
   }
   const long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000.0) : 1;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "file,http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // safe on worker threads
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
-  CURLcode code = curl_easy_perform(curl);
+  c->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  c->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "file,http,https");
+  c->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  c->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  c->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  c->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  c->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  c->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // safe on worker threads
+  c->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+  c->easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+  CURLcode code = c->easy_perform(curl);
   if (code != CURLE_OK) {
-    r.error = curl_easy_strerror(code);
+    r.error = c->easy_strerror(code);
     r.body.clear();
   } else if (StartsWith(url, "file://")) {
     r.ok = true;
   } else {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    c->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     r.ok = r.status >= 200 && r.status < 300;
     if (!r.ok) r.error = "the server answered " + std::to_string(r.status);
   }
-  curl_easy_cleanup(curl);
+  c->easy_cleanup(curl);
   return r;
 }
 

@@ -1,11 +1,13 @@
 #include "sdk/config/Sha256.h"
 
-#include <openssl/evp.h>
+#include <algorithm>
+
+#include "sdk/config/CryptoDigest.h"
 
 std::array<uint8_t, 32> Sha256::Digest(std::string_view data) {
   std::array<uint8_t, 32> out{};
-  unsigned int len = 0;
-  EVP_Digest(data.data(), data.size(), out.data(), &len, EVP_sha256(), nullptr);
+  auto digest = ComputeDigest(DigestKind::Sha256, data);
+  std::copy_n(digest.begin(), std::min(digest.size(), out.size()), out.begin());
   return out;
 }
 

@@ -167,3 +167,32 @@ TEST(Executable, TheRemoteConfigurationComesFromTheUrlInTheEnvironment) {
   EXPECT_TRUE(stored);
   std::filesystem::remove_all(dir);
 }
+
+// The loader's own account (LD_DEBUG=files) of what a player's usual headless start
+// maps: neither the window's libraries nor the HTTP client's (until a fetch asks for
+// it) nor libcrypto (a first start makes the player's id with it), in two seconds of play.
+TEST(Executable, AHeadlessStartLoadsTheHttpAndDigestLibrariesOnlyWhenNeeded) {
+  std::string dir = TempDir("lazy_libs");
+  std::filesystem::create_directories(dir);
+  auto doc = std::filesystem::path(dir) / "remote.json";
+  std::ofstream(doc) << R"({"cf_show_ads_ingame": "0"})";
+  RunResult first = RunGame("--headless --frames 1 --data-dir " + dir, "LD_DEBUG=files");
+  ASSERT_EQ(first.code, 0) << first.output;
+  EXPECT_NE(first.output.find("file=libcrypto"), std::string::npos) << "the first start's id";
+  struct Case {
+    const char* name;
+    std::string env;
+    bool curl;
+  };
+  for (const Case& c : {Case{"no url", "LD_DEBUG=files", false},
+                        Case{"url", "LD_DEBUG=files GAME_REMOTE_CONFIG_URL=file://" + doc.string(), true}}) {
+    SCOPED_TRACE(c.name);
+    RunResult r = RunGame("--headless --frames 60 --data-dir " + dir, c.env);  // past the fetch
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("file=libstdc++"), std::string::npos) << "the loader's account is missing";
+    EXPECT_EQ(r.output.find("file=libSDL2"), std::string::npos);
+    EXPECT_EQ(r.output.find("file=libcurl") != std::string::npos, c.curl);
+    EXPECT_EQ(r.output.find("file=libcrypto") != std::string::npos, c.curl) << "under the HTTP client only";
+  }
+  std::filesystem::remove_all(dir);
+}

@@ -30,6 +30,7 @@ int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
 int Sync(sqlite3_file* f, int flags) {
+  ++Get().syncs;
   if (Get().ioError) return SQLITE_IOERR_FSYNC;
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
@@ -107,6 +108,7 @@ void Clear() {
   Get().full = false;
   Get().ioError = false;
   Get().readOnly = false;
+  Get().syncs = 0;
 }
 
 }  // namespace

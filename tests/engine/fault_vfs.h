@@ -10,6 +10,7 @@ struct Faults {
   std::atomic<bool> full{false};      // writes and growing the shared memory fail
   std::atomic<bool> ioError{false};   // reads fail with a disk I/O error
   std::atomic<bool> readOnly{false};  // files open only for reading
+  std::atomic<int> syncs{0};          // syncs asked of any file so far
 };
 
 Faults& Get();

@@ -567,6 +567,47 @@ class PrefsFaultTest : public PrefsTest {
   fault_vfs::Faults& faults = fault_vfs::Get();
 };
 
+// A quit writes the last commits to the log without a sync and leaves the log for the
+// next start, which reads them and goes on appending, still without a sync; Save is
+// where the log is synced and folded into the file.
+TEST_F(PrefsFaultTest, OnlySaveSyncsAndWhatAQuitLeavesInTheLogTheNextStartReads) {
+  ASSERT_TRUE(P::Open(dir_));
+  P::SetInt("level", 1);
+  P::Commit();  // a new log: its header is synced once
+  const int afterFirst = faults.syncs;
+  P::SetInt("level", 2);
+  EXPECT_TRUE(P::Close());
+  EXPECT_EQ(faults.syncs, afterFirst) << "the quit";
+  EXPECT_TRUE(fs::exists(DbPath() + "-wal"));
+
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(P::GetInt("level"), 2);
+  P::SetString("name", "Ada");
+  P::Commit();
+  EXPECT_EQ(faults.syncs, afterFirst) << "a commit on the kept log";
+  P::Save();
+  EXPECT_GT(faults.syncs, afterFirst);
+  EXPECT_TRUE(P::Close());
+
+  // A long log is folded in at the quit all the same, so a start never reads much of it.
+  for (int commits : {200, 300}) {
+    SCOPED_TRACE(commits);
+    ASSERT_TRUE(P::Open(dir_));
+    for (int i = 0; i < commits; ++i) {
+      P::SetInt("level", i);
+      P::Commit();
+    }
+    const int before = faults.syncs;
+    EXPECT_TRUE(P::Close());
+    EXPECT_EQ(faults.syncs > before, commits == 300);
+    EXPECT_EQ(fs::exists(DbPath() + "-wal"), commits == 200);
+  }
+  fault_vfs::Uninstall();
+  Db other(DbPath(), SQLITE_OPEN_READONLY);
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'level'"), "299");
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'name'"), "Ada");
+}
+
 TEST_F(PrefsFaultTest, AFullDiskAtStartKeepsTheFileAndWritesOnceThereIsRoom) {
   WriteProfile(DbPath());
   const std::string original = ReadFile(DbPath());
