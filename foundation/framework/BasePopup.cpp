@@ -88,7 +88,8 @@ void BasePopup::Show(Callback showCompleted, Callback hideCompleted, bool overla
       OnShowFinish();
     }
     if (mgr) mgr->onShowPopup(this);
-    if (stack && stack->size() >= 2 && stack->back()->mSortOrder != mSortOrder)
+    // By identity: two open popups can remember the same position.
+    if (stack && stack->size() >= 2 && stack->back().get() != this)
       MoveElementToTopStack(*stack, this, mgr && mgr->isShowOverPop);
     return;
   }
@@ -113,6 +114,12 @@ void BasePopup::Show(Callback showCompleted, Callback hideCompleted, bool overla
     }
     // One position past its remembered one: later children draw in front.
     transform().SetSiblingIndex(stack->back()->mSortOrder + 1);
+    // Remembered positions go stale as popups move, and a popup made early would then
+    // draw (and take taps) under the ones left open below it: keep it in front of them.
+    int front = -1;
+    for (const auto& r : *stack)
+      if (r && r.get() != this) front = std::max(front, r->transform().GetSiblingIndex());
+    if (front > transform().GetSiblingIndex()) transform().SetSiblingIndex(front);
   }
   gameObject()->SetActive(true);
   if (popAnimation && showAnimationClip) {

@@ -24,10 +24,13 @@ void Ask(const std::string& key, int quantity, const std::vector<PackPayout>* en
           if (GlobalManager* g = GlobalManager::Instance(); g && !pay.empty())
             g->DistributePurchaseRewards(pay, quantity);
           if (PurchaseService::onGranted) PurchaseService::onGranted();
-        } else if (PurchaseService::showNotice) {
-          PurchaseService::showNotice(PurchaseService::RefusalText(result));
+          if (onDone) onDone(result);
+          return;
         }
+        // The caller ends its wait first, so the notice is not shown under (or
+        // closed with) the wait overlay.
         if (onDone) onDone(result);
+        if (PurchaseService::showNotice) PurchaseService::showNotice(PurchaseService::RefusalText(result));
       });
 }
 

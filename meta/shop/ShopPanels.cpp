@@ -109,14 +109,8 @@ void PurchasePanelBase::OnClickBuy() {
   AudioManager::Play("ui_purchase");
   if (buyBtn) buyBtn->setInteractable(false);
   requesting_ = true;
-  PopupManager* pm = PopupManager::Instance();
-  const bool overPop = pm && pm->isShowOverPop;
-  LoadingPanel::Open();
   Ref<PurchasePanelBase> self(this);
-  PurchaseService::Request(skuId, 1, [self, overPop](StoreResult) {
-    // The overlay goes with the request, whatever its outcome.
-    LoadingPanel::Close();
-    if (PopupManager* m = PopupManager::Existing()) m->isShowOverPop = overPop;
+  LoadingPanel::Request(skuId, 1, [self](StoreResult) {
     if (!self) return;
     self->requesting_ = false;
     if (self->buyBtn) self->buyBtn->setInteractable(true);
@@ -157,6 +151,30 @@ void LoadingPanel::Close() {
   if (PopupManager* pm = PopupManager::Existing()) pm->hidePopup<LoadingPanel>();
 }
 
+namespace {
+
+// The overlay shows over the open popups only while it waits.
+std::function<void(StoreResult)> UnderOverlay(std::function<void(StoreResult)> onDone) {
+  PopupManager* pm = PopupManager::Instance();
+  const bool overPop = pm && pm->isShowOverPop;
+  LoadingPanel::Open();
+  return [overPop, onDone = std::move(onDone)](StoreResult result) {
+    LoadingPanel::Close();
+    if (PopupManager* m = PopupManager::Existing()) m->isShowOverPop = overPop;
+    if (onDone) onDone(result);
+  };
+}
+
+}  // namespace
+
+void LoadingPanel::Request(EPurchase sku, int quantity, std::function<void(StoreResult)> onDone) {
+  PurchaseService::Request(sku, quantity, UnderOverlay(std::move(onDone)));
+}
+
+void LoadingPanel::RequestOffer(const std::string& skuId, std::function<void(StoreResult)> onDone) {
+  PurchaseService::RequestOffer(skuId, UnderOverlay(std::move(onDone)));
+}
+
 // ---------------------------------------------------------------- offer packs
 
 void InappPanelBase::Initialize() {
@@ -174,14 +192,8 @@ void InappPanelBase::OnClickBuy() {
   // A pack paid with money: its effect waits for the store's grant.
   requesting_ = true;
   if (buyBtn) buyBtn->setInteractable(false);
-  PopupManager* pm = PopupManager::Instance();
-  const bool overPop = pm && pm->isShowOverPop;
-  LoadingPanel::Open();
   Ref<InappPanelBase> self(this);
-  const std::string sku = skuId;
-  PurchaseService::RequestOffer(sku, [self, sku, overPop](StoreResult result) {
-    LoadingPanel::Close();
-    if (PopupManager* m = PopupManager::Existing()) m->isShowOverPop = overPop;
+  LoadingPanel::RequestOffer(skuId, [self](StoreResult result) {
     if (self) {
       self->requesting_ = false;
       if (self->buyBtn) self->buyBtn->setInteractable(true);

@@ -6,6 +6,7 @@
 
 #include "engine/core/connection.h"
 #include "engine/core/object.h"
+#include "engine/services/simulated_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -71,6 +72,10 @@ class LoadingPanel : public SingletonPopup<LoadingPanel> {
   // Opens the overlay over whatever is open; closes it.
   static void Open();
   static void Close();
+  // A store request under the overlay: it goes with the request, whatever the outcome,
+  // before onDone runs.
+  static void Request(EPurchase sku, int quantity, std::function<void(engine::StoreResult)> onDone);
+  static void RequestOffer(const std::string& skuId, std::function<void(engine::StoreResult)> onDone);
 
  private:
   engine::Tween autoClose_;

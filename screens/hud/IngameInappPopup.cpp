@@ -12,13 +12,17 @@
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/UIAnimation.h"
 #include "gameplay/match/GameController.h"
+#include "meta/shop/ShopData.h"
+#include "meta/shop/ShopPanels.h"
 #include "screens/hud/BoosterButtons.h"
 #include "screens/hud/MatchPopups.h"
+#include "screens/menu/PopupButtons.h"
 #include "screens/menu/PopupNoti.h"
 #include "sdk/ads/AdsManager.h"
 
 using namespace engine;
 using namespace engine::ui;
+using engine::StoreResult;
 
 namespace {
 
@@ -96,6 +100,13 @@ void BuyInappBoosterBtn::Start() { _button = GetComponent<Button>(); }
 void BuyInappBoosterBtn::SetupBooster(EBoostItem item) {
   boostItem = item;
   ShowIcon(boosterIcon, item);
+  // The pack's boosters and its price, as the store sells it.
+  const PackConfig* pack = ShopData::Get().Pack(PackOf(item));
+  int count = 0;
+  if (pack)
+    for (const PackPayout& e : pack->entries) count += e.kind == PackPayout::Item ? e.quantity : 0;
+  if (numText) numText->setText(count > 0 ? fmt::format("x{}", count) : std::string());
+  if (priceText) priceText->setText(pack ? pack->price : std::string());
 }
 
 void BuyInappBoosterBtn::OnClick() {
@@ -115,17 +126,15 @@ EPurchase BuyInappBoosterBtn::PackOf(EBoostItem item) {
 
 void BuyInappBoosterBtn::GetBooster() {
   const EPurchase pack = PackOf(boostItem);
-  if (pack == EPurchase::None) return;
-  if (!requestPack) {
-    Log::Info("booster pack: no store in this build");
-    return;
-  }
-  if (_button) _button->setInteractable(false);
+  if (!_button) _button = GetComponent<Button>();
+  if (pack == EPurchase::None || !_button || !_button->interactable()) return;
+  _button->setInteractable(false);
   Ref<BuyInappBoosterBtn> self(this);
-  requestPack(pack, [self](bool granted) {
+  // A grant pays the pack through the reward queue; a refusal shows its notice.
+  LoadingPanel::Request(pack, 1, [self](StoreResult result) {
     if (!self) return;
     if (self->_button) self->_button->setInteractable(true);
-    if (granted && self->isActiveAndEnabled()) self->StartCoroutine(self->HideAfterGrant());
+    if (result == StoreResult::Granted && self->isActiveAndEnabled()) self->StartCoroutine(self->HideAfterGrant());
   });
 }
 
@@ -142,12 +151,7 @@ void IngameInappPopup::Awake() {
   if (buyInappBoosterBtn) buyInappBoosterBtn->Initialize();
   if (boosterAdsBtn) boosterAdsBtn->Initialize();
   if (boosterPurchaseBtn) boosterPurchaseBtn->Initialize();
-  if (closePopupBtn) {
-    Ref<IngameInappPopup> self(this);
-    links_ += closePopupBtn->onClick.AddListener([self] {
-      if (self) self->OnCloseClick();
-    });
-  }
+  if (closePopupBtn) closePopupBtn->Initialize();
 }
 
 void IngameInappPopup::ChangeBoosterType(EBoostItem item) {
@@ -169,6 +173,7 @@ void IngameInappPopup::ChangeBoosterType(EBoostItem item) {
 void IngameInappPopup::onShowPopup() {
   BasePopup::onShowPopup();
   if (transform().childCount() > 0) UIAnimation::ScaleAnim(*transform().GetChild(0));
+  menuButtons_ = ShowGetBoosterPopupBtn::OnClickBtn.Connect([this](EBoostItem item) { ChangeBoosterType(item); });
   AdsManager::HideBanner();
   AdsManager::ShowMRec("rect_booster");
 }
@@ -177,6 +182,7 @@ void IngameInappPopup::onHidePopup() {
   BasePopup::onHidePopup();
   if (auto* gc = GameController::Instance()) gc->isShowPopup = false;
   if (UpdateBoosterUI.HasSubscribers()) UpdateBoosterUI.Raise(boostItem);
+  menuButtons_.Disconnect();
   AdsManager::HideMRec();
   AdsManager::ShowBanner("main");
 }
@@ -199,15 +205,16 @@ void IngameInappPopup::RegisterTemplate() {
     // Panel 1: the gems are enough; panel 2: they are not (the gem option shows greyed).
     GameObject* rich = CreateRect("inGameBoosterPanel1", panel, {860, 120});
     rich->GetComponent<RectTransform>()->setAnchoredPosition({0, 440});
-    match_popups::Label("Enough", rich, {800, 100}, {0, 0}, 40)->setText("Get one more");
+    match_popups::Localize(match_popups::Label("Enough", rich, {800, 100}, {0, 0}, 40), "GetOneMore");
     GameObject* poor = CreateRect("inGameBoosterPanel2", panel, {860, 120});
     poor->GetComponent<RectTransform>()->setAnchoredPosition({0, 440});
-    match_popups::Label("NotEnough", poor, {800, 100}, {0, 0}, 40)->setText("Not enough gems");
+    match_popups::Localize(match_popups::Label("NotEnough", poor, {800, 100}, {0, 0}, 40), "NotEnoughGems");
     p->inGameBoosterPanel.push_back(rich);
     p->inGameBoosterPanel.push_back(poor);
 
     Button* ad = CreateButton("boosterAdsBtn", panel, {700, 150}, "Watch an ad: +1", "btn_green");
     ad->GetComponent<RectTransform>()->setAnchoredPosition({0, 100});
+    match_popups::Localize(ad, "WatchAdOne");
     p->boosterAdsBtn = ad->gameObject()->AddComponent<BoosterAdsBtn>();
     p->boosterAdsBtn->popup = p;
     p->boosterAdsBtn->boosterIcon = icons(ad->gameObject(), {-290, 0});
@@ -227,9 +234,11 @@ void IngameInappPopup::RegisterTemplate() {
     p->buyInappBoosterBtn->numText = match_popups::Label("numText", pack->gameObject(), {200, 100}, {-150, 0}, 44);
     p->buyInappBoosterBtn->numText->setText("");
     p->buyInappBoosterBtn->priceText = match_popups::Label("priceText", pack->gameObject(), {300, 100}, {150, 0}, 44);
-    p->buyInappBoosterBtn->priceText->setText("Booster pack");
+    p->buyInappBoosterBtn->priceText->setText("");
 
-    p->closePopupBtn = CreateButton("closePopupBtn", panel, {110, 110}, "X", "btn_close");
-    p->closePopupBtn->GetComponent<RectTransform>()->setAnchoredPosition({400, 500});
+    Button* close = CreateButton("closePopupBtn", panel, {110, 110}, "X", "btn_close");
+    close->GetComponent<RectTransform>()->setAnchoredPosition({400, 500});
+    p->closePopupBtn = close->gameObject()->AddComponent<ClosePopupBtn>();
+    p->closePopupBtn->popup = EPopup::GetBooster;
   });
 }

@@ -12,6 +12,7 @@
 #include "foundation/framework/ButtonBase.h"
 #include "meta/rewards/RewardTypes.h"
 
+class ClosePopupBtn;
 class IngameInappPopup;
 
 // The three ways of the refill popup to one booster of a kind.
@@ -42,10 +43,6 @@ class BoosterPurchaseBtn : public ButtonBase {
 class BuyInappBoosterBtn : public ButtonBase {
  public:
   static inline engine::Event<> UpdateBoosterUI;
-  // Asks the store for a pack and reports whether it was granted. The store fills it
-  // in; without one nothing is sold.
-  using PackRequest = std::function<void(EPurchase, std::function<void(bool granted)>)>;
-  static inline PackRequest requestPack;
 
   EBoostItem boostItem = EBoostItem::BurnBosses;
   std::vector<engine::GameObject*> boosterIcon;
@@ -73,7 +70,7 @@ class IngameInappPopup : public BasePopup {
   BuyInappBoosterBtn* buyInappBoosterBtn = nullptr;
   BoosterAdsBtn* boosterAdsBtn = nullptr;
   BoosterPurchaseBtn* boosterPurchaseBtn = nullptr;
-  engine::ui::Button* closePopupBtn = nullptr;
+  ClosePopupBtn* closePopupBtn = nullptr;
   std::vector<engine::GameObject*> inGameBoosterPanel;
   engine::ui::Text* desText = nullptr;
   EBoostItem boostItem = EBoostItem::BurnBosses;
@@ -86,5 +83,6 @@ class IngameInappPopup : public BasePopup {
   static void RegisterTemplate();
 
  private:
-  engine::Connections links_;
+  // While shown: a menu booster button retargets the popup to its kind.
+  engine::Connection menuButtons_;
 };

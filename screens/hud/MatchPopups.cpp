@@ -60,6 +60,23 @@ Text* KeyedLabel(const std::string& name, GameObject* parent, Vec2 size, Vec2 at
   return t;
 }
 
+Text* Localize(Text* label, const std::string& key, std::vector<std::string> args) {
+  if (!label) return nullptr;
+  auto* m = label->GetComponent<TextMutil>();
+  if (!m) m = label->gameObject()->AddComponent<TextMutil>();
+  m->key = key;
+  if (!args.empty()) m->stateFormat = FormatText::F_String;
+  m->formatArgs = std::move(args);
+  if (MutilLanguage::Instance()->dicStringCurr.empty()) MutilLanguage::Instance()->initRes();
+  m->setText();
+  return label;
+}
+
+Text* Localize(Button* button, const std::string& key, std::vector<std::string> args) {
+  Text* label = button ? button->GetComponentInChildren<Text>(true) : nullptr;
+  return Localize(label, key, std::move(args));
+}
+
 Image* Picture(const std::string& name, GameObject* parent, Vec2 size, Vec2 at, const std::string& sprite) {
   Image* img = CreateImage(name, parent, size, sprite);
   img->raycastTarget = false;

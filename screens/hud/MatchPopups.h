@@ -69,6 +69,10 @@ engine::ui::Text* Label(const std::string& name, engine::GameObject* parent, eng
                         int fontSize);
 engine::ui::Text* KeyedLabel(const std::string& name, engine::GameObject* parent, engine::Vec2 size,
                              engine::Vec2 at, int fontSize, const std::string& key);
+// The label (or the button's label) fills itself from the language table by `key`, at
+// once and again when the player picks another language; args fill "{0}", "{1}"...
+engine::ui::Text* Localize(engine::ui::Text* label, const std::string& key, std::vector<std::string> args = {});
+engine::ui::Text* Localize(engine::ui::Button* button, const std::string& key, std::vector<std::string> args = {});
 engine::ui::Image* Picture(const std::string& name, engine::GameObject* parent, engine::Vec2 size, engine::Vec2 at,
                            const std::string& sprite);
 // A full-screen see-through button behind a panel: a tap beside the panel closes it.

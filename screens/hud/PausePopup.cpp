@@ -95,7 +95,7 @@ void PausePopup::RegisterTemplate() {
     p->isCache = true;
     GameObject* panel = CreateImage("Panel", &root, {860, 1000}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
     Text* title = match_popups::Label("Title", panel, {780, 100}, {0, 410}, 64);
-    title->setText("Pause");
+    match_popups::Localize(title, "Pause");
     title->alignment = TextAnchor::MiddleCenter;
     sound_switches::Wire(*p, sound_switches::BuildRow(panel, "Music", {0, 230}, kKnobX),
                          sound_switches::BuildRow(panel, "Sound", {0, 70}, kKnobX));
@@ -103,9 +103,11 @@ void PausePopup::RegisterTemplate() {
     p->resumeBtn = CreateButton("resumeBtn", panel, {520, 130}, "Resume", "btn_green");
     p->resumeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -120});
     button_look::SetIcon(p->resumeBtn, "icon_resume");
+    match_popups::Localize(p->resumeBtn, "Resume");
     p->homeBtn = CreateButton("homeBtn", panel, {520, 130}, "Home", "btn_blue");
     button_look::SetIcon(p->homeBtn, "icon_home");
     p->homeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -290});
+    match_popups::Localize(p->homeBtn, "Home");
     p->closeBtn = CreateButton("closeBtn", panel, {110, 110}, "X", "btn_close");
     p->closeBtn->GetComponent<RectTransform>()->setAnchoredPosition({380, 450});
     // The confirmation covers the panel and takes every tap while it is open.
@@ -114,12 +116,14 @@ void PausePopup::RegisterTemplate() {
     p->OkPopup = ok->gameObject();
     GameObject* box = CreateImage("Box", p->OkPopup, {760, 460}, "panel_popup", {0.24f, 0.26f, 0.38f, 1})->gameObject();
     Text* ask = match_popups::Label("Ask", box, {700, 160}, {0, 100}, 48);
-    ask->setText("Leave the match and go back to the menu?");
+    match_popups::Localize(ask, "LeaveMatch");
     ask->alignment = TextAnchor::MiddleCenter;
     p->YesBtn = CreateButton("YesBtn", box, {280, 120}, "Yes", "btn_red");
     p->YesBtn->GetComponent<RectTransform>()->setAnchoredPosition({-160, -120});
+    match_popups::Localize(p->YesBtn, "Yes");
     p->NoBtn = CreateButton("NoBtn", box, {280, 120}, "No", "btn_green");
     p->NoBtn->GetComponent<RectTransform>()->setAnchoredPosition({160, -120});
+    match_popups::Localize(p->NoBtn, "No");
     p->OkPopup->SetActive(false);
   });
 }

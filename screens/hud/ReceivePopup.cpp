@@ -27,11 +27,6 @@ void SetOn(Component* c, bool on) {
 }
 }  // namespace
 
-void ReceiveRewardRow::Init(const std::string& text) {
-  match_popups::SetShown(gameObject(), !text.empty());
-  if (amount) amount->setText(text);
-}
-
 void ReceivePopup::Awake() {
   BasePopup::Awake();
   Ref<ReceivePopup> self(this);
@@ -191,11 +186,11 @@ void ReceivePopup::RegisterTemplate() {
     GameObject* closed = CreateImage("m_RecPopup", &root, {860, 900}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
     p->m_RecPopup = closed->GetComponent<RectTransform>();
     Text* title = match_popups::Label("Title", closed, {780, 100}, {0, 360}, 60);
-    title->setText("Bonus chest");
+    match_popups::Localize(title, "BonusChest");
     title->alignment = TextAnchor::MiddleCenter;
     p->btnOpenChest = match_popups::PlainButton("btnOpenChest", closed, {360, 360}, {0, 60}, "chest_bonus");
     Text* tapHint = match_popups::Label("Hint", closed, {700, 80}, {0, -180}, 40);
-    tapHint->setText("Tap the chest to open it");
+    match_popups::Localize(tapHint, "TapToOpenChest");
     tapHint->alignment = TextAnchor::MiddleCenter;
     p->closeBtn = CreateButton("closeBtn", closed, {110, 110}, "X", "btn_close");
     p->closeBtn->GetComponent<RectTransform>()->setAnchoredPosition({380, 400});
@@ -203,35 +198,31 @@ void ReceivePopup::RegisterTemplate() {
     GameObject* opened = CreateImage("m_RewardPopup", &root, {860, 1000}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
     p->m_RewardPopup = opened->GetComponent<RectTransform>();
     Text* got = match_popups::Label("Title", opened, {780, 100}, {0, 410}, 60);
-    got->setText("You got");
+    match_popups::Localize(got, "YouGot");
     got->alignment = TextAnchor::MiddleCenter;
     GameObject* rows = CreateRect("layoutGroup", opened, {700, 200});
     p->layoutGroup = rows->GetComponent<RectTransform>();
     p->layoutGroup->setAnchoredPosition({0, 220});
     const char* icons[] = {"icon_gold", "icon_energy", "item_gun_1"};
     const char* names[] = {"rewardGold", "rewardEnergy", "rewardGun"};
-    for (int i = 0; i < 3; ++i) {
-      GameObject* row = CreateRect(names[i], rows, {220, 200});
-      row->GetComponent<RectTransform>()->setAnchoredPosition({-230.0f + 230.0f * static_cast<float>(i), 0});
-      match_popups::Picture("icon", row, {120, 120}, {0, 30}, icons[i]);
-      auto* r = row->AddComponent<ReceiveRewardRow>();
-      r->amount = match_popups::Label("amount", row, {220, 60}, {0, -65}, 44);
-      r->amount->alignment = TextAnchor::MiddleCenter;
-      p->itemReward.push_back(r);
-    }
+    for (int i = 0; i < 3; ++i)
+      p->itemReward.push_back(ItemReward::Build(rows, names[i], icons[i], {-230.0f + 230.0f * static_cast<float>(i), 0}));
     p->receiveBtn = CreateButton("receiveBtn", opened, {560, 130}, "Claim", "btn_green");
     p->receiveBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -20});
+    match_popups::Localize(p->receiveBtn, "Claim");
     p->receiveAdsBtn = CreateButton("receiveAdsBtn", opened, {560, 130}, "Claim by ad", "btn_green");
     p->receiveAdsBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -20});
+    match_popups::Localize(p->receiveAdsBtn, "ClaimByAd");
     p->m_GemBtn = CreateButton("m_GemBtn", opened, {560, 130}, "", "btn_blue");
     p->m_GemBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -180});
     Text* price = match_popups::Label("price", p->m_GemBtn->gameObject(), {500, 110}, {0, 0}, 46);
-    price->setText("Claim: 15 gems");
+    match_popups::Localize(price, "ClaimForGems", {std::to_string(ReceivePopup::kGemPrice)});
     price->alignment = TextAnchor::MiddleCenter;
     p->animText = price->gameObject()->AddComponent<Animator>();
     p->animText->AddState("Action", 0.4f);
     p->btnLoseIt = CreateButton("btnLoseIt", opened, {400, 110}, "Lose it", "btn_red");
     p->btnLoseIt->GetComponent<RectTransform>()->setAnchoredPosition({0, -340});
+    match_popups::Localize(p->btnLoseIt, "LoseIt");
     opened->SetActive(false);
   });
 }

@@ -8,13 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
-
-// One row of the chest's rewards: its amount label; an empty text hides the row.
-class ReceiveRewardRow : public engine::Component {
- public:
-  engine::ui::Text* amount = nullptr;
-  void Init(const std::string& text);
-};
+#include "meta/rewards/RewardCells.h"
 
 // The bonus chest of the flying box: opened, it draws gold, in-match energy or a free
 // gun; the first box of a match is claimed for free, later ones by an ad or for gems.
@@ -31,7 +25,7 @@ class ReceivePopup : public BasePopup {
   engine::ui::Button* receiveAdsBtn = nullptr;
   engine::ui::Button* m_GemBtn = nullptr;
   engine::ui::Button* btnLoseIt = nullptr;
-  std::vector<ReceiveRewardRow*> itemReward;  // gold, energy, gun
+  std::vector<ItemReward*> itemReward;  // gold, energy, gun; an empty text hides a row
   engine::ui::RectTransform* layoutGroup = nullptr;
   bool isReceive = false;
   int coin = 0;

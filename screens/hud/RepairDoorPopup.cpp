@@ -92,11 +92,12 @@ void RepairDoorPopup::RegisterTemplate() {
     p->isCache = true;
     GameObject* panel = CreateImage("Panel", &root, {860, 900}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
     Text* title = match_popups::Label("Title", panel, {780, 100}, {0, 360}, 60);
-    title->setText("Your door is broken!");
+    match_popups::Localize(title, "DoorBroken");
     title->alignment = TextAnchor::MiddleCenter;
     match_popups::Picture("Door", panel, {220, 220}, {0, 170}, "item_door_1");
     p->continueByAdsBtn = CreateButton("continueByAdsBtn", panel, {600, 140}, "Repair", "btn_green");
     p->continueByAdsBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -40});
+    match_popups::Localize(p->continueByAdsBtn, "Repair");
     p->adsIcon = match_popups::Picture("adsIcon", p->continueByAdsBtn->gameObject(), {80, 60}, {-230, 0}, "icon_ads")
                      ->gameObject();
     p->handTut = match_popups::Picture("handTut", p->continueByAdsBtn->gameObject(), {110, 110}, {260, -50}, "hand_tut")
@@ -104,11 +105,12 @@ void RepairDoorPopup::RegisterTemplate() {
     p->continueByGemBtn = CreateButton("continueByGemBtn", panel, {600, 140}, "", "btn_blue");
     p->continueByGemBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -210});
     Text* price = match_popups::Label("price", p->continueByGemBtn->gameObject(), {500, 110}, {0, 0}, 48);
-    price->setText("Repair: 30 gems");
+    match_popups::Localize(price, "RepairForGems", {std::to_string(RepairDoorPopup::kGemPrice)});
     price->alignment = TextAnchor::MiddleCenter;
     p->animText = price->gameObject()->AddComponent<Animator>();
     p->animText->AddState("Action", 0.4f);
     p->closeBtn = CreateButton("closeBtn", panel, {400, 110}, "Let it break", "btn_red");
     p->closeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -360});
+    match_popups::Localize(p->closeBtn, "LetItBreak");
   });
 }

@@ -498,12 +498,13 @@ void BuildUIInGame(GameObject& root) {
     lobby->listImgBoss.push_back(Slot(fmt::format("boss{}", i), bosses, 6 + i, true, {-220.0f + 220.0f * i, 0}));
   GameObject* finding = CreateRect("objFinding", lp, {600, 80});
   Place(finding->GetComponent<RectTransform>(), {0, 620});
-  HudLabel("Finding", finding, "Finding players", 44, {0, 0}, {600, 80});
+  match_popups::Localize(HudLabel("Finding", finding, "Finding players", 44, {0, 0}, {600, 80}), "FindingPlayers");
   lobby->objFinding = finding;
   lobby->loadingTxt = HudLabel("loadingTxt", lp, "Loading", 56, {0, -520}, {500, 90});
   lobby->readyBtn = CreateButton("readyBtn", lp, {480, 160}, "Ready", "btn_green");
   button_look::SetIcon(lobby->readyBtn, "icon_ready");
   Place(lobby->readyBtn, {0, -520});
+  match_popups::Localize(lobby->readyBtn, "Ready");
   lobby->closeBtn = CreateButton("closeBtn", lp, {110, 110}, "X", "btn_close");
   Place(lobby->closeBtn, {440, 820});
 }

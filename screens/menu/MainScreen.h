@@ -106,9 +106,6 @@ class MainScreen : public SingletonScreen<MainScreen> {
   engine::ui::Text* timeRemaining = nullptr;
   engine::ui::Text* timeRemainingStarter = nullptr;
   engine::GameObject* timeAreaStarter = nullptr;
-  // The booster refill popup belongs to the HUD; it fills these.
-  static inline std::function<void()> showGetBooster;
-  static inline std::function<void()> hideGetBooster;
   int currTab = 2;
   float genTimeLeft = GEN_TIME;
   float countTimeUpdateUI = 0;

@@ -15,6 +15,7 @@
 #include "meta/rewards/SpinPopup.h"
 #include "meta/shop/PurchaseBoosterPopup.h"
 #include "meta/shop/ShopPanels.h"
+#include "screens/hud/IngameInappPopup.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/SkinShop.h"
@@ -52,9 +53,8 @@ void ShowPopupBtn::OnClick() {
     case EPopup::EeanGemAds: Open<EarnGemPopup>(*pm); break;
     case EPopup::DailyGift: Open<DailyGiftPopup>(*pm, TrackingData::UIHome::BtnDailyClick); break;
     case EPopup::GetBooster:
-      // The in-match booster refill is the HUD's popup; the menu's buttons only ask for it.
-      if (MainScreen* m = MainScreen::CheckInstance()) m->OnTurnOnPopup(false);
-      if (MainScreen::showGetBooster) MainScreen::showGetBooster();
+      IngameInappPopup::RegisterTemplate();
+      Open<IngameInappPopup>(*pm);
       break;
     case EPopup::NoAds: Open<NoAdsPopup>(*pm, TrackingData::UIHome::BtnNoAdClick); break;
     case EPopup::StarterPackPopup: Open<StarterPackPopup>(*pm); break;
@@ -80,10 +80,7 @@ void ClosePopupBtn::OnClick() {
     case EPopup::Spin: Close<SpinPopup>(*pm); break;
     case EPopup::DailyGift: Close<DailyGiftPopup>(*pm); break;
     case EPopup::TrySkin: Close<TrySkinPopup>(*pm); break;
-    case EPopup::GetBooster:
-      if (MainScreen* m = MainScreen::CheckInstance()) m->OnTurnOffPopup();
-      if (MainScreen::hideGetBooster) MainScreen::hideGetBooster();
-      break;
+    case EPopup::GetBooster: Close<IngameInappPopup>(*pm); break;
     case EPopup::NoAds: Close<NoAdsPopup>(*pm); break;
     case EPopup::StarterPackPopup: Close<StarterPackPopup>(*pm); break;
     case EPopup::TrySkinShop: Close<TryShopSkinPopup>(*pm); break;

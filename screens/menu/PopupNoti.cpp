@@ -75,6 +75,7 @@ void PopupNoti::RegisterTemplate() {
     p->_contentText->alignment = TextAnchor::MiddleCenter;
     p->_closeButton = CreateButton("_closeButton", panel, {300, 120}, "OK", "btn_red");
     p->_closeButton->GetComponent<RectTransform>()->setAnchoredPosition({-170, -220});
+    match_popups::Localize(p->_closeButton, "Ok");
     p->_openButton = CreateButton("_openButton", panel, {300, 120}, "Wi-Fi", "btn_green");
     p->_openButton->GetComponent<RectTransform>()->setAnchoredPosition({170, -220});
   });

@@ -77,7 +77,7 @@ void SettingPopup::RegisterTemplate() {
     p->isCache = true;
     GameObject* panel = CreateImage("Panel", &root, {860, 980}, "panel_popup", {0.2f, 0.22f, 0.32f, 1})->gameObject();
     Text* title = match_popups::Label("Title", panel, {780, 100}, {0, 400}, 64);
-    title->setText("Settings");
+    match_popups::Localize(title, "Settings");
     title->alignment = TextAnchor::MiddleCenter;
     sound_switches::Wire(*p, sound_switches::BuildRow(panel, "Music", {0, 220}, kKnobX),
                          sound_switches::BuildRow(panel, "Sound", {0, 60}, kKnobX));
@@ -86,12 +86,15 @@ void SettingPopup::RegisterTemplate() {
     p->langBtn = CreateButton("langBtn", panel, {520, 120}, "Language", "btn_blue");
     p->langBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -110});
     button_look::SetIcon(p->langBtn, "icon_language");
+    match_popups::Localize(p->langBtn, "Language");
     p->btnRateUs = CreateButton("btnRateUs", panel, {520, 120}, "Rate us", "btn_green");
     p->btnRateUs->GetComponent<RectTransform>()->setAnchoredPosition({0, -260});
     button_look::SetIcon(p->btnRateUs, "icon_rate");
+    match_popups::Localize(p->btnRateUs, "RateUs");
     p->giftCodeBtn = CreateButton("giftCodeBtn", panel, {520, 120}, "Gift code", "btn_blue");
     p->giftCodeBtn->GetComponent<RectTransform>()->setAnchoredPosition({0, -400});
     button_look::SetIcon(p->giftCodeBtn, "icon_gift");
+    match_popups::Localize(p->giftCodeBtn, "GiftCode");
     p->closeBtn = CreateButton("closeBtn", panel, {110, 110}, "X", "btn_close");
     p->closeBtn->GetComponent<RectTransform>()->setAnchoredPosition({380, 440});
   });

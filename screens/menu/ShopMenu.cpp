@@ -23,6 +23,7 @@
 #include "meta/shop/ShowPopCtr.h"
 #include "foundation/data/GameData.h"
 #include "gameplay/match/GameController.h"
+#include "screens/hud/IngameInappPopup.h"
 #include "screens/hud/MatchScreens.h"
 #include "screens/hud/UIInGame.h"
 #include "screens/menu/SkinShop.h"
@@ -259,8 +260,26 @@ void BuildShopTab(MainScreen&, GameObject& tab) {
   for (PurchasePanelBase* p : shop->inappPanels) p->gameObject()->SetActive(false);
 }
 
+// The booster page's counts follow a refill bought through its "+" buttons.
+class BoosterPageRefill : public Component {
+ public:
+  PurchaseBoosterPopup* page = nullptr;
+  void Awake() override {
+    link_ = IngameInappPopup::UpdateBoosterUI.Connect([this](EBoostItem) {
+      if (!page || !page->boostItemSO) return;
+      const auto& rows = page->boostItemSO->listBoostItem;
+      for (size_t i = 0; i < page->itemBoosters.size() && i < rows.size(); ++i)
+        page->itemBoosters[i]->RefreshBooster(GameData::GetBoosterItemNumber(rows[i].boostItem));
+    });
+  }
+
+ private:
+  Connection link_;
+};
+
 void BuildBoosterTab(MainScreen&, GameObject& tab) {
   auto* page = tab.AddComponent<PurchaseBoosterPopup>();
+  tab.AddComponent<BoosterPageRefill>()->page = page;
   GameObject* group = CreateFullRect("canvasGroupAddBooster", &tab);
   page->canvasGroupAddBooster = group->AddComponent<CanvasGroup>();
   page->skel = CreateImage("machine", &tab, {520, 520}, "booster_machine", {0.35f, 0.3f, 0.45f, 1});
@@ -299,8 +318,13 @@ void BuildBoosterTab(MainScreen&, GameObject& tab) {
     (void)page;
     return item;
   };
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < 4; ++i) {
     page->itemBoosters.push_back(slot(group, fmt::format("itemBooster{}", i), {-345.0f + 230.0f * i, 40}, true));
+    // Its "+" opens the refill popup for the slot's kind (the rows are in kind order).
+    auto* more = PopupButton<ShowGetBoosterPopupBtn>(page->itemBoosters.back()->gameObject(), "getBoosterBtn", "+",
+                                                    {75, 90}, EPopup::GetBooster, {70, 70}, "btn_plus");
+    more->boostItem = static_cast<EBoostItem>(i);
+  }
   page->boosterCook = slot(&tab, "boosterCook", {0, 430}, false);
   page->boosterCook->gameObject()->SetActive(false);
   page->txtDes = Label(group, "txtDes", "", {0, -140}, 36, {900, 100});
@@ -389,12 +413,7 @@ void BuildHomeEntries(MainScreen& menu, GameObject& home) {
 void Install() {
   RegisterPopups();
   PurchaseService::FillStore();
-  // The store's refusals are logged and kept as the last notice; the notice popup is
-  // not raised over the shop's own popups yet.
-  PurchaseService::showNotice = [](const std::string& text) {
-    PopupNoti::last = text;
-    engine::Log::Info("notice: {}", text);
-  };
+  PurchaseService::showNotice = [](const std::string& text) { PopupNoti::ShowNoti(PopupNoti::Type::None, true, text); };
   PurchaseService::onGranted = [] {
     MainScreen* m = MainScreen::CheckInstance();
     if (!m) return;

@@ -142,6 +142,17 @@ TEST_F(ShopTest, AGrantedPackIsPaidOnceThroughTheRewardQueueAndARefusalPaysNothi
   PurchaseService::showNotice = nullptr;
 }
 
+TEST_F(ShopTest, ARefusalEndsTheCallersWaitBeforeItsNoticeShows) {
+  // The notice must not open under the wait overlay, nor close with it.
+  std::vector<std::string> order;
+  PurchaseService::showNotice = [&](const std::string&) { order.push_back("notice"); };
+  engine::SimulatedStore::Get().QueueAnswer({StoreResult::Failed, 0.1, false});
+  PurchaseService::Request(EPurchase::Gem3, 1, [&](StoreResult) { order.push_back("done"); });
+  engine::World::Get().StepFrames(10, 1.0f / 30);
+  EXPECT_EQ(order, (std::vector<std::string>{"done", "notice"}));
+  PurchaseService::showNotice = nullptr;
+}
+
 TEST_F(ShopTest, EveryPackOfTheCatalogueHasATitleAPriceAndSomethingToGive) {
   const ShopData& d = ShopData::Get();
   EXPECT_EQ(d.packs.size(), 12u) << "one per pack value";

@@ -5,6 +5,7 @@
 #include "foundation/data/GameRes.h"
 #include "foundation/data/MenuDataSO.h"
 #include "gameplay/actors/BossBase.h"
+#include "foundation/framework/MyFramework.h"
 #include "screens/hud/BoosterButtons.h"
 #include "screens/hud/HudCounters.h"
 #include "screens/hud/IngameInappPopup.h"
@@ -12,6 +13,7 @@
 #include "screens/hud/PausePopup.h"
 #include "screens/hud/ReceivePopup.h"
 #include "screens/hud/RepairDoorPopup.h"
+#include "screens/menu/PopupButtons.h"
 #include "screens/menu/PopupNoti.h"
 #include "screens/popups_fixture.h"
 
@@ -116,7 +118,7 @@ TEST_F(HudTest, TheChestDrawsByBoxAndSetsTheNextBoxByTheClaim) {
   p->OpenChest();
   EXPECT_EQ(p->coin, 2000);
   EXPECT_EQ(p->diamond, 128);
-  EXPECT_EQ(p->itemReward[0]->amount->text(), "2000");
+  EXPECT_EQ(p->itemReward[0]->txtValue->text(), "2000");
   EXPECT_FALSE(Active(p->itemReward[2]));
   const int gold = gc->coinTotal, energy = gc->diamondTotal;
   p->SetAds(false);
@@ -168,6 +170,42 @@ TEST_F(HudTest, TheGemRefillChargesOnceEvenWithDuplicateRows) {
   EXPECT_FALSE(p->isShowed);
   EXPECT_EQ(refreshed, static_cast<int>(EBoostItem::StunBosses)) << "hiding names the kind";
   pm->boostItemSO = shipped;
+}
+
+TEST_F(HudTest, AMenuBoosterButtonRetargetsTheOpenRefillOnlyWhileItIsShown) {
+  IngameInappPopup* p = Open<IngameInappPopup>();
+  p->ChangeBoosterType(EBoostItem::BurnBosses);
+  ShowGetBoosterPopupBtn::OnClickBtn.Raise(EBoostItem::StunBosses);
+  EXPECT_EQ(p->boostItem, EBoostItem::StunBosses);
+  EXPECT_EQ(p->buyInappBoosterBtn->boostItem, EBoostItem::StunBosses);
+  EXPECT_EQ(p->buyInappBoosterBtn->numText->text(), "x5");
+  p->Hide();
+  EXPECT_FALSE(ShowGetBoosterPopupBtn::OnClickBtn.HasSubscribers()) << "a hidden refill no longer listens";
+  ShowGetBoosterPopupBtn::OnClickBtn.Raise(EBoostItem::DoorShield);
+  EXPECT_EQ(p->boostItem, EBoostItem::StunBosses);
+}
+
+TEST_F(HudTest, ThePopupsLabelsFollowThePickedLanguage) {
+  PausePopup* pause = Open<PausePopup>();
+  Step(2);
+  auto label = [](engine::ui::Button* b) { return b->GetComponentInChildren<engine::ui::Text>(true)->text(); };
+  EXPECT_EQ(label(pause->resumeBtn), "Resume");
+  EXPECT_EQ(label(pause->YesBtn), "Yes");
+  MyFramework::SetLang("fr");
+  MutilLanguage::Instance()->initRes();
+  MutilLanguage::Instance()->ChangeLang();
+  EXPECT_EQ(label(pause->resumeBtn), "Reprendre");
+  pause->OkPopup->SetActive(true);  // the question, first shown after the change
+  Step(2);
+  EXPECT_EQ(label(pause->YesBtn), "Oui");
+  // Opened after the change, with its price in the text.
+  RepairDoorPopup* repair = Open<RepairDoorPopup>();
+  EXPECT_EQ(repair->animText->GetComponent<engine::ui::Text>()->text(), "Réparer : 30 gemmes");
+  MyFramework::SetLang("us");
+  MutilLanguage::Instance()->initRes();
+  MutilLanguage::Instance()->ChangeLang();
+  Step(2);
+  EXPECT_EQ(repair->animText->GetComponent<engine::ui::Text>()->text(), "Repair: 30 gems");
 }
 
 TEST_F(HudTest, TheBarShowsItsButtonsByLevelAndMoreTogglesAll) {

@@ -1,11 +1,2 @@
 # Each screenshot the window script took exists and holds a drawn picture.
-foreach(shot spin_turning spin_prize daily_calendar daily_skin quest_chest mission_coins skins)
-  set(file "${data}/${shot}.png")
-  if(NOT EXISTS "${file}")
-    message(FATAL_ERROR "meta_popups_window: no screenshot ${shot}.png")
-  endif()
-  file(SIZE "${file}" size)
-  if(size LESS 2000)
-    message(FATAL_ERROR "meta_popups_window: ${shot}.png is only ${size} bytes")
-  endif()
-endforeach()
+check_screenshots(spin_turning spin_prize daily_calendar daily_skin quest_chest mission_coins skins)

@@ -82,6 +82,40 @@ TEST_F(PopupTest, PopupsShownOverOthersLeaveThemActive) {
   EXPECT_EQ(Backdrop(), Index(b) - 1);
 }
 
+TEST_F(PopupTest, PopupMadeEarlyShownOverOthersDrawsInFrontOfThem) {
+  // A cached popup made first keeps a low remembered position; shown over popups that
+  // stay active it must still draw (and take taps) in front of them.
+  auto* early = mgr->showPopup<Cached>();
+  mgr->hidePopup<Cached>();
+  mgr->isShowOverPop = true;
+  auto* a = mgr->showPopup<PopA>();
+  auto* b = mgr->showPopup<PopB>();
+  ASSERT_LT(early->mSortOrder, b->mSortOrder);
+  ASSERT_EQ(mgr->showPopup<Cached>(), early);
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+  EXPECT_TRUE(b->gameObject()->activeSelf());
+  EXPECT_GT(Index(early), Index(b));
+  EXPECT_GT(Index(b), Index(a)) << "the others keep their order";
+  EXPECT_EQ(Backdrop(), Index(early) - 1);
+  // Closed again, the one below is in front once more with the backdrop behind it.
+  mgr->hidePopup<Cached>();
+  EXPECT_EQ(Backdrop(), Index(b) - 1);
+  auto* c = mgr->showPopup<PopC>();
+  EXPECT_GT(Index(c), Index(b));
+}
+
+TEST_F(PopupTest, ReShowOfALowerPopupWithTheSameRememberedPositionStillComesToTheTop) {
+  auto* a = mgr->showPopup<PopA>();
+  auto* b = mgr->showPopup<PopB>();
+  a->mSortOrder = b->mSortOrder;  // remembered positions can meet after moves
+  mgr->showPopup<PopA>();
+  ASSERT_EQ(mgr->popupStacks.size(), 2u);
+  EXPECT_EQ(mgr->popupStacks.back().get(), a);
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+  EXPECT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_GT(Index(a), Index(b));
+}
+
 TEST_F(PopupTest, CachedPopupComesBackAsTheSameInstance) {
   auto* first = mgr->showPopup<Cached>();
   mgr->hidePopup<Cached>();
