@@ -94,12 +94,12 @@ class Pilot : public engine::Component {
     waypoints_.clear();
     wp_ = 0;
     float best = std::numeric_limits<float>::max();
-    for (HomeCtr* h : gc.listHome) {
+    for (const engine::Ref<HomeCtr>& h : gc.listHome) {
       if (!h || h->GetHomeState() != GameEnum::HomeState::Open || !h->GetBedPos()) continue;
       float d = Vec3::Distance(h->GetBedPos()->position(), from);
       if (d < best) {
         best = d;
-        target_ = h;
+        target_ = h.get();
       }
     }
     if (!target_) return;
@@ -225,7 +225,7 @@ class Pilot : public engine::Component {
 
   bool pressed_ = false;
   Vec2 sent_{};
-  HomeCtr* target_ = nullptr;
+  engine::Ref<HomeCtr> target_;  // a room of the map, gone with it
   std::vector<Vec3> waypoints_;
   size_t wp_ = 0;
   Vec2 lastPos_{};
@@ -268,7 +268,7 @@ bool DoorStands(const HomeCtr& home) {
 void WatchDoors(const GameController& gc, std::vector<DoorSeen>& doors) {
   if (doors.size() != gc.listHome.size()) doors.assign(gc.listHome.size(), {});
   for (size_t i = 0; i < gc.listHome.size(); ++i) {
-    const HomeCtr* h = gc.listHome[i];
+    const HomeCtr* h = gc.listHome[i].get();
     if (!h || !DoorStands(*h)) continue;
     doors[i] = {true, h->door->level, h->door->HitPoints()};
   }
@@ -286,7 +286,7 @@ int RoomIndex(const GameController& gc, const HomeCtr* home) {
 Json RoomsJson(const GameController& gc, const std::vector<DoorSeen>& doors) {
   Json out = Json::array();
   for (size_t i = 0; i < gc.listHome.size(); ++i) {
-    const HomeCtr* h = gc.listHome[i];
+    const HomeCtr* h = gc.listHome[i].get();
     const BaseCharacter* owner = nullptr;
     for (const auto& c : gc.listCharacter)
       if (c && h && c->homeCtr == h) owner = c.get();

@@ -25,7 +25,7 @@ class BaseSkill : public BaseUpdate {
   std::string nameSoundAtk;
   int cdTime = 2;
   float timeDown = 0;
-  PlayerMovement* player = nullptr;
+  engine::Ref<PlayerMovement> player;
 
   void Awake() override;
   void OnEnable() override;

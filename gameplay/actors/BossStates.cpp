@@ -249,7 +249,7 @@ void BossBase::BackToHeal() {
     return;
   }
   randomTarget = engine::Random::Range(0, static_cast<int>(gc->pointHealBoss.size()));
-  Move(gc->pointHealBoss[static_cast<size_t>(randomTarget)]);
+  Move(&gc->pointHealBoss[static_cast<size_t>(randomTarget)]->transform());
 }
 
 void BossBase::Heal() {

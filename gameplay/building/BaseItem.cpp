@@ -154,7 +154,8 @@ void BaseItem::RemoveUpgradeMarker() {
     return;
   }
   engine::GameObject* marker = m_EnableUpgrade.get();
-  if (auto* gc = GameController::Instance()) std::erase(gc->listEnableUpgrade, &marker->transform());
+  if (auto* gc = GameController::Instance())
+    std::erase_if(gc->listEnableUpgrade, [marker](const PooledRef& m) { return m.get() == marker; });
   if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&marker->transform());
   m_EnableUpgrade.reset();
 }
@@ -171,7 +172,7 @@ void BaseItem::CheckEnableUpgrade(int totalCoin, int totalEnergy) {
   if (!marker) return;
   m_EnableUpgrade = PooledRef(marker);
   auto* gc = GameController::Instance();
-  if (gc) gc->listEnableUpgrade.push_back(marker);
+  if (gc) gc->listEnableUpgrade.push_back(m_EnableUpgrade);
   // Markers show only while the player lies in bed.
   if (gc && gc->playerMovement && gc->playerMovement->isMove) marker->gameObject()->SetActive(false);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/actors/BaseCharacter.h"
+#include "gameplay/actors/BossBase.h"
 #include "gameplay/building/Bed.h"
 #include "gameplay/building/Door.h"
 #include "gameplay/building/Items.h"
@@ -177,7 +178,7 @@ void HomeCtr::CheckAddEvent(BaseItem* item) {
       }
       break;
     case TileState::Summons_Engine:
-      if (auto* ab = dynamic_cast<ArmyBase*>(item)) ab->door = door.get();
+      if (auto* ab = dynamic_cast<ArmyBase*>(item)) ab->door = door;
       break;
     case TileState::Cross:
       if (auto* c = dynamic_cast<Cross*>(item); c && door) {
@@ -272,10 +273,10 @@ void HomeCtr::ActionTrap(BossBase* boss) {
   auto* gc = GameController::Instance();
   if (!gc) return;
   engine::Ref<HomeCtr> self(this);
-  gc->DelayCallBack(0.2f, [self, boss] {
-    if (!self) return;
+  gc->DelayCallBack(0.2f, [self, target = engine::Ref<BossBase>(boss)] {
+    if (!self || !target) return;
     auto traps = self->listTrap;
-    for (Trap* t : traps) t->StunBoss(boss);
+    for (Trap* t : traps) t->StunBoss(target.get());
   });
 }
 

@@ -64,7 +64,7 @@ class ArmyBase : public BaseItem {
   float m_TimeGen = 10;
   int m_CountSoldier = 0;
   int m_ListSoldier[3] = {-1, -1, -1};
-  Door* door = nullptr;
+  engine::Ref<Door> door;  // its room's door, which a boss may break
 
   void Init() override;
   void UpdateAction() override;

@@ -246,7 +246,7 @@ void GameController::StartBotsAndCountdown() {
     if (c == playerMovement) continue;
     if (static_cast<int>(listHomeBot.size()) <= lower) break;
     int k = engine::Random::Range(lower, static_cast<int>(listHomeBot.size()));
-    c->SetTarget(listHomeBot[static_cast<size_t>(k)]);
+    c->SetTarget(listHomeBot[static_cast<size_t>(k)].get());
     listHomeBot.erase(listHomeBot.begin() + k);
   }
   MatchHud::Get().StartBossCountdown();
@@ -265,7 +265,7 @@ BossBase* SpawnBossAt(GameController& gc, int bossId) {
   Vec3 at{};
   if (gc.mapCtr && !gc.mapCtr->pointSpawnBoss.empty()) {
     int k = engine::Random::Range(0, static_cast<int>(gc.mapCtr->pointSpawnBoss.size()));
-    at = gc.mapCtr->pointSpawnBoss[static_cast<size_t>(k)]->position();
+    at = gc.mapCtr->pointSpawnBoss[static_cast<size_t>(k)]->transform().position();
   }
   engine::Transform* t = enemies->Spawn(fmt::format("Zombie_{}", bossId), at, 0);
   return t ? t->gameObject()->GetComponent<BossBase>() : nullptr;
@@ -286,8 +286,8 @@ void GameController::GenBossStart() {
     CheckEnd(false, 4);
     return;
   }
-  for (HomeCtr* h : listHome)
-    if (h->door) h->door->EnableObstacles(true);
+  for (const auto& h : listHome)
+    if (h && h->door) h->door->EnableObstacles(true);
   size_t before = listBoss.size();
   SpawnBoss();
   if (listBoss.size() > before) engine::Log::Info("match: boss {} spawned", listBoss.back()->id);
@@ -455,7 +455,7 @@ void GameController::BackToMenu(bool) {
     AddressableCtrl::ReleaseInstance(currMap.get());
     currMap.reset();
   }
-  mapCtr = nullptr;
+  mapCtr.reset();
   if (MissionController* missions = MissionController::Instance()) missions->LoadMission();
   QuestManager::DropMatchGold();
   Initialize();
@@ -571,7 +571,8 @@ void GameController::BuildItem(TileState nameItem, int gold, int energy) {
 
 void GameController::BuildRandomGun() {
   if (listHome.empty() || idMyHome < 0) return;
-  HomeCtr* home = listHome[static_cast<size_t>(PosMod(idMyHome, static_cast<int>(listHome.size())))];
+  HomeCtr* home = listHome[static_cast<size_t>(PosMod(idMyHome, static_cast<int>(listHome.size())))].get();
+  if (!home) return;
   currentTileSelect = home->GetRandomTileEmpty();
   if (currentTileSelect) {
     AudioManager::Play("ui_buy");
@@ -628,8 +629,8 @@ void GameController::RepairAndUpgradeDoor() {
 
 void GameController::ResetCountMyDoorBroken() {
   if (listHome.empty() || idMyHome < 0) return;
-  HomeCtr* h = listHome[static_cast<size_t>(PosMod(idMyHome, static_cast<int>(listHome.size())))];
-  if (h->door) h->door->countBrokenDoor = 3;
+  HomeCtr* h = listHome[static_cast<size_t>(PosMod(idMyHome, static_cast<int>(listHome.size())))].get();
+  if (h && h->door) h->door->countBrokenDoor = 3;
 }
 
 void GameController::SetNullItemBonus() {
@@ -655,14 +656,14 @@ float GameController::GetSubValueSkin(TileState typeItem) const {
 
 HomeCtr* GameController::GetHomeCtr(int id) const {
   if (id < 0 || id >= static_cast<int>(listHome.size())) return nullptr;
-  return listHome[static_cast<size_t>(id)];
+  return listHome[static_cast<size_t>(id)].get();
 }
 
 HomeCtr* GameController::GetRandomHomeBot() const {
   // Only rooms nobody has claimed yet: a rival sent on must find a free bed.
   std::vector<HomeCtr*> open;
-  for (HomeCtr* h : listHomeBot)
-    if (h && h->GetHomeState() == GameEnum::HomeState::Open) open.push_back(h);
+  for (const auto& ref : listHomeBot)
+    if (HomeCtr* h = ref.get(); h && h->GetHomeState() == GameEnum::HomeState::Open) open.push_back(h);
   if (open.empty()) return nullptr;
   return open[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(open.size())))];
 }
@@ -678,7 +679,8 @@ void GameController::ChangeCamTarget(int id) {
 }
 
 void GameController::EnableBuild(bool isEnable) {
-  for (engine::Transform* m : listEnableUpgrade) m->gameObject()->SetActive(isEnable);
+  for (const PooledRef& m : listEnableUpgrade)
+    if (GameObject* marker = m.get()) marker->SetActive(isEnable);
   if (handTut) {
     if (handTut->childCount() > 0) handTut->child(0)->SetActive(isEnable);
     if (handTut->childCount() > 1) handTut->child(1)->SetActive(false);

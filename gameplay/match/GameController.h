@@ -10,6 +10,7 @@
 #include "foundation/data/GameEnum.h"
 #include "foundation/framework/BaseUpdate.h"
 #include "foundation/framework/Singleton.h"
+#include "foundation/framework/pool/PoolManager.h"
 #include "gameplay/match/MatchData.h"
 
 class BaseCharacter;
@@ -51,12 +52,12 @@ class GameController : public Singleton<GameController> {
   bool isWorking = false;
   std::vector<std::string> listMapAsset;
   engine::Ref<engine::GameObject> currMap;
-  MapController* mapCtr = nullptr;
+  engine::Ref<MapController> mapCtr;
   // Enabled match objects in the order they were enabled.
   std::vector<BaseUpdate*> listUpdate;
-  std::vector<HomeCtr*> listHome;
-  std::vector<HomeCtr*> listHomeBot;
-  std::vector<engine::Transform*> pointHealBoss;
+  std::vector<engine::Ref<HomeCtr>> listHome;
+  std::vector<engine::Ref<HomeCtr>> listHomeBot;
+  std::vector<engine::Ref<engine::GameObject>> pointHealBoss;
   int idMyHome = -1;
   std::vector<engine::Ref<BaseCharacter>> listCharacter;
   std::vector<engine::Ref<BaseCharacter>> listChar;
@@ -89,9 +90,9 @@ class GameController : public Singleton<GameController> {
   int currSkin = 0;
   engine::Ref<engine::GameObject> itemBonusTf;
   engine::GameObject* clickFx = nullptr;
-  engine::GameObject* handTut = nullptr;
+  engine::Ref<engine::GameObject> handTut;
   std::vector<engine::Ref<BossBase>> listBoss;
-  std::vector<engine::Transform*> listEnableUpgrade;
+  std::vector<PooledRef> listEnableUpgrade;
   float timeShowTut = 15;
   int countShowTut = 0;
   int countShowTutDoor = 0;

@@ -8,7 +8,8 @@ void MapController::OnEnable() {
 }
 
 void MapController::Initialize() {
-  for (size_t i = 0; i < listHome.size(); ++i) listHome[i]->Initialize(static_cast<int>(i));
+  for (size_t i = 0; i < listHome.size(); ++i)
+    if (HomeCtr* home = listHome[i].get()) home->Initialize(static_cast<int>(i));
   if (startCircle) {
     if (auto* circle = startCircle->GetComponent<CircleStart>()) circle->StartDespawn();
     else startCircle->SetActive(true);

@@ -18,9 +18,9 @@ struct MapRect {
 class MapController : public engine::Component {
  public:
   engine::GameObject* tut = nullptr;
-  std::vector<HomeCtr*> listHome;
-  std::vector<engine::Transform*> pointHealBoss;
-  std::vector<engine::Transform*> pointSpawnBoss;
+  std::vector<engine::Ref<HomeCtr>> listHome;
+  std::vector<engine::Ref<engine::GameObject>> pointHealBoss;
+  std::vector<engine::Ref<engine::GameObject>> pointSpawnBoss;
   engine::GameObject* startCircle = nullptr;
   std::vector<MapRect> walls;
   std::vector<MapRect> walkable;

@@ -303,7 +303,7 @@ void AddMapVisuals(GameObject& root, const MapController& map) {
   for (engine::SpriteRenderer* f : floors) f->sharedMaterial = floorMaterial;
   if (!floors.empty()) art->AddComponent<ShaderMultiPointsController>()->objRenderer = floors.front();
   for (const MapRect& r : map.walls) rect(*art, "Wall", r, "Wall", {1, 1, 1, 1}, -20);
-  for (HomeCtr* home : map.listHome) {
+  for (const engine::Ref<HomeCtr>& home : map.listHome) {
     for (Tile* tile : home->listTile) {
       GameObject* slot = Child(*tile->gameObject(), "Slot");
       slot->transform().setLocalScale({0.9f, 0.9f, 1});
@@ -447,12 +447,12 @@ void BuildMap(GameObject& root, const MapData& m) {
   }
   for (size_t i = 0; i < m.rooms.size(); ++i) {
     const int border = m.rooms[i].homeBorder;
-    if (border >= 0 && border != static_cast<int>(i)) map->listHome[i]->homeBorder = map->listHome[static_cast<size_t>(border)];
+    if (border >= 0 && border != static_cast<int>(i)) map->listHome[i]->homeBorder = map->listHome[static_cast<size_t>(border)].get();
   }
   for (size_t k = 0; k < m.spawn.size(); ++k)
-    map->pointSpawnBoss.push_back(&Child(root, fmt::format("Spawn{}", k), m.spawn[k])->transform());
+    map->pointSpawnBoss.emplace_back(Child(root, fmt::format("Spawn{}", k), m.spawn[k]));
   for (size_t k = 0; k < m.heal.size(); ++k)
-    map->pointHealBoss.push_back(&Child(root, fmt::format("Heal{}", k), m.heal[k])->transform());
+    map->pointHealBoss.emplace_back(Child(root, fmt::format("Heal{}", k), m.heal[k]));
   if (m.tut) {
     map->tut = Child(root, "Tut", *m.tut);
     map->tut->AddComponent<TutArrow>();

@@ -17,8 +17,6 @@
 
 namespace {
 
-using match_screens::HudRecord;
-using match_screens::Record;
 using match_screens::RoadScreens;
 
 // The match screen, when the road's screens are in and it exists.
@@ -27,12 +25,10 @@ UIInGame* Screen() { return RoadScreens() ? UIInGame::CheckInstance() : nullptr;
 class ScreensHud final : public MatchHud {
  public:
   void ShowMainScreen() override {
-    ++Record().menuShows;
     if (RoadScreens())
       if (MainScreen* m = MainScreen::Instance()) m->Show();
   }
   void CheckEnergyInfo() override {
-    ++Record().energyChecks;
     if (RoadScreens())
       if (MainScreen* m = MainScreen::CheckInstance()) m->CheckEnergyInfo();
   }
@@ -48,57 +44,40 @@ class ScreensHud final : public MatchHud {
     if (auto* cd = engine::FindObjectOfType<CountDownGenBoss>()) cd->StartTime();
   }
   void UpdateEnemies(int value, bool isInit) override {
-    HudRecord& r = Record();
-    if (isInit) {
-      r.killText = "0";
-      r.totalText = "/" + std::to_string(value);
-    } else {
-      r.killText = std::to_string(value);
-    }
     if (UIInGame* ui = Screen()) ui->UpdateEnemies(value, isInit);
   }
   void ShowDefaultItem() override {
-    Record().boosterBarShown = true;
     if (UIInGame* ui = Screen()) ui->ShowDefaultItem();
   }
   void TutBooster(int step) override {
-    Record().lastTutBooster = step;
     if (UIInGame* ui = Screen()) ui->TutBooster(step);
   }
   void ShowNotiTxt() override {
-    ++Record().notiShows;
     if (UIInGame* ui = Screen()) ui->ShowNotiTxt();
   }
-  // The sun effect over the screen comes with the HUD's effects; counted only.
-  void PlaySunFx() override { ++Record().sunFxPlays; }
+  // The sun effect over the screen comes with the HUD's effects; until then a no-op.
+  void PlaySunFx() override {}
   void SetBossNoti(const std::string& text) override {
-    HudRecord& r = Record();
-    ++r.bossNotiShows;
-    r.lastBossNoti = text;
     if (UIInGame* ui = Screen(); ui && ui->noti) ui->noti->SetNoti(text);
   }
   void ShowNoti(const std::string& text) override { PopupNoti::ShowNoti(PopupNoti::Type::None, false, text); }
 
   void ShowWin() override {
-    ++Record().winShows;
     if (RoadScreens())
       if (WinScreen* w = WinScreen::Instance()) w->Show();
   }
   void ShowLose() override {
-    ++Record().loseShows;
     if (RoadScreens())
       if (LoseScreen* l = LoseScreen::Instance()) l->Show();
   }
   // The match-pausing popups open only over the road's match screen; a match alone
-  // plays on and counts the request.
+  // plays on.
   void ShowRepairDoorPopup() override {
-    ++Record().repairDoorShows;
     if (!Screen()) return;
     RepairDoorPopup::RegisterTemplate();
     if (PopupManager* pm = match_popups::Manager()) pm->showPopup<RepairDoorPopup>();
   }
   void ShowReceivePopup() override {
-    ++Record().receiveShows;
     if (!Screen()) return;
     ReceivePopup::RegisterTemplate();
     if (PopupManager* pm = match_popups::Manager()) pm->showPopup<ReceivePopup>();
@@ -128,8 +107,10 @@ class ScreensHud final : public MatchHud {
 }  // namespace
 
 namespace match_screens {
-void InstallHud() {
+MatchHud& Hud() {
   static ScreensHud hud;
-  MatchHud::Install(&hud);
+  return hud;
 }
+
+void InstallHud() { MatchHud::Install(&Hud()); }
 }  // namespace match_screens

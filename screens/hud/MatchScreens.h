@@ -1,9 +1,7 @@
 #pragma once
-// What the match asks of the screens and popups (through its MatchHud) is counted
-// here, so that tests can look; nothing in the game reads these records. With the
-// road's screens in, each request also reaches the real screen or popup.
-#include <string>
-
+// The screens' side of the match's HUD: with the road's screens in, each request of
+// the match reaches the real screen or popup; a match alone shows only what it opens
+// itself.
 #include "engine/core/object.h"
 #include "gameplay/actors/SpecialSkill.h"
 #include "screens/hud/BuildItemsPopup.h"
@@ -11,27 +9,17 @@
 #include "screens/menu/PopupNoti.h"
 
 class BaseItem;
+class MatchHud;
 
 // Hides whatever popup the popup framework has open (none when it was never made).
 class PopupStack {
  public:
   static void HideCurrent();
-  static inline int hides = 0;
 };
 
 namespace match_screens {
-// What the match asked of the menu, the match screen and the result screens, counted
-// for tests; with the road's screens installed each request also reaches them.
-struct HudRecord {
-  int menuShows = 0, energyChecks = 0, winShows = 0, loseShows = 0, notiShows = 0, sunFxPlays = 0;
-  int repairDoorShows = 0, receiveShows = 0, bossNotiShows = 0;
-  std::string killText, totalText, lastBossNoti;
-  bool boosterBarShown = false;
-  int lastTutBooster = 0;
-};
-HudRecord& Record();
 // Whether the match's requests reach the road's real screens (the game from its
-// splash) or are only counted (a match alone: --match, --simulate, tests).
+// splash) or not (a match alone: --match, --simulate, tests).
 void UseRoadScreens(bool on);
 bool RoadScreens();
 
@@ -39,4 +27,6 @@ bool RoadScreens();
 void Reset();
 // Makes these screens the match's HUD (at start-up, before a match loads).
 void InstallHud();
+// The screens' HUD itself, installed or not.
+MatchHud& Hud();
 }  // namespace match_screens

@@ -194,6 +194,21 @@ TEST(EventTest, AConnectionEndsWithItsOwnerAndMayOutliveTheEvent) {
   World::Get().Reset();
 }
 
+TEST_F(TaskTest, WorldResetEndsAFrameHookAndLeavesItsConnectionInert) {
+  int stale = 0, fresh = 0;
+  Connection hook = World::Get().ConnectPhaseHook(FramePhase::PreRender, [&] { ++stale; });
+  Step();
+  EXPECT_EQ(stale, 1);
+  World::Get().Reset();
+  EXPECT_FALSE(hook.connected());
+  Connection next = World::Get().ConnectPhaseHook(FramePhase::PreRender, [&] { ++fresh; });
+  hook = Connection();  // ending the stale one now touches no hook of the new world
+  Step();
+  EXPECT_EQ(stale, 1) << "the reset ended it";
+  EXPECT_EQ(fresh, 1);
+  EXPECT_TRUE(next.connected());
+}
+
 TEST(RandomTest, RangesAndSeededReproducibility) {
   Random::Seed(42);
   std::vector<int> first;

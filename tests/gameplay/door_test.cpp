@@ -26,7 +26,7 @@ TEST_F(DoorTest, PlayersDoorHoldsThreeEmptyingsThenBreaks) {
 
   EXPECT_EQ(Empty(door), 0);
   EXPECT_EQ(door->countBrokenDoor, 1);
-  EXPECT_EQ(match_screens::Record().repairDoorShows, 1) << "the repair popup opens";
+  EXPECT_EQ(hud_spy::Record().repairDoorShows, 1) << "the repair popup opens";
   EXPECT_EQ(room->door.get(), door) << "and the door stays, empty";
   EXPECT_FLOAT_EQ(door->Health(), 0);
 
@@ -46,7 +46,7 @@ TEST_F(DoorTest, PlayersDoorHoldsThreeEmptyingsThenBreaks) {
   StepSeconds(10.2f);
   EXPECT_EQ(Empty(door), 0);
   EXPECT_EQ(door->countBrokenDoor, 3);
-  EXPECT_EQ(match_screens::Record().repairDoorShows, 3);
+  EXPECT_EQ(hud_spy::Record().repairDoorShows, 3);
   gc->RepairAndUpgradeDoor();
   StepSeconds(10.2f);
   EXPECT_EQ(Empty(door), 1) << "the fourth emptying breaks it";
@@ -73,7 +73,7 @@ TEST_F(DoorTest, ClosingTheRepairPopupLetsTheNextEmptyingBreakTheDoor) {
   Door* door = room->door.get();
   door->SetHealth(0.01f);
   EXPECT_EQ(door->BossAtk(nullptr, 900), 0);
-  EXPECT_EQ(match_screens::Record().repairDoorShows, 1);
+  EXPECT_EQ(hud_spy::Record().repairDoorShows, 1);
   gc->ResetCountMyDoorBroken();
   EXPECT_EQ(door->countBrokenDoor, 3);
   EXPECT_EQ(door->BossAtk(nullptr, 900), 1);

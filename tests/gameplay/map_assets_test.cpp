@@ -30,7 +30,7 @@ TEST_F(MatchTest, EveryMapHasWhatTheModesAndTheRoomsNeed) {
     EXPECT_FALSE(map->startCircle->activeSelf()) << "hidden until the match starts";
     EXPECT_NE(map->startCircle->GetComponent<CircleStart>(), nullptr);
     EXPECT_TRUE(map->IsWalkable({-27, 50})) << "the characters' start in the corridor";
-    for (HomeCtr* h : map->listHome) {
+    for (const engine::Ref<HomeCtr>& h : map->listHome) {
       ASSERT_GE(h->listTile.size(), 8u);
       EXPECT_TRUE(h->listTile[0]->isBed) << "the bed first";
       EXPECT_TRUE(h->listTile[1]->isDoor) << "the door second";
@@ -82,7 +82,7 @@ TEST_F(MatchTest, TheStartRingShowsUnderThePlayerThenGoesAndTheFloorFollowsThePl
 
 TEST_F(MatchTest, DoorsFaceTheCorridorAndTilesKeepApart) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 3));
-  for (HomeCtr* h : gc->listHome) {
+  for (const engine::Ref<HomeCtr>& h : gc->listHome) {
     engine::Vec3 post = h->GetDoorPos()->position();
     EXPECT_NEAR(post.y, 50, 1.2f) << "the door post stands in the corridor";
     for (size_t i = 0; i < h->listTile.size(); ++i)

@@ -33,10 +33,10 @@ TEST_F(MatchTest, CheckEndActsOnlyOnceWhenEndingsMeetInOneFrame) {
   EXPECT_EQ(stored->listMission[0]->missionType, MissionType::KillBoss);
   EXPECT_EQ(stored->listMission[0]->currentAmount, 1) << "the end of the match stores the counts";
   StepSeconds(3.9f);
-  EXPECT_EQ(match_screens::Record().winShows, 0);
+  EXPECT_EQ(hud_spy::Record().winShows, 0);
   StepSeconds(0.2f);
-  EXPECT_EQ(match_screens::Record().winShows, 1);
-  EXPECT_EQ(match_screens::Record().loseShows, 0);
+  EXPECT_EQ(hud_spy::Record().winShows, 1);
+  EXPECT_EQ(hud_spy::Record().loseShows, 0);
   EXPECT_EQ(MatchAds::requested, std::vector<std::string>{"level_win"});
   EXPECT_GT(engine::Audio::Recorder()->CountOneShots("sound_win"), 0);
 }
@@ -79,7 +79,7 @@ TEST_F(MatchTest, ALossCountsShowsTheLoseScreenAndResetsTheStreak) {
     }
   }
   StepSeconds(2.1f);
-  EXPECT_EQ(match_screens::Record().loseShows, 1);
+  EXPECT_EQ(hud_spy::Record().loseShows, 1);
   EXPECT_EQ(MatchAds::requested, std::vector<std::string>{"level_lose"});
   gc->BackToMenu(false);
   EXPECT_EQ(gc->gameState, GameState::Menu);
@@ -104,7 +104,7 @@ TEST_F(MatchTest, TheCountdownSpawnsTheFirstBossAndTheTimeUpWins) {
   EXPECT_EQ(gc->gameState, GameState::Win) << "Survivor wins when the time is up";
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 2);
   StepSeconds(7);
-  EXPECT_EQ(match_screens::Record().winShows, 1);
+  EXPECT_EQ(hud_spy::Record().winShows, 1);
   EXPECT_FALSE(gc->listBoss[0]->gameObject()->activeSelf()) << "removed at the time-up";
 }
 

@@ -26,6 +26,7 @@
 #include "gameplay/match/MatchServices.h"
 #include "screens/hud/MatchScreens.h"
 #include "support/analytics_spy.h"
+#include "support/hud_spy.h"
 
 // A main scene with a fixed frame delta and a seed; matches are loaded through the
 // controller as the lobby does.
@@ -40,6 +41,7 @@ class MatchTest : public ::testing::Test {
     engine::Random::Seed(7);
     engine::Audio::UseRecorder();
     match_screens::Reset();
+    hud_spy::Reset();
     MatchAds::requested.clear();
     errorSink = engine::Log::Listen([this](engine::LogLevel l, std::string_view m) {
       if (l >= engine::LogLevel::Error) errors.emplace_back(m);

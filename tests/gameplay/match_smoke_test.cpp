@@ -7,7 +7,7 @@ TEST_F(MatchTest, SurvivorLevelLoadsItsMapAndRooms) {
   EXPECT_EQ(gc->gameState, GameEnum::GameState::InGame);
   ASSERT_NE(gc->mapCtr, nullptr);
   EXPECT_GE(gc->listHome.size(), 6u);
-  for (HomeCtr* h : gc->listHome) {
+  for (const engine::Ref<HomeCtr>& h : gc->listHome) {
     ASSERT_NE(h->bed, nullptr);
     ASSERT_NE(h->door.get(), nullptr);
     EXPECT_EQ(h->listTileHoldItem.size(), 2u);

@@ -28,7 +28,7 @@ TEST_F(MatchTest, ReachingAFreeBedClosesTheRoomAndShutsTheDoorOverHalfASecond) {
   for (Tile* t : room->listTile) EXPECT_TRUE(t->isMyHouse);
   EXPECT_EQ(CountFx("BuildEnable"), static_cast<int>(room->listTileEmpty.size())) << "markers on the empty tiles";
   EXPECT_TRUE(gc->itemBonusTf) << "the first bonus box comes with the claim";
-  EXPECT_TRUE(match_screens::Record().boosterBarShown);
+  EXPECT_TRUE(hud_spy::Record().boosterBarShown);
 
   Step(2);
   float mid = door->leftDoor->transform().localPosition().x;
@@ -87,11 +87,11 @@ TEST_F(MatchTest, OnLevelOneNoRivalIsSentToTheFirstRoom) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 1));
   StepSeconds(4);  // past the camera intro
   ASSERT_FALSE(gc->listHomeBot.empty());
-  EXPECT_EQ(gc->listHomeBot.front(), Room(0)) << "room 0 is never handed out";
+  EXPECT_EQ(gc->listHomeBot.front().get(), Room(0)) << "room 0 is never handed out";
   StepSeconds(20);
   EXPECT_EQ(Room(0)->GetHomeState(), HomeState::Open);
   int closed = 0;
-  for (HomeCtr* h : gc->listHome) closed += h->GetHomeState() == HomeState::Closed;
+  for (const engine::Ref<HomeCtr>& h : gc->listHome) closed += h->GetHomeState() == HomeState::Closed;
   EXPECT_EQ(closed, 4) << "each of the four rivals claimed a room of its own";
 }
 

@@ -67,7 +67,7 @@ TEST_F(BonusTest, UntappedBoxGoesBackToThePoolAfterFifteenSeconds) {
   StepSeconds(0.4f);
   EXPECT_FALSE(gc->itemBonusTf);
   EXPECT_FALSE(go->activeSelf()) << "parked in the item pool";
-  EXPECT_EQ(match_screens::Record().receiveShows, 0);
+  EXPECT_EQ(hud_spy::Record().receiveShows, 0);
 }
 
 struct TapCase {
@@ -91,7 +91,7 @@ TEST_P(BonusTapTest, OpensTheChestOnlyWhenItBeganFreeEndedOffUiAndHitTheBox) {
   Step();
   gc->isShowPopup = false;
   Step(3);
-  EXPECT_EQ(match_screens::Record().receiveShows, c.opens ? 1 : 0);
+  EXPECT_EQ(hud_spy::Record().receiveShows, c.opens ? 1 : 0);
   EXPECT_EQ(!gc->itemBonusTf, c.opens);
   EXPECT_EQ(OneShots("ui_player_pop_in") - pops, c.opens ? 1 : 0);
   if (c.opens) {

@@ -9,7 +9,7 @@
 #include "foundation/data/GameRes.h"
 #include "gameplay/match/DevPanels.h"
 #include "gameplay/match/MatchRecords.h"
-#include "screens/hud/MatchScreens.h"
+#include "support/hud_spy.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ TEST_F(DevPanelTest, ButtonsStepTheNormalLevelAndNeverBelowOne) {
   panel->prevBtn->onClick.Invoke();
   EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
   EXPECT_EQ(panel->levelTxt->text(), "Lv1");
-  const int suns = match_screens::Record().sunFxPlays;
+  const int suns = hud_spy::Record().sunFxPlays;
   panel->TestFx();
-  EXPECT_EQ(match_screens::Record().sunFxPlays, suns + 1);
+  EXPECT_EQ(hud_spy::Record().sunFxPlays, suns + 1);
 }
 
 TEST_F(DevPanelTest, TargetFpsPanelSetsSixty) {

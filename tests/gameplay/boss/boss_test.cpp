@@ -26,9 +26,9 @@ class BossTest : public MatchTest {
   BossBase* StartWithBoss(int level = 2) {
     if (!Load(GameMode::Survivor, level)) return nullptr;
     // A room at the end of its chain, so that the boss's target stays the player.
-    for (HomeCtr* h : gc->listHome)
+    for (const engine::Ref<HomeCtr>& h : gc->listHome)
       if (!h->homeBorder) {
-        room = h;
+        room = h.get();
         break;
       }
     if (!room) return nullptr;
@@ -57,7 +57,7 @@ class BossTest : public MatchTest {
 
   void SetUp() override {
     MatchTest::SetUp();
-    match_screens::Record().bossNotiShows = 0;
+    hud_spy::Record().bossNotiShows = 0;
   }
 };
 
@@ -130,7 +130,7 @@ TEST_F(BossTest, RetreatsToHealAtItsThresholdAndComesBackWhole) {
   EXPECT_EQ(b->bossState, EBossState::Attacking);
   b->TakeDamage(20);
   ASSERT_EQ(b->bossState, EBossState::BackToHeal);
-  const engine::Vec2 heal = gc->pointHealBoss[static_cast<size_t>(b->randomTarget)]->position().xy();
+  const engine::Vec2 heal = gc->pointHealBoss[static_cast<size_t>(b->randomTarget)]->transform().position().xy();
   ASSERT_TRUE(StepUntil([&] { return b->bossState != EBossState::BackToHeal; }, 60));
   EXPECT_FLOAT_EQ(b->currentHealth, max);
   EXPECT_EQ(b->bossState, EBossState::ChaseTarget);
@@ -204,7 +204,7 @@ TEST_F(BossTest, LandedHitsLevelTheBossUpAndABigFirstHitHalvesTheNeed) {
   ASSERT_TRUE(StepUntil([&] { return b->bossStat.currentLevel == 2; }, need / 2 * 1.1f + 1));
   EXPECT_EQ(b->requireHit, gc->bossLevelStatSO->listBossLevelStat[1].upgradeRequiredHit);
   EXPECT_EQ(gc->maxLevelBoss, 2);
-  EXPECT_EQ(match_screens::Record().bossNotiShows, 1);
+  EXPECT_EQ(hud_spy::Record().bossNotiShows, 1);
 }
 
 TEST_F(BossTest, OverlappingStunsEndAtTheLatestEnd) {
@@ -351,7 +351,7 @@ TEST_F(BossTest, TheSameSeedGivesTheSameMatch) {
     StepSeconds(40);
     std::vector<float> out{b->transform().position().x, b->transform().position().y, b->currentHealth,
                            b->hitCount, static_cast<float>(b->bossState)};
-    for (HomeCtr* h : gc->listHome) out.push_back(h->door ? h->door->Health() : -1);
+    for (const engine::Ref<HomeCtr>& h : gc->listHome) out.push_back(h->door ? h->door->Health() : -1);
     return out;
   };
   std::vector<float> first = run();

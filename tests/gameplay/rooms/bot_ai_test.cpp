@@ -151,7 +151,7 @@ TEST_F(RoomsTest, BotsFaceTheirWayByMirroringNeverByTurningOver) {
 TEST_F(RoomsTest, ABotWithNoFreeRoomLeftIdles) {
   StartMatch();
   StepSeconds(20);
-  for (HomeCtr* h : gc->listHome) h->homeState = GameEnum::HomeState::Closed;
+  for (const engine::Ref<HomeCtr>& h : gc->listHome) h->homeState = GameEnum::HomeState::Closed;
   auto* bot = dynamic_cast<BotAI*>(gc->listCharacter[0].get());
   ASSERT_NE(bot, nullptr);
   EXPECT_EQ(gc->GetRandomHomeBot(), nullptr);

@@ -202,9 +202,9 @@ TEST_F(RoomsTest, RepairStationAndTheDoorTogetherHealThreeHundredthsASecond) {
 TEST_F(RoomsTest, ASoldierKilledByABossIsReplacedTenSecondsLater) {
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 2));
   HomeCtr* home = nullptr;  // at the end of its chain, so the boss keeps to the player
-  for (HomeCtr* h : gc->listHome)
+  for (const engine::Ref<HomeCtr>& h : gc->listHome)
     if (!h->homeBorder) {
-      home = h;
+      home = h.get();
       break;
     }
   ASSERT_NE(home, nullptr);

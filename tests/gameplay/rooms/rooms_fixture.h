@@ -41,12 +41,12 @@ class RoomsTest : public MatchTest {
 
   // A room no rival is heading for or holds, other than the first.
   HomeCtr* FreeRoom() {
-    for (HomeCtr* h : gc->listHome) {
+    for (const engine::Ref<HomeCtr>& h : gc->listHome) {
       if (h->id == 0 || h->GetHomeState() != GameEnum::HomeState::Open) continue;
       bool wanted = false;
       for (const auto& c : gc->listCharacter)
         if (auto* b = dynamic_cast<BotAI*>(c.get())) wanted |= b->homeTarget == h || b->homeCtr == h;
-      if (!wanted) return h;
+      if (!wanted) return h.get();
     }
     return nullptr;
   }

@@ -82,7 +82,7 @@ TEST_F(TapTest, AHeldPressOpensNothing) {
 TEST_F(TapTest, OutOfBedATapShowsTheHintAndLetsGo) {
   gc->isWorking = false;
   Tap(tile, 1);
-  EXPECT_EQ(match_screens::Record().notiShows, 1);
+  EXPECT_EQ(hud_spy::Record().notiShows, 1);
   EXPECT_FALSE(BuildMenuOpen());
   EXPECT_EQ(gc->currentTileSelect, nullptr);
 }
