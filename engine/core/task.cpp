@@ -170,11 +170,8 @@ void World::RunTasks() {
       continue;
     }
     bool ready = false;
-    try {
-      ready = WaitReady(t->wait);
-    } catch (const std::exception& e) {
-      Log::Exception("task wait: {}", e.what());
-      t->stopped = true;
+    if (!Guarded("task wait", [&] { ready = WaitReady(t->wait); })) {
+      t->stopped = true;  // a wait that cannot be checked never ends by itself
       continue;
     }
     if (ready) Resume(*t);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/application.h"
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -596,13 +597,14 @@ void SimulatedAdNetwork::WorkerLoop() {
 void SimulatedAdNetwork::Deliver(const Event& e, const std::vector<Subscriber>& subscribers, const AdInfo& info,
                                  const AdSdkConfiguration& config) {
   AdErrorInfo err{e.message, e.latencyMillis};
+  auto label = [&e] { return fmt::format("SimulatedAdNetwork: a {} handler failed", AdFormatName(e.format)); };
   for (const Subscriber& s : subscribers) {
-    try {
+    Guarded(label, [&] {
       if (e.step == Step::Initialized) {
         if (s.initialized && s.onInit && *s.onInit) (*s.onInit)(config);
-        continue;
+        return;
       }
-      if (s.initialized || s.format != e.format) continue;
+      if (s.initialized || s.format != e.format) return;
       if (s.fullscreen) {
         const FullscreenAdListener& l = *s.fullscreen;
         switch (e.step) {
@@ -628,11 +630,7 @@ void SimulatedAdNetwork::Deliver(const Event& e, const std::vector<Subscriber>& 
           default: break;
         }
       }
-    } catch (const std::exception& ex) {
-      Log::Exception("SimulatedAdNetwork: a {} handler failed: {}", AdFormatName(e.format), ex.what());
-    } catch (...) {
-      Log::Exception("SimulatedAdNetwork: a {} handler failed", AdFormatName(e.format));
-    }
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -93,11 +94,7 @@ void ServiceTimeline::WorkerLoop() {
     inbox_.pop_front();
     running_ = true;
     lock.unlock();
-    try {
-      if (job.run) job.run();
-    } catch (const std::exception& e) {
-      Log::Exception("ServiceTimeline: a service answer failed: {}", e.what());
-    }
+    if (job.run) Guarded("ServiceTimeline: a service answer failed", job.run);
     lock.lock();
     running_ = false;
     if (job.frameWaits && --frameJobs_ == 0) doneCv_.notify_all();

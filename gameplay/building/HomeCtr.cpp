@@ -17,8 +17,8 @@ using TileState = GameEnum::TileState;
 
 namespace {
 
-template <typename T>
-void EraseOne(std::vector<T*>& list, const T* item) {
+template <typename List, typename T>
+void EraseOne(List& list, const T* item) {
   auto it = std::find(list.begin(), list.end(), item);
   if (it != list.end()) list.erase(it);
 }
@@ -159,14 +159,14 @@ void HomeCtr::CheckAddEvent(BaseItem* item) {
   switch (item->typeItem) {
     case TileState::Gun:
       if (auto* gun = dynamic_cast<Cannon*>(item)) {
-        listGun.push_back(gun);
+        listGun.emplace_back(gun);
         if (countCoinMachine > 0) gun->isActiveMoney = true;
         ReturnSubRequire.Raise(TileState::Solar_Generator, lv_SolarPower_CurrMax);
         if (countHolyWater > 0) gun->m_TimeShotConst = 0.75f;
       }
       break;
     case TileState::Solar_Generator:
-      if (auto* s = dynamic_cast<SolarPower*>(item)) listSolarPower.push_back(s);
+      if (auto* s = dynamic_cast<SolarPower*>(item)) listSolarPower.emplace_back(s);
       break;
     case TileState::Repair_Station:
       if (auto* rs = dynamic_cast<RepairStation*>(item); rs && door) {
@@ -197,7 +197,7 @@ void HomeCtr::CheckAddEvent(BaseItem* item) {
       break;
     case TileState::Coin_Machine: ActiveMoneyGun(true); break;
     case TileState::Trap:
-      if (auto* tr = dynamic_cast<Trap*>(item)) listTrap.push_back(tr);
+      if (auto* tr = dynamic_cast<Trap*>(item)) listTrap.emplace_back(tr);
       break;
     case TileState::Compass: ActiveCompassGun(true); break;
     case TileState::Chemical_Bottle: AddGunSpeed(true); break;
@@ -276,7 +276,8 @@ void HomeCtr::ActionTrap(BossBase* boss) {
   gc->DelayCallBack(0.2f, [self, target = engine::Ref<BossBase>(boss)] {
     if (!self || !target) return;
     auto traps = self->listTrap;
-    for (Trap* t : traps) t->StunBoss(target.get());
+    for (const auto& t : traps)
+      if (t) t->StunBoss(target.get());
   });
 }
 
@@ -339,8 +340,8 @@ void HomeCtr::GenItemAgain(Tile* tile, TileState typeItem) {
 void HomeCtr::UpgradeAllGun() { StartCoroutine(UpgradeAllGunRoutine()); }
 
 engine::Task HomeCtr::UpgradeAllGunRoutine() {
-  std::vector<engine::Ref<Cannon>> guns(listGun.begin(), listGun.end());
-  for (auto& g : guns) {
+  auto guns = listGun;
+  for (const auto& g : guns) {
     if (g && (g->level < 4 || engine::Random::Range(0, 8) == 0) && g->level <= 7) g->Upgrade();
     co_await engine::WaitSeconds(1);
   }

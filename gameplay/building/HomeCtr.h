@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "foundation/data/GameEnum.h"
+#include "foundation/framework/pool/PoolManager.h"
 
 class BaseItem;
 class Bed;
@@ -33,9 +34,11 @@ class HomeCtr : public engine::Component {
   int lv_Door_CurrMax = 0;
   int lv_SolarPower_CurrMax = 0;
   int countCoinMachine = 0, countSiren = 0, countCompass = 0, countHolyWater = 0;
-  std::vector<SolarPower*> listSolarPower;
-  std::vector<Trap*> listTrap;
-  std::vector<Cannon*> listGun;
+  // Kept in step by CheckAddEvent / CheckCancelEvent, which every item passes on its
+  // way onto and off a tile of this room.
+  std::vector<PooledRefOf<SolarPower>> listSolarPower;
+  std::vector<PooledRefOf<Trap>> listTrap;
+  std::vector<PooledRefOf<Cannon>> listGun;
   engine::Transform* tileOut = nullptr;
   engine::Transform* posDoorTf = nullptr;
 

@@ -17,7 +17,5 @@ bool RoadScreens() { return gRoad; }
 
 void Reset() {
   UpgradeItemsPopup::countUpgradeByAds = 0;
-  PopupNoti::last.clear();
-  PopupNoti::shows = 0;
 }
 }  // namespace match_screens

@@ -21,10 +21,9 @@ void PopupNoti::Awake() {
 }
 
 void PopupNoti::ShowNoti(Type type, bool isShowBg, const std::string& content, const std::string& title) {
-  ++shows;
   const std::string text = type == Type::WifiSetting ? std::string(kOffline) : content;
-  last = text;
   Log::Info("notice: {}", text);
+  Shown.Raise(text);
   RegisterTemplate();
   PopupManager* pm = match_popups::Manager();
   if (!pm) return;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/connection.h"
+#include "engine/core/event.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/framework/BasePopup.h"
@@ -31,10 +32,8 @@ class PopupNoti : public BasePopup {
   void Open();
   void Close();
 
-  // The notices shown in this run and the last one's text (read by tests and the
-  // developer's log).
-  static inline int shows = 0;
-  static inline std::string last;
+  // Raised with each notice's text as it is asked for, for whoever watches the notices.
+  static inline engine::Event<const std::string&> Shown{"PopupNoti::Shown"};
 
   static void RegisterTemplate();
 

@@ -121,7 +121,7 @@ TEST_F(MatchTest, AMapThatCannotBeMadeReturnsToTheMenuWithANotice) {
   gc->listMapAsset = {"Map_Missing"};
   EXPECT_FALSE(Load(GameEnum::GameMode::Survivor, 1));
   EXPECT_EQ(gc->gameState, GameState::Menu);
-  EXPECT_EQ(PopupNoti::shows, 1);
+  EXPECT_EQ(hud_spy::Record().notices, 1);
   EXPECT_EQ(gc->currMap.get(), nullptr);
   EXPECT_FALSE(errors.empty());
   gc->listMapAsset = match_assets::MapAddresses();

@@ -147,12 +147,30 @@ TEST_F(RoomTest, ARivalsDestroyedGunIsRebuiltASecondLater) {
   EXPECT_EQ(std::count(rival->listTileHoldItem.begin(), rival->listTileHoldItem.end(), t), 1);
 }
 
+// The pass walks the guns a second apart: one sold meanwhile goes back to its pool,
+// and neither it nor the gun the pool hands out for the next build is raised by it.
+TEST_F(RoomTest, UpgradingAllGunsSkipsAGunSoldDuringThePass) {
+  auto* first = Build<Cannon>(room, TileState::Gun);
+  auto* second = Build<Cannon>(room, TileState::Gun);
+  ASSERT_TRUE(first && second);
+  const int level = second->level;
+  room->UpgradeAllGun();
+  ASSERT_EQ(first->level, level + 1) << "the first gun is raised at once";
+  Sell(TileOf(second));
+  auto* rebuilt = Build<Cannon>(room, TileState::Gun);
+  ASSERT_NE(rebuilt, nullptr);
+  StepSeconds(2.1f);
+  EXPECT_EQ(second->level, level);
+  EXPECT_EQ(rebuilt->level, level) << "it was not in the room when the pass began";
+  EXPECT_EQ(first->level, level + 1);
+}
+
 TEST_F(RoomTest, RandomGunAndTheRoomHelpers) {
   gc->BuildRandomGun();
   EXPECT_EQ(room->listGun.size(), 1u);
   EXPECT_EQ(gc->currentTileSelect, nullptr);
   EXPECT_EQ(room->GetRandomTileEmpty(), room->listTileEmpty.front());
-  BaseItem* gun = room->listGun.front();
+  BaseItem* gun = room->listGun.front().get();
   EXPECT_EQ(room->GetItemNearBoss(gun->transform().position() + engine::Vec3{0.5f, 0, 0}), TileOf(gun));
   EXPECT_EQ(room->GetItemNearBoss(room->bed->transform().position()), nullptr) << "never the bed";
   EXPECT_FALSE(room->CheckNoItem());

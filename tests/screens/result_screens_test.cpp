@@ -80,10 +80,10 @@ TEST_F(ResultScreens, AFailedAdShowsItsNoticeAndDoublesNothing) {
   LoseScreen* l = LoseScreen::Instance();
   ASSERT_NE(l, nullptr);
   l->Show();
-  const int notices = PopupNoti::shows;
+  const int notices = hud_spy::Record().notices;
   l->OnRewardAd(AdShowStatus::ShowOk, false);
-  EXPECT_EQ(PopupNoti::shows, notices + 1);
-  EXPECT_EQ(PopupNoti::last, "Please watch the entire video to receive your reward.");
+  EXPECT_EQ(hud_spy::Record().notices, notices + 1);
+  EXPECT_EQ(hud_spy::Record().lastNotice, "Please watch the entire video to receive your reward.");
   EXPECT_EQ(l->gemEarn, 1);
   EXPECT_TRUE(l->bonusRewardBtn->gameObject()->activeSelf()) << "the player may try again";
   l->OnRewardAd(AdShowStatus::ShowOk, true);

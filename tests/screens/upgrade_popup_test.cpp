@@ -104,8 +104,8 @@ TEST_F(UpgradePopupTest, AFailedAdShowsTheNoticeAndGrantsNothing) {
   EXPECT_TRUE(popup->isDoor);
   ASSERT_TRUE(popup->m_UpgradeBtnAds->IsInteractable());
   Press(popup->m_UpgradeBtnAds->gameObject());  // no ad network in this run
-  EXPECT_EQ(PopupNoti::shows, 1);
-  EXPECT_EQ(PopupNoti::last, "No ads at the moment. Please wait a few seconds and try again!");
+  EXPECT_EQ(hud_spy::Record().notices, 1);
+  EXPECT_EQ(hud_spy::Record().lastNotice, "No ads at the moment. Please wait a few seconds and try again!");
   EXPECT_EQ(door->level, level);
   EXPECT_EQ(UpgradeItemsPopup::countUpgradeByAds, 0);
   EXPECT_EQ(GameData::GetMissionProgress(EMission::WatchAds), 0);

@@ -1,7 +1,9 @@
 #include "hud_spy.h"
 
+#include "engine/core/connection.h"
 #include "gameplay/match/MatchHud.h"
 #include "screens/hud/MatchScreens.h"
+#include "screens/menu/PopupNoti.h"
 
 namespace hud_spy {
 namespace {
@@ -94,5 +96,10 @@ void Reset() { Record() = HudRecord{}; }
 void Install() {
   static RecordingHud hud;
   MatchHud::Install(&hud);
+  static engine::Connection notices = PopupNoti::Shown.Connect([](const std::string& text) {
+    HudRecord& r = Record();
+    ++r.notices;
+    r.lastNotice = text;
+  });
 }
 }  // namespace hud_spy

@@ -1,7 +1,7 @@
 #pragma once
 // A recording HUD for the match's tests: it notes what the match asks of its HUD and
 // passes every request on to the screens' own HUD, so the popups and screens still
-// open as in the game.
+// open as in the game. It also counts the notices shown and keeps the last one's text.
 #include <string>
 
 namespace hud_spy {
@@ -11,6 +11,8 @@ struct HudRecord {
   std::string killText, totalText, lastBossNoti;
   bool boosterBarShown = false;
   int lastTutBooster = 0;
+  int notices = 0;
+  std::string lastNotice;
 };
 HudRecord& Record();
 // Back to an empty record.

@@ -146,3 +146,23 @@ class PooledRef {
   engine::Ref<engine::GameObject> ref_;
   uint64_t serial_ = 0;
 };
+
+// The same handle typed to a component of the pooled object.
+template <typename T>
+class PooledRefOf {
+ public:
+  PooledRefOf() = default;
+  explicit PooledRefOf(T* item) : spawn_(item ? item->gameObject() : nullptr), item_(item) {}
+  T* get() const { return spawn_ ? item_.get() : nullptr; }
+  T* operator->() const {
+    T* p = get();
+    if (!p) engine::DeadRefFailure();
+    return p;
+  }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const T* p) const { return get() == p; }
+
+ private:
+  PooledRef spawn_;
+  engine::Ref<T> item_;
+};
