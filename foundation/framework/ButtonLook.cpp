@@ -27,16 +27,16 @@ void Put(RectTransform* rt, Vec2 size, Vec2 at) {
   rt->setAnchoredPosition(at);
 }
 
-}  // namespace
-
-Image* IconOf(engine::ui::Button* button) {
-  if (!button) return nullptr;
-  GameObject* go = button->gameObject();
+Image* IconChild(GameObject* go) {
   for (int i = 0; i < go->childCount(); ++i)
     if (GameObject* c = go->child(i); c->name() == kIconName)
       if (auto* img = c->GetComponent<Image>()) return img;
   return nullptr;
 }
+
+}  // namespace
+
+Image* IconOf(engine::ui::Button* button) { return button ? IconChild(button->gameObject()) : nullptr; }
 
 Image* SetIcon(engine::ui::Button* button, const std::string& icon) {
   if (!button) return nullptr;
@@ -81,12 +81,10 @@ Image* SetIcon(engine::ui::Button* button, const std::string& icon) {
 Image* LabelIcon(Text* label, const std::string& icon) {
   if (!label) return nullptr;
   GameObject* go = label->gameObject();
-  for (int i = 0; i < go->childCount(); ++i)
-    if (GameObject* c = go->child(i); c->name() == kIconName)
-      if (auto* img = c->GetComponent<Image>()) {
-        img->setSprite(icon);
-        return img;
-      }
+  if (Image* existing = IconChild(go)) {
+    existing->setSprite(icon);
+    return existing;
+  }
   auto* rt = go->GetComponent<RectTransform>();
   const Vec2 box = rt->sizeDelta(), at = rt->anchoredPosition();
   const float side = std::min(0.8f * box.y, 0.4f * box.x);

@@ -8,9 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/templates.h"
-#include "foundation/framework/ButtonLook.h"
 #include "engine/ui/canvas.h"
 #include "foundation/framework/BasePopup.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/Prefab.h"
 
 class DailyGiftSO;

@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/templates.h"
-#include "foundation/framework/ButtonLook.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/framework/BaseScreen.h"
+#include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/Prefab.h"
 
 // Owns the screen root: finds screens by type (under the root, in its cache) or
