@@ -547,6 +547,7 @@ AdInfo SimulatedAdNetwork::InfoFor(const Event& e) const {
   info.revenue = s.revenue;
   info.revenuePrecision = s.revenuePrecision;
   info.latencyMillis = e.latencyMillis;
+  if (e.showSerial >= 1) info.impressionId = e.id + "#" + std::to_string(e.showSerial);
   return info;
 }
 
