@@ -172,7 +172,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
   static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
       {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
-      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 1}}, {"store", {1, 2}}, {"type", {1, 2}},
+      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 2}}, {"store", {1, 2}}, {"type", {1, 2}},
       {"picture", {1, 1}}, {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}},
       {"events", {1, 1}}};
   std::string line;
@@ -457,17 +457,22 @@ bool ScriptDriver::Run(Step& step) {
   }
 
   if (verb == "ads") {
-    // How the simulated ad network ends the next shows: "ok" pays, "fail" does not.
+    // How the simulated ad network ends the next shows: "ok" pays, "fail" does not;
+    // "fill S": they pay, and every load answers after S seconds (its fill time).
     auto network = std::dynamic_pointer_cast<engine::SimulatedAdNetwork>(engine::AdMediationClient::Get());
-    if (!network || (arg != "ok" && arg != "fail")) {
-      Fail(step, network ? "ads takes ok or fail" : "ads needs the simulated ad network");
+    const bool fill = arg == "fill" && step.args.size() == 2;
+    double fillSeconds = 0;
+    if (fill && !number(step.args[1], fillSeconds)) return true;
+    if (!network || (!fill && ((arg != "ok" && arg != "fail") || step.args.size() != 1))) {
+      Fail(step, network ? "ads takes ok, fail or fill SECONDS" : "ads needs the simulated ad network");
       return true;
     }
     engine::SimulatedAdUnitScript unit;
     unit.closeAfter = 1.0;
     unit.displayFails = arg == "fail";
+    if (fill) unit.loadLatency = fillSeconds;
     network->SetDefaultScript(unit);
-    out_ << "ads " << arg << std::endl;
+    out_ << "ads " << arg << (fill ? " " + step.args[1] : "") << std::endl;
     return true;
   }
 

@@ -80,6 +80,9 @@ int Boot(const Options& opt) {
   InstallServiceSettings();
   // The SDK's managers keep themselves across every scene load from here on.
   TavrikSDK::Build();
+  // The window shows the simulated network's banners and MRECs where a phone shows the
+  // real ones, on every screen that asks for them.
+  if (!opt.headless) engine::RegisterAdViewProducer();
   if (opt.match) {
     match_runner::StartHeadlessMatch(opt.match->mode, opt.match->level);
     return 0;
@@ -93,7 +96,6 @@ int Boot(const Options& opt) {
     rect->setAnchors({1, 1}, {1, 1});
     rect->setAnchoredPosition({-150, -200});
     engine::Tasks::Start(DemoAds());
-    if (!opt.headless) engine::RegisterAdViewProducer();
     return 0;
   }
   // The splash, then the menu: the road a player walks every time they play.

@@ -25,6 +25,9 @@ struct AdInfo {
   std::string adUnitId;
   std::string networkName;  // the demand source that filled the ad
   std::string placement;
+  // The network's own id of one shown ad: every notification of one show carries the
+  // same one (empty where the notification concerns no show).
+  std::string impressionId;
   double revenue = 0;  // currency units; may be 0, negative or NaN
   std::string revenuePrecision;
   int64_t latencyMillis = 0;

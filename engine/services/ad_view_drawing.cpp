@@ -19,8 +19,8 @@ void DrawAdViews(gfx::DrawList& list) {
   const float k = static_cast<float>(Screen::width()) / deviceW;
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
   const float pxPerDp = Device::dpi() / 160.0f * k;
-  for (const auto& [format, v] : sim->Views()) {
-    if (!v.visible || (format != AdFormat::Banner && format != AdFormat::MRec)) continue;
+  sim->ForEachView([&](AdFormat format, const SimulatedViewState& v) {
+    if (!v.visible || (format != AdFormat::Banner && format != AdFormat::MRec)) return;
     const bool banner = format == AdFormat::Banner;
     const Vec2 size{std::min(W, (banner ? 320.0f : 300.0f) * pxPerDp), (banner ? 50.0f : 250.0f) * pxPerDp};
     float cx = W * 0.5f, cy = 0;
@@ -51,11 +51,14 @@ void DrawAdViews(gfx::DrawList& list) {
     style.size = std::min(size.y * 0.4f, 28.0f);
     style.color = {0.2f, 0.2f, 0.25f, 1};
     list.Text(gfx::Space::Screen, banner ? "Ad banner" : "Ad MREC", {cx, cy}, size, style, key);
-  }
+  });
 }
 
 }  // namespace
 
-int RegisterAdViewProducer() { return gfx::RegisterProducer(DrawAdViews); }
+int RegisterAdViewProducer() {
+  static const int id = gfx::RegisterProducer(DrawAdViews);  // once, however often a run boots
+  return id;
+}
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/services/device.h"
 
 namespace engine {
 
@@ -160,7 +161,8 @@ std::string SimulatedAdNetwork::CountryCode() const {
 
 float SimulatedAdNetwork::ScreenDensity() const {
   std::lock_guard lock(mutex_);
-  return script_.screenDensity;
+  if (script_.screenDensity > 0) return script_.screenDensity;
+  return Device::dpi() / 160.0f;
 }
 
 float SimulatedAdNetwork::AdaptiveBannerHeight(float widthDp) const {
@@ -284,6 +286,7 @@ void SimulatedAdNetwork::CreateView(AdFormat format, const std::string& adUnitId
   if (!IsView(format)) return;
   std::lock_guard lock(mutex_);
   ViewEntry& v = views_[Key(format, adUnitId)];
+  v.format = format;
   ++v.generation;
   v.state.exists = true;
   v.state.visible = false;
@@ -300,6 +303,7 @@ void SimulatedAdNetwork::CreateView(AdFormat format, const std::string& adUnitId
   if (!IsView(format)) return;
   std::lock_guard lock(mutex_);
   ViewEntry& v = views_[Key(format, adUnitId)];
+  v.format = format;
   ++v.generation;
   v.state.exists = true;
   v.state.visible = false;
@@ -423,14 +427,6 @@ std::optional<SimulatedViewState> SimulatedAdNetwork::View(AdFormat format, cons
   return it->second.state;
 }
 
-std::vector<std::pair<AdFormat, SimulatedViewState>> SimulatedAdNetwork::Views() const {
-  std::lock_guard lock(mutex_);
-  std::vector<std::pair<AdFormat, SimulatedViewState>> out;
-  for (const auto& [key, entry] : views_)
-    if (entry.state.exists) out.emplace_back(static_cast<AdFormat>(std::stoi(key.substr(0, key.find(':')))), entry.state);
-  return out;
-}
-
 int SimulatedAdNetwork::LoadCalls(const std::string& adUnitId) const {
   std::lock_guard lock(mutex_);
   int n = 0;
@@ -547,6 +543,7 @@ AdInfo SimulatedAdNetwork::InfoFor(const Event& e) const {
   info.revenue = s.revenue;
   info.revenuePrecision = s.revenuePrecision;
   info.latencyMillis = e.latencyMillis;
+  if (e.showSerial >= 1) info.impressionId = e.id + "#" + std::to_string(e.showSerial);
   return info;
 }
 

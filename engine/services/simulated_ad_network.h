@@ -63,7 +63,7 @@ struct SimulatedAdNetworkScript {
   double initDelay = 0.2;
   bool initNever = false;
   std::string countryCode = "US";
-  float screenDensity = 2.625f;
+  float screenDensity = 0;  // 0 or less: the device's (its dpi / 160), as a real client reports
   uint64_t seed = 1;
   SimulatedAdUnitScript defaults;
   std::map<std::string, SimulatedAdUnitScript> units;  // by unit id; missing ids use the defaults
@@ -161,8 +161,15 @@ class SimulatedAdNetwork final : public AdMediationClient {
 
   std::vector<SimulatedShowRecord> Shows() const;
   std::optional<SimulatedViewState> View(AdFormat format, const std::string& adUnitId) const;
-  // Every banner and MREC view that exists, by format (drawn as stand-ins in the window).
-  std::vector<std::pair<AdFormat, SimulatedViewState>> Views() const;
+  // Calls visit(format, state) for every banner and MREC view that exists, under the
+  // network's lock (visit must not call the network). The window draws them as
+  // stand-ins every frame, so nothing is copied.
+  template <class Visit>
+  void ForEachView(Visit&& visit) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, entry] : views_)
+      if (entry.state.exists) visit(entry.format, entry.state);
+  }
   int LoadCalls(const std::string& adUnitId) const;
   int InitializeCalls() const;
   int DebuggerOpened() const;
@@ -199,6 +206,7 @@ class SimulatedAdNetwork final : public AdMediationClient {
     size_t failureIndex = 0;
   };
   struct ViewEntry {
+    AdFormat format = AdFormat::Banner;
     SimulatedViewState state;
     int64_t generation = 0;
     bool loading = false;

@@ -142,7 +142,13 @@ int Window::height() const { return renderer_ ? renderer_->height() : 0; }
 
 void Window::SyncScreen() {
   int w = width(), h = height();
-  if (w > 0 && h > 0 && (Screen::width() != w || Screen::height() != h)) Screen::SetResolution(w, h);
+  if (w > 0 && h > 0 && (Screen::width() != w || Screen::height() != h)) {
+    // The window is the phone's screen drawn at the window's scale: the screen keeps its
+    // width in dp, so a 50 dp banner takes the share of the screen it takes on the phone.
+    const float dpWide = Screen::width() > 0 && Screen::dpi() > 0 ? Screen::width() * 160.0f / Screen::dpi() : 0;
+    Screen::SetResolution(w, h);
+    if (dpWide > 0) Screen::SetDpi(w * 160.0f / dpWide);
+  }
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   input_->SetSize(w, h, ww, wh);

@@ -90,7 +90,6 @@ Task SplashManager::StartLoading() {
 
   // 3. The MREC is asked for whether or not it loaded.
   AdsManager::ShowMRec("splash_ad", splashMRecAdName);
-  if (mrecBox) mrecBox->SetActive(true);
   co_await WaitSeconds(1.5f);
 
   // 4. The main scene, loaded behind the bar.
@@ -153,7 +152,6 @@ Task SplashManager::StartLoading() {
   // 8. The MREC goes; the splash ad shows when it is ready.
   AdsManager::HideMRec(splashMRecAdName);
   AdsManager::ResetAdViewMRec(splashMRecAdName);
-  if (mrecBox) mrecBox->SetActive(false);
   if (isShowSplashAd) {
     isSplashAdDone = false;
     auto done = [self = Ref<SplashManager>(this)](AdShowStatus) {
@@ -219,14 +217,5 @@ void SplashManager::RegisterScene() {
     auto* looper = glass->gameObject()->AddComponent<FrameLooper>();
     looper->frames = {"loading_0", "loading_1"};
     looper->frameRate = 0.5f;
-    Image* mrec = CreateImage("splashMRec", root, {600, 500}, "", {0.85f, 0.85f, 0.85f, 1});
-    auto* mrt = mrec->GetComponent<RectTransform>();
-    mrt->setAnchors({0.5f, 0}, {0.5f, 0});
-    mrt->setAnchoredPosition({0, 300});
-    Text* label = CreateText("Label", mrec->gameObject(), "MREC ad", 50, {600, 100});
-    label->alignment = TextAnchor::MiddleCenter;
-    label->setColor({0.1f, 0.1f, 0.1f, 1});
-    mrec->gameObject()->SetActive(false);
-    splash->mrecBox = mrec->gameObject();
   });
 }

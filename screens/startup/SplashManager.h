@@ -21,8 +21,6 @@ class SplashManager : public engine::Component {
   engine::ui::CanvasScaler* _canvasScaler = nullptr;
   engine::ui::Image* _loadingBar = nullptr;
   engine::ui::Text* _loadingText = nullptr;
-  // The stand-in of the splash MREC, drawn while it is requested.
-  engine::GameObject* mrecBox = nullptr;
   std::string _popupAgeConsentPath = kAgeGateTemplate;
   float _timeUpdateLoadingText = 0.5f;
   float _timeUpdating = 0;

@@ -216,6 +216,12 @@ void AbstractNetworkManager::OnRewardedPaid(RewardPtr ad, AdPaid p) {
 }
 void AbstractNetworkManager::OnRewardedImpressionRecorded(RewardPtr ad) { RewardFlow::ReportImpression(*this, ad); }
 void AbstractNetworkManager::OnRewardedOpened(RewardPtr ad) { RewardFlow::ReportOpened(*this, std::move(ad)); }
+void AbstractNetworkManager::OnRewardedOpened(RewardPtr ad, std::string impressionId) {
+  RewardFlow::ReportOpened(*this, std::move(ad), std::move(impressionId));
+}
+void AbstractNetworkManager::OnRewardedRewardReceived(RewardPtr ad, std::string impressionId) {
+  RewardFlow::ReportRewardReceived(*this, std::move(ad), std::move(impressionId));
+}
 void AbstractNetworkManager::OnRewardedClicked(RewardPtr ad) { RewardFlow::ReportClicked(*this, std::move(ad)); }
 void AbstractNetworkManager::OnRewardedClosed(RewardPtr ad) { RewardFlow::ReportClosed(*this, std::move(ad)); }
 void AbstractNetworkManager::OnRewardedShowFailed(RewardPtr ad, std::string msg) {

@@ -122,6 +122,10 @@ class AbstractNetworkManager : public engine::Component {
   void OnRewardedPaid(RewardPtr ad, AdPaid adPaid);
   void OnRewardedImpressionRecorded(RewardPtr ad);
   void OnRewardedOpened(RewardPtr ad);
+  // As above, with the network's id of the ad displayed, which its reward carries too.
+  void OnRewardedOpened(RewardPtr ad, std::string impressionId);
+  // The network granted the reward of the ad it displayed as impressionId.
+  void OnRewardedRewardReceived(RewardPtr ad, std::string impressionId);
   void OnRewardedClicked(RewardPtr ad);
   void OnRewardedClosed(RewardPtr ad);
   void OnRewardedShowFailed(RewardPtr ad, std::string errMessage);

@@ -176,7 +176,7 @@ void AbstractNetworkManager::CompleteBanner(const std::string& adName, const AdD
 
 void AbstractNetworkManager::ShowBannerMRec(const std::string& placement, const BannerPtr& ad,
                                             const std::string& adName) {
-  const AdData placementOnly{placement, "", AdUnitType::Banner, ""};
+  const AdData placementOnly = AdData::PlacementOnly(placement, AdUnitType::Banner);
   Banner::OnDisplayEvent.Raise(placementOnly);
   if (!ad) {
     if (DebugLog())

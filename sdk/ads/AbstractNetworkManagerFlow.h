@@ -285,7 +285,7 @@ struct FullScreenFlow {
 
   static void Request(M& m, const std::string& placement, const std::string& adName, float timeWaitToLoading,
                       float timeDelayShow, const AdRewardCallback& cb) {
-    const AdData placementOnly{placement, "", F::kType, ""};
+    const AdData placementOnly = AdData::PlacementOnly(placement, F::kType);
     F::Events::OnDisplayEvent.Raise(placementOnly);
     if constexpr (F::kHasReward) {
       if (F::IsRemoved()) return Done(m, adName, cb, true, placementOnly, AdShowStatus::ShowOk);
@@ -334,7 +334,10 @@ struct FullScreenFlow {
     u.Status = AdStatus::Showing;
     u.ShowingTime = ads_detail::Now();
     u.OnAdShowDone = cb;
-    if constexpr (F::kHasReward) u.IsCanClaimReward = false;
+    if constexpr (F::kHasReward) {
+      u.IsCanClaimReward = false;
+      u.ShowImpressionId.clear();
+    }
     u.IsShowInProgress = true;
     u.IsClosingShow = false;
     u.IsShowOpened = false;
@@ -391,12 +394,13 @@ struct FullScreenFlow {
   }
 
   // ---- show reports (any thread)
-  static void ReportOpened(M& m, Ptr unit) {
+  static void ReportOpened(M& m, Ptr unit, std::string impressionId = {}) {
     if (M::DebugLog()) TavrikLogger::Log(m.NetworkName() + "Manager: " + F::kWord + " '" + unit->Config.Name + F::kOpenedText);
-    m.Post([unit] {
+    m.Post([unit, impressionId = std::move(impressionId)] {
       if (unit->IsShowInProgress) {
         unit->IsShowOpened = true;
         unit->ShowQuietTime = 0;
+        if constexpr (F::kHasReward) unit->ShowImpressionId = impressionId;
       }
       F::Events::OnDisplayedEvent.Raise(unit->GetAdData());
     });
@@ -439,6 +443,22 @@ struct FullScreenFlow {
       F::Events::OnDisplayFailedEvent.Raise(unit->GetAdData(), errMessage);
       CloseOut(unit, AdShowStatus::ShowFailed);
       ReloadAfterShow(m, unit);
+    });
+  }
+
+  // The network's reward for the ad it displayed as `impressionId`. It pays only the show
+  // that displayed that ad, while that show has not been closed out: a reward that comes
+  // after its show ended (the unit may be showing the next ad by then) pays nothing.
+  static void ReportRewardReceived(M& m, Ptr unit, std::string impressionId) {
+    if (M::DebugLog())
+      TavrikLogger::Log(m.NetworkName() + "Manager: " + F::kWord + " '" + unit->Config.Name + "' reward received");
+    m.Post([&m, unit, impressionId = std::move(impressionId)] {
+      if (unit->IsShowInProgress && unit->IsShowOpened && unit->ShowImpressionId == impressionId) {
+        unit->IsCanClaimReward = true;
+        return;
+      }
+      TavrikLogger::LogWarning(Prefix(m) + F::kShowName + ": Ad '" + unit->Config.Name +
+                               "' reward for a show that has ended; dropped");
     });
   }
 

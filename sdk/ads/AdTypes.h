@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -104,12 +105,17 @@ struct AdSizeConst {
 };
 
 // Carried by every ad notification. A request that has no unit yet carries only its
-// placement and format; the unit id and the source are then empty.
+// placement and format: it has no unit id and no source (not empty ones), so the
+// analytics leave those parameters out.
 struct AdData {
   std::string Placement;
-  std::string AdUnitId;
+  std::optional<std::string> AdUnitId;
   AdUnitType AdType = AdUnitType::OpenAd;
-  std::string AdSourceName;
+  std::optional<std::string> AdSourceName;
+
+  static AdData PlacementOnly(std::string placement, AdUnitType type) {
+    return {std::move(placement), std::nullopt, type, std::nullopt};
+  }
 };
 
 struct AdPaid {

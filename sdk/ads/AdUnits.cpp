@@ -55,6 +55,7 @@ AbstractRewarded::AbstractRewarded(AdUnitConfig config) : AbstractFullScreenAd(s
 void AbstractRewarded::Reset() {
   AbstractFullScreenAd::Reset();
   IsCanClaimReward = false;
+  ShowImpressionId.clear();
   AdSourceName.clear();
 }
 
@@ -125,7 +126,7 @@ AbstractNativeAd::AbstractNativeAd(AdUnitConfig config) : Config(std::move(confi
 
 bool AbstractNativeAd::UpdateStatusLoading() { return TimedOut(Status, RequestTime, TimeOutLoadSec()); }
 
-AdData AbstractNativeAd::GetAdData() const { return {Placement, Config.AdUnitIdAndroid, Config.Type, ""}; }
+AdData AbstractNativeAd::GetAdData() const { return {Placement, Config.AdUnitIdAndroid, Config.Type, std::string()}; }
 
 float AbstractNativeAd::GetLoadedDuration(float timeLoadAdNetwork) const {
   return LoadedDuration(RequestTime, timeLoadAdNetwork);

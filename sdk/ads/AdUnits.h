@@ -74,8 +74,12 @@ class AbstractRewarded : public AbstractFullScreenAd {
   float TimeOutLoadSec() const override { return 120; }
   void Reset() override;
 
-  // Written by the network's thread when it grants the reward.
+  // The network granted the reward of the show in progress (or of the show just closed,
+  // within its reward wait).
   std::atomic<bool> IsCanClaimReward{false};
+  // The network's id of the ad the show in progress displayed: a reward counts for this
+  // show only when it carries the same id. Main thread.
+  std::string ShowImpressionId;
 };
 
 // Banner and MREC units (an MREC is a banner unit whose size is MREC).

@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/resources/resources.h"
 #include "engine/services/device.h"
 #include "sdk/ads/AdmobNetworkManager.h"
 #include "sdk/ads/AdsManagerCallbacks.h"
@@ -331,6 +332,8 @@ engine::Task AdsManager::CoReturnOpenAd() {
   if (coverWasShowing) cover->Hide();
   engine::Ref<SplashLoadingLite> overlay(DataSdkManager::IaaSettings::LiteSplashLoading());
   if (overlay) overlay->Show(10);
+  // The app comes back from the background: what nothing holds any more can go.
+  engine::Resources::UnloadUnusedAssets();
 
   auto unit = _openAdNetwork ? _openAdNetwork->GetOpenAdByName("") : nullptr;
   if (unit) {

@@ -26,6 +26,8 @@ void Keep(Ev& event, H handler) {
 void Log(const std::string& name, EventParams params) { AnalyticsManager::LogAdEvent(name, params); }
 std::string Duration(float seconds) { return std::to_string(AdsManagerTrackingEvent::RoundTime(seconds)); }
 std::string StatusName(AdShowStatus s) { return std::string(EnumName(s)); }
+// A value the record does not have is a missing parameter, which the service leaves out.
+ParamValue Opt(const std::optional<std::string>& v) { return v ? ParamValue(*v) : ParamValue(); }
 
 void CountInterstitial() {
   const int n = DataSdkManager::UserData::AdInterstitial() + 1;
@@ -46,27 +48,28 @@ void CountFullAd() {
 void OnAdPaidEvent(const AdData& ad, const AdPaid& paid) {
   // NaN is as unusable as a negative amount: neither reaches a service.
   if (!(paid.Revenue >= 0)) {
-    TavrikLogger::LogError(fmt::format("Paid {}: Revenue is invalid {}", ad.AdUnitId, paid.Revenue));
+    TavrikLogger::LogError(fmt::format("Paid {}: Revenue is invalid {}", ad.AdUnitId.value_or(""), paid.Revenue));
     return;
   }
-  AnalyticsManager::LogAdRevenue(paid.Revenue, paid.CurrencyCode, paid.AdPlatform, ad.AdSourceName, ad.AdUnitId,
+  AnalyticsManager::LogAdRevenue(paid.Revenue, paid.CurrencyCode, paid.AdPlatform, ad.AdSourceName.value_or(""),
+                                 ad.AdUnitId.value_or(""),
                                  std::string(EnumName(ad.AdType)), ad.Placement, paid.CountryCode, true, true);
 }
 
 // The load stages, alike for every format.
 template <typename F>
 void SubscribeLoads(const std::string& format) {
-  Keep(F::OnLoadEvent, [format](const AdData& ad) { Log("ad_" + format + "_load", {{E::ParamAdUnitName, ad.AdUnitId}}); });
+  Keep(F::OnLoadEvent, [format](const AdData& ad) { Log("ad_" + format + "_load", {{E::ParamAdUnitName, Opt(ad.AdUnitId)}}); });
   Keep(F::OnLoadedEvent, [format](const AdData& ad, float seconds) {
     Log("ad_" + format + "_load_success",
-        {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamDuration, Duration(seconds)}, {E::ParamAdSource, ad.AdSourceName}});
+        {{E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamDuration, Duration(seconds)}, {E::ParamAdSource, Opt(ad.AdSourceName)}});
   });
   Keep(F::OnLoadedFailedEvent, [format](const AdData& ad, float seconds, const std::string& message) {
     Log("ad_" + format + "_load_failed",
-        {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamDuration, Duration(seconds)}, {E::ParamMessage, message}});
+        {{E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamDuration, Duration(seconds)}, {E::ParamMessage, message}});
   });
   Keep(F::OnDisplayEvent, [format](const AdData& ad) {
-    Log("ad_" + format + "_show", {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}});
+    Log("ad_" + format + "_show", {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, Opt(ad.AdUnitId)}});
   });
   Keep(F::OnPaidEvent, OnAdPaidEvent);
 }
@@ -90,28 +93,28 @@ void AdsManagerTrackingEvent::Initialize(bool isBannerActive, bool isIntersActiv
     SubscribeLoads<CB::Banner>("banner");
     Keep(CB::Banner::OnDisplayedEvent, [](const AdData& ad) {
       Log(E::AdBannerShowSuccess,
-          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdSource, ad.AdSourceName}});
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamAdSource, Opt(ad.AdSourceName)}});
     });
     Keep(CB::Banner::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status) {
       Log(E::AdBannerShowCompleted,
-          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamStatus, StatusName(status)}});
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamStatus, StatusName(status)}});
     });
   }
   if (isOpenAdActive) {
     SubscribeLoads<CB::OpenAd>("openad");
     Keep(CB::OpenAd::OnDisplayedEvent, [](const AdData& ad) {
       Log(E::AdOpenAdShowSuccess,
-          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdSource, ad.AdSourceName}});
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamAdSource, Opt(ad.AdSourceName)}});
     });
     Keep(CB::OpenAd::OnDisplayFailedEvent, [](const AdData& ad, const std::string& message) {
       Log(E::AdOpenAdShowFailed, {{E::ParamAdPlacement, ad.Placement},
-                                  {E::ParamAdUnitName, ad.AdUnitId},
-                                  {E::ParamAdSource, ad.AdSourceName},
+                                  {E::ParamAdUnitName, Opt(ad.AdUnitId)},
+                                  {E::ParamAdSource, Opt(ad.AdSourceName)},
                                   {E::ParamMessage, message}});
     });
     Keep(CB::OpenAd::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status) {
       Log(E::AdOpenAdShowCompleted,
-          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamStatus, StatusName(status)}});
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamStatus, StatusName(status)}});
     });
   }
   if (isIntersActive) {
@@ -120,17 +123,17 @@ void AdsManagerTrackingEvent::Initialize(bool isBannerActive, bool isIntersActiv
       CountInterstitial();
       CountFullAd();
       Log(E::AdIntersShowSuccess,
-          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdSource, ad.AdSourceName}});
+          {{E::ParamAdPlacement, ad.Placement}, {E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamAdSource, Opt(ad.AdSourceName)}});
     });
     Keep(CB::Interstitial::OnDisplayFailedEvent, [](const AdData& ad, const std::string& message) {
-      Log(E::AdIntersShowFailed, {{E::ParamAdUnitName, ad.AdUnitId},
+      Log(E::AdIntersShowFailed, {{E::ParamAdUnitName, Opt(ad.AdUnitId)},
                                   {E::ParamAdPlacement, ad.Placement},
-                                  {E::ParamAdSource, ad.AdSourceName},
+                                  {E::ParamAdSource, Opt(ad.AdSourceName)},
                                   {E::ParamMessage, message}});
     });
     Keep(CB::Interstitial::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status) {
       Log(E::AdIntersShowCompleted,
-          {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdPlacement, ad.Placement}, {E::ParamStatus, StatusName(status)}});
+          {{E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamAdPlacement, ad.Placement}, {E::ParamStatus, StatusName(status)}});
     });
   }
   if (isRewardActive) {
@@ -139,17 +142,17 @@ void AdsManagerTrackingEvent::Initialize(bool isBannerActive, bool isIntersActiv
       CountReward();
       CountFullAd();
       Log(E::AdRewardShowSuccess,
-          {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdPlacement, ad.Placement}, {E::ParamAdSource, ad.AdSourceName}});
+          {{E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamAdPlacement, ad.Placement}, {E::ParamAdSource, Opt(ad.AdSourceName)}});
     });
     Keep(CB::Rewarded::OnDisplayFailedEvent, [](const AdData& ad, const std::string& message) {
-      Log(E::AdRewardShowFailed, {{E::ParamAdUnitName, ad.AdUnitId},
+      Log(E::AdRewardShowFailed, {{E::ParamAdUnitName, Opt(ad.AdUnitId)},
                                   {E::ParamAdPlacement, ad.Placement},
-                                  {E::ParamAdSource, ad.AdSourceName},
+                                  {E::ParamAdSource, Opt(ad.AdSourceName)},
                                   {E::ParamMessage, message}});
     });
     Keep(CB::Rewarded::OnDisplayCompletedEvent, [](const AdData& ad, AdShowStatus status, bool) {
       Log(E::AdRewardShowCompleted,
-          {{E::ParamAdUnitName, ad.AdUnitId}, {E::ParamAdPlacement, ad.Placement}, {E::ParamStatus, StatusName(status)}});
+          {{E::ParamAdUnitName, Opt(ad.AdUnitId)}, {E::ParamAdPlacement, ad.Placement}, {E::ParamStatus, StatusName(status)}});
     });
   }
   if (isNativeActive) Keep(CB::Native::OnPaidEvent, OnAdPaidEvent);

@@ -178,12 +178,17 @@ void MaxNetworkManager::InitializeCallbacks() {
                    &MaxNetworkManager::OnInterstitialClosed, &MaxNetworkManager::OnInterstitialPaid)));
   if (!_rewardAdList.empty()) {
     auto l = fullscreen(&MaxNetworkManager::GetRewardedById, &MaxNetworkManager::OnRewardedLoaded,
-                        &MaxNetworkManager::OnRewardedLoadFailed, &MaxNetworkManager::OnRewardedOpened,
+                        &MaxNetworkManager::OnRewardedLoadFailed,
+                        static_cast<void (AbstractNetworkManager::*)(RewardPtr)>(&MaxNetworkManager::OnRewardedOpened),
                         &MaxNetworkManager::OnRewardedShowFailed, &MaxNetworkManager::OnRewardedClicked,
                         &MaxNetworkManager::OnRewardedClosed, &MaxNetworkManager::OnRewardedPaid);
-    l.onRewardReceived = [this](const std::string& id, const engine::AdReward&, const AdInfo&) {
-      // Written here, on the client's thread; the reward wait reads it on the main thread.
-      if (auto u = GetRewardedById(id)) u->IsCanClaimReward = true;
+    // The reward and the displayed report carry the same ad id, which ties the reward to
+    // its own show: a late one must not pay the next show of the unit.
+    l.onDisplayed = [this](const std::string& id, const AdInfo& info) {
+      if (auto u = GetRewardedById(id)) OnRewardedOpened(u, info.impressionId);
+    };
+    l.onRewardReceived = [this](const std::string& id, const engine::AdReward&, const AdInfo& info) {
+      if (auto u = GetRewardedById(id)) OnRewardedRewardReceived(u, info.impressionId);
     };
     Keep(client_->Subscribe(AdFormat::Rewarded, std::move(l)));
   }

@@ -55,6 +55,30 @@ TEST(RoadWindow, TheSplashThenTheMenuWithItsTopBarAndTabBar) {
   EXPECT_TRUE(bar) << "the tab bar";
 }
 
+// The simulated network's views are drawn where a phone shows them: the splash's MREC
+// near the bottom, the menu's "main" banner on its cover at the bottom edge, narrower
+// than the screen (a 320 dp banner on a phone 411 dp wide), the cover black beside it.
+TEST(RoadWindow, TheSplashMRecAndTheMenusBannerAreDrawn) {
+  const std::string dir = window_test::TempDir("road_window_ads");
+  const std::string splash = dir + "/splash.png", menu = dir + "/menu.png";
+  ASSERT_TRUE(RunInWindow(dir, "seconds 6\nscreenshot " + splash + "\nwait-for MainScreen 40\n" +
+                                    "wait-for !SplashManager 40\nseconds 0.5\nscreenshot " + menu + "\n"));
+  const Rgba box{199, 204, 214, 255};  // the drawn stand-in of an ad view
+  Png a(splash);
+  ASSERT_TRUE(a.ok());
+  EXPECT_TRUE(Same(a.At(120, 700), box)) << "the splash MREC";
+  EXPECT_FALSE(Same(a.At(20, 700), box)) << "the MREC is narrower than the screen";
+  EXPECT_FALSE(Same(a.At(270, 300), box)) << "nothing of it in the upper half";
+
+  Png m(menu);
+  ASSERT_TRUE(m.ok());
+  EXPECT_TRUE(Same(m.At(100, 945), box)) << "the main banner";
+  EXPECT_TRUE(Same(m.At(440, 910), box)) << "the main banner";
+  const Rgba cover = m.At(20, 945);
+  EXPECT_LT(cover.r + cover.g + cover.b, 30) << "the black cover beside the banner";
+  EXPECT_FALSE(Same(m.At(100, 860), box)) << "the banner is 50 dp tall, no more";
+}
+
 TEST(RoadWindow, TheLoseScreenDrawsItsAnimationAboveItsReward) {
   const std::string dir = window_test::TempDir("road_window_lose");
   const std::string shot = dir + "/lose.png";

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <type_traits>
 
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/AppsflyerManager.h"
@@ -71,7 +72,8 @@ TEST_F(AdAnalyticsTest, InterstitialStagesAreLoggedInTheirOrderAndCounted) {
   ShowResult r;
   max->ShowInterstitial("level_win", "", 0, 0, r.Callback());
   ASSERT_TRUE(Until([&] { return r.calls == 1; }, 5));
-  EXPECT_EQ(Keys(Ad("ad_inters_show").at(0)), (std::vector<std::string>{"ad_placement", "ad_unit_name"}));
+  EXPECT_EQ(Keys(Ad("ad_inters_show").at(0)), (std::vector<std::string>{"ad_placement"}))
+      << "a show request has no unit yet";
   auto shown = Ad("ad_inters_show_success");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(Keys(shown[0]), (std::vector<std::string>{"ad_placement", "ad_unit_name", "ad_source"}));
@@ -95,6 +97,79 @@ TEST_F(AdAnalyticsTest, InterstitialStagesAreLoggedInTheirOrderAndCounted) {
   ASSERT_EQ(rev.size(), 1u);
   EXPECT_EQ(rev[0]["params"]["placement"], "level_win");
   EXPECT_EQ(rev[0]["params"]["country"], "US");
+}
+
+// Every ad event of every format, with its parameters in their order. A record with no
+// unit (a show request, a request refused before its unit was found) has no unit id
+// and no source, and those parameters are left out; an empty text is still sent.
+template <class F>
+struct RaiseAll {
+  static void Run(AdUnitType type) {
+    const AdData unit{"plc", "u1", type, "Src"};
+    const AdData noUnit = AdData::PlacementOnly("plc", type);
+    F::OnLoadEvent.Raise(unit);
+    F::OnLoadedEvent.Raise(unit, 2.5f);
+    F::OnLoadedFailedEvent.Raise(unit, 0.2f, "No fill");
+    F::OnDisplayEvent.Raise(noUnit);
+    F::OnDisplayedEvent.Raise(AdData{"plc", "u1", type, ""});
+    if constexpr (requires { F::OnDisplayFailedEvent; }) F::OnDisplayFailedEvent.Raise(unit, "Boom");
+    if constexpr (std::is_same_v<F, AdsManagerCallbacks::Rewarded>) {
+      F::OnDisplayCompletedEvent.Raise(unit, AdShowStatus::ShowOk, true);
+      F::OnDisplayCompletedEvent.Raise(noUnit, AdShowStatus::SdkNotInit, false);
+    } else {
+      F::OnDisplayCompletedEvent.Raise(unit, AdShowStatus::ShowOk);
+      F::OnDisplayCompletedEvent.Raise(noUnit, AdShowStatus::SdkNotInit);
+    }
+  }
+};
+
+TEST_F(AdAnalyticsTest, EveryAdEventCarriesItsParametersAndNoMissingOnes) {
+  StartWithAnalytics();
+  RaiseAll<AdsManagerCallbacks::Banner>::Run(AdUnitType::Banner);
+  RaiseAll<AdsManagerCallbacks::OpenAd>::Run(AdUnitType::OpenAd);
+  RaiseAll<AdsManagerCallbacks::Interstitial>::Run(AdUnitType::Interstitial);
+  RaiseAll<AdsManagerCallbacks::Rewarded>::Run(AdUnitType::Reward);
+  using P = std::vector<std::pair<std::string, std::string>>;
+  struct Row {
+    std::string event;
+    size_t index;  // which of the event's lines
+    P params;
+  };
+  const P load{{"ad_unit_name", "u1"}};
+  const P loaded{{"ad_unit_name", "u1"}, {"duration", "2"}, {"ad_source", "Src"}};
+  const P failed{{"ad_unit_name", "u1"}, {"duration", "1"}, {"message", "No fill"}};
+  const P show{{"ad_placement", "plc"}};
+  const P successPlacementFirst{{"ad_placement", "plc"}, {"ad_unit_name", "u1"}, {"ad_source", ""}};
+  const P successUnitFirst{{"ad_unit_name", "u1"}, {"ad_placement", "plc"}, {"ad_source", ""}};
+  const P showFailedUnitFirst{{"ad_unit_name", "u1"}, {"ad_placement", "plc"}, {"ad_source", "Src"}, {"message", "Boom"}};
+  const P completedPlacementFirst{{"ad_placement", "plc"}, {"ad_unit_name", "u1"}, {"status", "ShowOk"}};
+  const P completedUnitFirst{{"ad_unit_name", "u1"}, {"ad_placement", "plc"}, {"status", "ShowOk"}};
+  const P refused{{"ad_placement", "plc"}, {"status", "SdkNotInit"}};
+  std::vector<Row> rows;
+  for (const std::string f : {"banner", "openad", "inters", "reward"}) {
+    rows.push_back({"ad_" + f + "_load", 0, load});
+    rows.push_back({"ad_" + f + "_load_success", 0, loaded});
+    rows.push_back({"ad_" + f + "_load_failed", 0, failed});
+    rows.push_back({"ad_" + f + "_show", 0, show});
+    const bool placementFirst = f == "banner" || f == "openad";
+    rows.push_back({"ad_" + f + "_show_success", 0, f == "reward" ? successUnitFirst : successPlacementFirst});
+    rows.push_back({"ad_" + f + "_show_completed", 0, placementFirst ? completedPlacementFirst : completedUnitFirst});
+    rows.push_back({"ad_" + f + "_show_completed", 1, refused});
+  }
+  rows.push_back({"ad_openad_show_failed", 0,
+                  {{"ad_placement", "plc"}, {"ad_unit_name", "u1"}, {"ad_source", "Src"}, {"message", "Boom"}}});
+  rows.push_back({"ad_inters_show_failed", 0, showFailedUnitFirst});
+  rows.push_back({"ad_reward_show_failed", 0, showFailedUnitFirst});
+  EXPECT_TRUE(Ad("ad_banner_show_failed").empty()) << "banners have no show-failed event";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.event + " #" + std::to_string(row.index));
+    auto lines = Ad(row.event);
+    ASSERT_GT(lines.size(), row.index);
+    const Line& l = lines[row.index];
+    P got;
+    for (auto& [key, v] : l["params"].items()) got.emplace_back(key, v.get<std::string>());
+    EXPECT_EQ(got, row.params);
+  }
 }
 
 TEST_F(AdAnalyticsTest, AFailedRewardedShowLogsFailedThenCompletedAndCountsNothing) {

@@ -69,6 +69,45 @@ TEST_F(AdaptersTest, RevenueRecordsCarryTheClientsCountryAndAnEmptySourceKeepsTh
   EXPECT_EQ(unit->AdSourceName, "SimNetwork");
 }
 
+// Show 1 is closed unrewarded; its reward comes late, while show 2 is up; show 2 is
+// closed before its own reward. Neither show pays: the late reward is show 1's.
+TEST_F(AdaptersTest, ALateRewardOfAnEarlierShowPaysNoLaterShow) {
+  engine::SimulatedAdNetworkScript script;
+  script.defaults.loadLatency = 0.1;
+  script.defaults.closeAfter = 1;
+  script.defaults.rewardAfterClose.reset();  // the network rewards only when told to
+  BuildAndStart(DefaultSettings(), script);
+  auto unit = max->GetRewardedByName("");
+  ASSERT_TRUE(LoadReady(unit));
+  ShowResult first;
+  max->ShowRewarded("win_bonus", "", 0, first.RewardCallback());
+  ASSERT_TRUE(Until([&] { return first.calls == 1; }, 5));
+  EXPECT_FALSE(first.earned);
+
+  ASSERT_TRUE(LoadReady(unit));
+  LogCapture log;
+  ShowResult second;
+  max->ShowRewarded("win_bonus", "", 0, second.RewardCallback());
+  network->SendReward("r1", 1, 0.5);  // show 1's, arriving while show 2 is up
+  ASSERT_TRUE(Until([&] { return second.calls == 1; }, 5));
+  EXPECT_EQ(second.status, AdShowStatus::ShowOk);
+  EXPECT_FALSE(second.earned) << "show 1's reward paid show 2";
+  EXPECT_TRUE(log.Contains("AppLovinManager:ShowRewarded: Ad 'reward' reward for a show that has ended; dropped"));
+  EXPECT_EQ(first.calls, 1);
+  auto shows = network->Shows();
+  ASSERT_EQ(shows.size(), 2u);
+  EXPECT_TRUE(shows[0].rewardSent);
+  EXPECT_FALSE(shows[1].rewardSent);
+
+  // Show 3 gets its own reward during its show and is paid.
+  ASSERT_TRUE(LoadReady(unit));
+  ShowResult third;
+  max->ShowRewarded("win_bonus", "", 0, third.RewardCallback());
+  network->SendReward("r1", 3, 0.5);
+  ASSERT_TRUE(Until([&] { return third.calls == 1; }, 5));
+  EXPECT_TRUE(third.earned);
+}
+
 TEST_F(AdaptersTest, AFormatOnAnInactiveNetworkGetsNoAds) {
   SdkSettings s = DefaultSettings();
   s.INTERS_NETWORK = AdNetwork::Admob;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/resources/resources.h"
 #include "sdk/support/sdk_fixture.h"
 
 using namespace sdk_test;
@@ -312,8 +313,10 @@ TEST_F(ReturnToAppTest, ALongEnoughAbsenceShowsTheAppOpenAdBehindTheOverlayAndRe
   std::string placement;
   Subscription sub(AdsManagerCallbacks::OpenAd::OnDisplayedEvent,
                    std::function<void(const AdData&)>([&](const AdData& d) { placement = d.Placement; }));
+  const int released = engine::Resources::UnloadRequests();
   Background(31);
   EXPECT_TRUE(ads->_isReturnOpenAdShowing);
+  EXPECT_EQ(engine::Resources::UnloadRequests(), released + 1) << "the return releases the unused assets once";
   EXPECT_FALSE(network->View(AdFormat::Banner, "b1")->visible) << "banners leave while the ad is up";
   EXPECT_FALSE(coverObject->activeSelf() && cover->IsShowing());
   auto* overlay = DataSdkManager::IaaSettings::LiteSplashLoading();
@@ -346,9 +349,11 @@ TEST_F(ReturnToAppTest, NoAppOpenAdWhenAnyConditionFails) {
     SetUp();
     StartReady();
     c.arrange(*this);
+    const int released = engine::Resources::UnloadRequests();
     Background(c.away);
     Step(5);
     EXPECT_EQ(OpenAdShows(), 0);
+    EXPECT_EQ(engine::Resources::UnloadRequests(), released) << "no return sequence, no release";
     EXPECT_FALSE(ads->_isReturnOpenAdShowing);
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -75,6 +76,18 @@ class AdsPropertyTest : public SdkFixture {
     AdsManager::IsCanShowBackOpenAd = true;
     AdsManager::PreloadAdsManually();
     AdsManager::ShowBanner("main");
+
+    // Each rewarded show that ends earned must be one the network rewarded: a reward that
+    // came for another show (an earlier one, closed before it) must not pay it. A unit
+    // serves one show at a time, so the show ending is the unit's latest.
+    int paidWrongShow = 0;
+    Subscription perShow(AdsManagerCallbacks::Rewarded::OnDisplayCompletedEvent,
+                         std::function<void(const AdData&, AdShowStatus, bool)>(
+                             [&](const AdData& d, AdShowStatus, bool earned) {
+                               if (!earned || !d.AdUnitId) return;
+                               const SimulatedShowRecordPtr latest = LatestShow(*d.AdUnitId);
+                               if (!latest || !latest->rewardSent) ++paidWrongShow;
+                             }));
 
     std::vector<std::unique_ptr<Request>> requests;
     auto rewarded = [&](float wait, bool backup) {
@@ -154,6 +167,7 @@ class AdsPropertyTest : public SdkFixture {
       if (sh.format == AdFormat::Rewarded && sh.rewardSent) ++rewardsSent;
       if (sh.format == AdFormat::Interstitial && sh.displayed) ++interstitialsDisplayed;
     }
+    EXPECT_EQ(paidWrongShow, 0) << "seed " << seed << ": a show paid with a reward that was not its own";
     EXPECT_LE(earnedNoBackup, rewardsSent) << "seed " << seed << ": a reward granted that the network never gave";
     EXPECT_LE(earnedAll, rewardsSent + interstitialsDisplayed) << "seed " << seed;
 
@@ -187,6 +201,14 @@ class AdsPropertyTest : public SdkFixture {
     EXPECT_TRUE(rw.earned) << "seed " << seed;
     EXPECT_EQ(in.status, AdShowStatus::ShowOk) << "seed " << seed;
     EXPECT_EQ(op.status, AdShowStatus::ShowOk) << "seed " << seed;
+  }
+
+  using SimulatedShowRecordPtr = std::optional<engine::SimulatedShowRecord>;
+  SimulatedShowRecordPtr LatestShow(const std::string& adUnitId) const {
+    SimulatedShowRecordPtr latest;
+    for (const auto& sh : network->Shows())
+      if (sh.format == AdFormat::Rewarded && sh.adUnitId == adUnitId) latest = sh;
+    return latest;
   }
 
   static void ExpectFree(const AbstractFullScreenAd& u, uint32_t seed) {

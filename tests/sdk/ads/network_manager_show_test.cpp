@@ -43,7 +43,7 @@ TEST_F(NetworkManagerShowTest, RemovedRewardedAdsCountAsWatchedAtOnceEvenBeforeT
   Subscription sub(Rewarded::OnDisplayEvent, std::function<void(const AdData&)>([&](const AdData& d) {
                      ++displays;
                      EXPECT_EQ(d.Placement, "get_energy");
-                     EXPECT_TRUE(d.AdUnitId.empty());
+                     EXPECT_FALSE(d.AdUnitId.has_value());
                    }));
   ShowResult r;
   max->ShowRewarded("get_energy", "", 0, r.RewardCallback());
@@ -157,6 +157,50 @@ TEST_F(NetworkManagerShowTest, TheRewardMayComeUpTo05SecondsAfterTheClose) {
     EXPECT_EQ(r.status, AdShowStatus::ShowOk);
     EXPECT_EQ(r.earned, c.earned);
     EXPECT_NEAR(Now() - hiddenAt, c.completesAfterClose, 0.051);
+  }
+}
+
+// A reward counts for the show that displayed the ad it names, and only until that
+// show is closed out.
+TEST_F(NetworkManagerShowTest, ARewardPaysOnlyTheShowOfTheAdItNames) {
+  struct Case {
+    const char* name;
+    bool sameAd;         // the reward names the ad this show displayed
+    bool afterCloseOut;  // it comes once the show has been closed out
+    bool earned;
+  };
+  for (const Case& c : {Case{"this show's ad", true, false, true}, Case{"another ad", false, false, false},
+                        Case{"after the close-out", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    engine::SimulatedAdNetworkScript script;
+    script.defaults.rewardAfterClose.reset();
+    StartWith(script);
+    std::string displayedAd;
+    engine::FullscreenAdListener probe;
+    probe.onDisplayed = [&](const std::string&, const engine::AdInfo& info) { displayedAd = info.impressionId; };
+    auto sub = network->Subscribe(engine::AdFormat::Rewarded, probe);
+    ASSERT_TRUE(LoadReady(reward));
+    ShowResult r;
+    max->ShowRewarded("win_bonus", "", 0, r.RewardCallback());
+    ASSERT_TRUE(Until([&] { return reward->IsShowOpened; }, 2));
+    ASSERT_FALSE(displayedAd.empty());
+    const std::string named = c.sameAd ? displayedAd : displayedAd + "-other";
+    if (c.afterCloseOut) {
+      ASSERT_TRUE(Until([&] { return r.calls == 1; }, 5));
+      LogCapture log;
+      max->OnRewardedRewardReceived(reward, named);
+      Step(kDt);
+      EXPECT_TRUE(log.Contains("reward for a show that has ended; dropped"));
+      EXPECT_FALSE(reward->IsCanClaimReward);
+    } else {
+      max->OnRewardedRewardReceived(reward, named);
+      ASSERT_TRUE(Until([&] { return r.calls == 1; }, 5));
+    }
+    EXPECT_EQ(r.status, AdShowStatus::ShowOk);
+    EXPECT_EQ(r.earned, c.earned);
+    sub.Disconnect();
   }
 }
 
