@@ -112,6 +112,11 @@ void SpinPopup::onShowPopup() {
   if (receivePopup) receivePopup->SetActive(false);
   UIAnimation::ScaleAnim(transform());
   if (obj) obj->SetActive(false);
+  if (unseenPrize_) {
+    unseenPrize_ = false;
+    Highlight(indexGiftRandom, true);
+    ShowPopupReward();
+  }
 }
 
 void SpinPopup::CheckTicket() {
@@ -145,7 +150,18 @@ void SpinPopup::WatchAdsToSpin() {
       return;
     }
     GameData::AddMissionProgress(EMission::WatchAds, 1);
-    if (self && self->isActiveAndEnabled()) self->Rotate();
+    if (!self) {
+      Log::Warning("spin: the wheel went before its ad ended; the spin is lost");
+      return;
+    }
+    if (self->isActiveAndEnabled()) {
+      self->Rotate();
+      return;
+    }
+    // Closed while the ad played: the watched ad still pays its spin, shown at the next open.
+    self->DrawPrize();
+    self->unseenPrize_ = true;
+    MenuHooks::UpdateTopUI();
   });
 }
 
@@ -209,18 +225,10 @@ Task SpinPopup::RotateWheel() {
   if (obj) obj->SetActive(true);
   startAngle_ = wheel ? wheel->transform().localRotation() : 0;
   currentTime = 0;
-  int k = 1;
-  if (PlayerPrefs::GetInt(kFirstSpinKey, 0) == 0) {
-    PlayerPrefs::SetInt(kFirstSpinKey, 1);
-  } else {
-    k = SlotOfDraw(roll ? roll() : Random::Range(1, 102));
-  }
-  indexGiftRandom = k;
-  QuestManager::OnSpin();
-  angleWant_ = startAngle_ + (static_cast<float>(rotateTime) * 360.0f - angleOfOneGift * static_cast<float>(k));
-  Log::Info("spin: slot {}", k);
   // Paid at the draw: closing or quitting mid-turn loses nothing.
-  AddReward();
+  DrawPrize();
+  const int k = indexGiftRandom;
+  angleWant_ = startAngle_ + (static_cast<float>(rotateTime) * 360.0f - angleOfOneGift * static_cast<float>(k));
   AudioManager::Play("ui_spin");
   co_await WaitSeconds(kSmokeDelay);
   if (VFXSmoke) VFXSmoke->Play();
@@ -242,6 +250,19 @@ Task SpinPopup::RotateWheel() {
   co_await WaitSeconds(kLandPause);
   spinning_ = false;
   ShowPopupReward();
+}
+
+void SpinPopup::DrawPrize() {
+  int k = 1;
+  if (PlayerPrefs::GetInt(kFirstSpinKey, 0) == 0) {
+    PlayerPrefs::SetInt(kFirstSpinKey, 1);
+  } else {
+    k = SlotOfDraw(roll ? roll() : Random::Range(1, 102));
+  }
+  indexGiftRandom = k;
+  QuestManager::OnSpin();
+  Log::Info("spin: slot {}", k);
+  AddReward();
 }
 
 void SpinPopup::ShowPopupReward() {

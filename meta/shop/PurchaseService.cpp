@@ -43,14 +43,16 @@ void PurchaseService::Request(EPurchase sku, int quantity, Done onDone) {
 
 void PurchaseService::RequestOffer(const std::string& skuId, Done onDone) {
   const PackConfig* offer = ShopData::Get().Offer(skuId);
-  Ask(skuId, 1, offer ? &offer->entries : nullptr, std::move(onDone));
+  const std::string key = offer && !offer->storeKey.empty() ? offer->storeKey : skuId;
+  Ask(key, 1, offer ? &offer->entries : nullptr, std::move(onDone));
 }
 
 void PurchaseService::FillStore() {
   std::vector<engine::StoreProduct> products;
   const ShopData& d = ShopData::Get();
   for (const auto& [sku, pack] : d.packs) products.push_back({pack.key, pack.title, pack.price});
-  for (const PackConfig& p : d.offers) products.push_back({p.key, p.title, p.price});
+  for (const PackConfig& p : d.offers)
+    if (p.storeKey.empty()) products.push_back({p.key, p.title, p.price});
   engine::SimulatedStore::Get().SetCatalogue(std::move(products));
 }
 

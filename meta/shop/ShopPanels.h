@@ -50,9 +50,14 @@ class PurchasePanelBase : public engine::Component {
   virtual void Initialize();
   virtual void OnClickBuy();
   void Start() override;
+  void OnEnable() override;
   bool requesting() const { return requesting_; }
 
  private:
+  // The offer key of the rotation that this pack is ("starter_pack"), or "".
+  std::string OfferKey() const;
+  // A pack already taken is not sold again: its buy takes no taps and says so.
+  void RefreshOwned();
   bool initialized_ = false;
   bool requesting_ = false;
   engine::Connections links_;
@@ -97,6 +102,9 @@ class InappPanelBase : public engine::Component {
   virtual void OnClickBuy();
   virtual void ShowReceivePanel();
   virtual void AddGift();
+  // A pack that buying again would not change is not sold: its buy takes no taps and
+  // shows "Owned" in place of the price.
+  void RefreshOwned();
 
  protected:
   // What the pack does once granted, before it is reported to the rotation.
@@ -111,6 +119,8 @@ class InappPanelBase : public engine::Component {
 class InappPanelSkinPack : public InappPanelBase {
  public:
   engine::ui::Image* skin = nullptr;
+  // The pack's title, following the pack the panel shows.
+  engine::ui::Text* titleText = nullptr;
   void OnEnable() override;
   void SetDisplay() override;
   void SetSkinPreview(int skinType);

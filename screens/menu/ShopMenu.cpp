@@ -96,7 +96,8 @@ InappPanelBase* OfferPanel(GameObject* parent, const std::string& skuId, Vec2 at
   }
   p->skuId = skuId;
   const PackConfig* offer = ShopData::Get().Offer(skuId);
-  Label(box, "titleText", offer ? offer->title : skuId, {-80, 40}, 42, {420, 70});
+  Text* title = Label(box, "titleText", offer ? offer->title : skuId, {-80, 40}, 42, {420, 70});
+  if (skin) static_cast<InappPanelSkinPack*>(p)->titleText = title;
   std::string what;
   if (skuId == "support_vip_pack") what = "+800 gold, +120 energy each match";
   else if (skuId == "support_pack") what = "+400 gold, +50 energy each match";
