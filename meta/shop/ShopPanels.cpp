@@ -75,6 +75,7 @@ void PurchasePanelBase::Initialize() {
   initialized_ = true;
   Ref<PurchasePanelBase> self(this);
   if (buyBtn) links_ += buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+  granted_ = InappPanelBase::onPackGranted.Connect([self] { if (self) self->RefreshOwned(); });
   if (!isGemPack && titleText) titleText->setText(pack->title);
   for (const PackPayout& e : pack->entries) {
     EPayoutData kind = EPayoutData::None;
@@ -144,7 +145,7 @@ void PurchasePanelBase::OnClickBuy() {
     if (const std::string offer = self->OfferKey(); !offer.empty()) {
       if (ShowPopCtr* rotation = ShowPopCtr::Current()) rotation->packTaken(offer);
       else PackPopup{"", 0, offer, false}.setBuy();
-      self->RefreshOwned();
+      InappPanelBase::onPackGranted.Raise();
     }
   });
 }
@@ -214,6 +215,7 @@ void InappPanelBase::Initialize() {
   initialized_ = true;
   Ref<InappPanelBase> self(this);
   if (buyBtn) links_ += buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+  granted_ = onPackGranted.Connect([self] { if (self) self->RefreshOwned(); });
 }
 
 void InappPanelBase::OnEnable() {
@@ -249,7 +251,7 @@ void InappPanelBase::OnClickBuy() {
     self->Apply();
     self->ShowReceivePanel();
     self->AddGift();
-    self->RefreshOwned();
+    onPackGranted.Raise();
   });
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/connection.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/services/simulated_store.h"
 #include "engine/tween/tween.h"
@@ -61,6 +62,7 @@ class PurchasePanelBase : public engine::Component {
   bool initialized_ = false;
   bool requesting_ = false;
   engine::Connections links_;
+  engine::Connection granted_;
 };
 
 // The wait overlay while the store answers: dots that cycle "", ".", "..", "...".
@@ -89,6 +91,8 @@ class LoadingPanel : public SingletonPopup<LoadingPanel> {
 // An offer pack by its text key; its buy applies the pack once the store grants it.
 class InappPanelBase : public engine::Component {
  public:
+  // Raised after a pack was granted, so every panel shows whether it is still for sale.
+  static inline engine::Event<> onPackGranted;
   std::string skuId;
   GameEnum::TypePanel typePanel = GameEnum::TypePanel::NONE;
   ReceivePanel* receivePanel = nullptr;
@@ -114,6 +118,7 @@ class InappPanelBase : public engine::Component {
   bool initialized_ = false;
   bool requesting_ = false;
   engine::Connections links_;
+  engine::Connection granted_;
 };
 
 class InappPanelSkinPack : public InappPanelBase {
