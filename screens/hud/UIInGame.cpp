@@ -13,6 +13,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/MenuDataSO.h"
 #include "foundation/data/GameRes.h"
+#include "foundation/data/MutilLanguage.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/PopupManager.h"
@@ -37,6 +38,12 @@ using namespace engine::ui;
 using GameMode = GameEnum::GameMode;
 
 namespace {
+
+// The lobby's search text, in the player's language.
+std::string LoadingWord() {
+  const std::string word = MutilLanguage::getStringWithKey("ui_loading");
+  return word.empty() ? "Loading" : word;
+}
 constexpr float kSearchTick = 0.25f;
 constexpr int kSearchTicks = 24;  // six seconds
 constexpr float kNotiSeconds = 2;
@@ -184,7 +191,7 @@ void Loading::StartLoad() {
   AudioManager::Play("start_click");
   if (mode != GameMode::Challenge)
     if (MainScreen* menu = MainScreen::CheckInstance()) menu->SubEnergy();
-  loadText = "Loading";
+  loadText = LoadingWord();
   timeCount = kSearchTick;
   count = 0;
   if (readyBtn) readyBtn->gameObject()->SetActive(false);
@@ -218,7 +225,7 @@ void Loading::Update() {
   loadText += ".";
   timeCount = kSearchTick;
   ++count;
-  if (count % 4 == 0) loadText = "Loading";
+  if (count % 4 == 0) loadText = LoadingWord();
   if (loadingTxt) loadingTxt->setText(loadText);
   if (count >= kSearchTicks) {
     loadStarted_ = true;
