@@ -46,7 +46,9 @@ constexpr std::array<EBoostItem, 3> kSpinBoosters = {EBoostItem::BurnBosses, EBo
                                                      EBoostItem::StunBosses};
 
 std::string SlotText(const Reward& r) {
-  return fmt::format("{} x{}", enum_names::kSpinReward[static_cast<size_t>(r.spinReward)], r.rewardNumber);
+  const std::string kind(enum_names::kSpinReward[static_cast<size_t>(r.spinReward)]);
+  const std::string text = popup_kit::Localized("spin_" + kind, {std::to_string(r.rewardNumber)});
+  return text.empty() ? fmt::format("{} x{}", kind, r.rewardNumber) : text;
 }
 
 // A slot's cell: its picture over its text.
@@ -283,7 +285,7 @@ void SpinPopup::ShowPopupReward() {
   }
   if (rewardClaim) {
     rewardClaim->gameObject()->SetActive(!skin);
-    if (skinFallback_) InitSpinItem(*rewardClaim, "spin_gem", fmt::format("Gem x{}", kNoSkinLeftGems));
+    if (skinFallback_) InitSpinItem(*rewardClaim, "spin_gem", SlotText(Reward{ESpinReward::Gem, kNoSkinLeftGems, ""}));
     else if (r && !skin) InitSpinItem(*rewardClaim, r->sprite, SlotText(*r));
   }
 }

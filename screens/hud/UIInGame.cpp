@@ -17,6 +17,7 @@
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/PopupManager.h"
+#include "foundation/framework/UIExtensions.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchStart.h"
@@ -363,7 +364,8 @@ void UIInGame::Update() {
   const int walking = gc && gc->playerMovement && gc->playerMovement->isMove ? 1 : 0;
   if (getoutBtn && walking != shownWalking_) {
     shownWalking_ = walking;
-    if (auto* label = getoutBtn->GetComponentInChildren<Text>()) label->setText(walking ? "Bed" : "Get up");
+    if (auto* label = getoutBtn->GetComponentInChildren<Text>())
+      UIExtensions::SetText(label, walking ? "ui_bed" : "ui_get_up");
     button_look::SetIcon(getoutBtn, walking ? "icon_bed" : "icon_getup");
   }
   if (notiLeft_ > 0) {
