@@ -171,6 +171,29 @@ TEST_F(MetaPopupsTest, AClockSetBackMovesTheStampWithoutAResetAndTheNextMidnight
   EXPECT_EQ(QuestManager::GetDailyQuestProgress(DailyQuestType::Spin), 0);
 }
 
+TEST_F(MetaPopupsTest, ALoginCountsOncePerQuestDayAndNotForAClockSetBack) {
+  auto manual = std::make_shared<engine::ManualClock>();
+  engine::World::Get().SetClock(manual);
+  engine::ManualClock* clock = manual.get();
+  const int64_t noon = kSunday23 - 11 * 3600;  // Sunday 12:00 UTC
+  clock->ShiftWallClock(static_cast<double>(noon) - clock->UnixSeconds());
+  auto logins = [] { return QuestManager::GetAchievementProgress(AchievementType::Login); };
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 1) << "the first start";
+  clock->ShiftWallClock(11 * 3600 + 59 * 60);  // 23:59, the same quest day
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 1);
+  clock->ShiftWallClock(2 * 60);  // Monday 00:01
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 2);
+  clock->ShiftWallClock(-2 * 86400);  // set back to Saturday: no login, the stamp moves
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 2);
+  clock->ShiftWallClock(86400);  // Sunday again, a later quest day than the stamp
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 3);
+}
+
 TEST_F(MetaPopupsTest, QuestKeysAreSpelledByTheTypesNames) {
   QuestManager::AddDailyQuestProgress(DailyQuestType::KillEnemy, 1);
   QuestManager::AddAchievementProgress(AchievementType::PassCampaign, 4, false);
