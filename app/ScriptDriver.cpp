@@ -143,9 +143,9 @@ std::string Describe(const std::string& path) {
     out += fmt::format(" fill={:.2f}", static_cast<double>(img->fillAmount()));
   if (go->GetComponent<engine::ui::Selectable>()) out += Interactable(go) ? " interactable" : " disabled";
   if (const auto* skel = go->GetComponent<engine::ui::SkeletonGraphic>()) {
-    out += fmt::format(" skin={} anim={}", skel->skin(), skel->CurrentAnimation());
-    if (const engine::TrackEntry* e = skel->AnimationState() ? skel->AnimationState()->GetCurrent(0) : nullptr)
-      out += e->loop ? " looping" : e->IsComplete() ? " complete" : " playing";
+    const engine::TrackEntry* e = skel->ShownEntry();
+    out += fmt::format(" skin={} anim={}", skel->skin(), e ? e->AnimationName() : std::string());
+    if (e) out += e->loop ? " looping" : e->IsComplete() ? " complete" : " playing";
   }
   return out;
 }

@@ -218,8 +218,7 @@ bool MaskOf(const GameObject* go, ClipRect& out) {
 // A skeleton in a canvas: its picture in its rectangle, moved by the playing clip.
 void DrawSkeletonGraphic(DrawList& list, const ui::SkeletonGraphic& skel, Vec2 center, Vec2 size, Color color,
                          SortKey key, float rotation) {
-  const engine::AnimationState* state = skel.AnimationState();
-  TrackEntry* e = state ? state->GetCurrent(0) : nullptr;
+  TrackEntry* e = skel.ShownEntry();
   const Animation* clip = e ? e->animation() : nullptr;
   const PoseOffset pose =
       clip ? EvaluatePose(PoseOf(*clip), e->AnimationTime(), clip->duration, FirstEventTime(*clip)) : PoseOffset{};

@@ -16,6 +16,13 @@ std::string SkeletonGraphic::CurrentAnimation(int track) const {
   return e && !e->IsEmptyAnimation() ? e->AnimationName() : std::string();
 }
 
+TrackEntry* SkeletonGraphic::ShownEntry() const {
+  if (!state_) return nullptr;
+  for (int track = 0; track < state_->TrackCount(); ++track)
+    if (TrackEntry* e = state_->GetCurrent(track); e && !e->IsEmptyAnimation()) return e;
+  return nullptr;
+}
+
 const std::string& SkeletonGraphic::PictureName() const {
   if (!skin().empty() && skin() != "default") return skin();
   if (skeletonDataAsset && !skeletonDataAsset->name.empty()) return skeletonDataAsset->name;

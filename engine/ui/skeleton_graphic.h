@@ -27,6 +27,9 @@ class SkeletonGraphic : public Graphic, public SkeletonInstance {
 
   // The track's playing clip name, "" when the track is empty.
   std::string CurrentAnimation(int track = 0) const;
+  // The clip that moves the picture: track 0's, else the lowest track's that has one
+  // (a machine that plays its clips on track 1); null when none plays.
+  TrackEntry* ShownEntry() const;
   // What the window draws: the skin's picture, else the skeleton's, else the object's name.
   const std::string& PictureName() const;
 

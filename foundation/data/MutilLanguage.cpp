@@ -74,6 +74,21 @@ void MutilLanguage::initRes() {
   loggedLanguage_ = languageCode4mutil;
 }
 
+const std::string* MutilLanguage::KeyOfEnglishText(const std::string& text) {
+  if (!englishRead_) {
+    englishRead_ = true;
+    if (LoadTable(kFallbackFile, english_))
+      for (const auto& [key, value] : english_) {
+        auto [it, added] = keyOfEnglish_.emplace(value, key);
+        if (!added && key < it->second) it->second = key;
+      }
+  }
+  if (auto it = keyOfEnglish_.find(text); it != keyOfEnglish_.end()) return &it->second;
+  // A label built with a key for its text ("SkillTree").
+  if (auto it = english_.find(text); it != english_.end()) return &it->first;
+  return nullptr;
+}
+
 void MutilLanguage::LogMissing(const std::string& key) {
   // Once per key and language, so a translator gets a list, not a flood.
   if (!missingLogged_.insert(key).second) return;

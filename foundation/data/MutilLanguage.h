@@ -47,6 +47,11 @@ class MutilLanguage {
   // without case are left alone.
   static std::string ChangeCase(const std::string& text, StateCapText cap);
 
+  // The key whose text in the English table is `text` (the smallest such key), else
+  // `text` itself when it is a key, else null: how a label built with its English text
+  // (or its key) finds the key it is looked up by.
+  const std::string* KeyOfEnglishText(const std::string& text);
+
   void Register(TextMutil* label);
   void Unregister(TextMutil* label);
 
@@ -59,5 +64,8 @@ class MutilLanguage {
   void LogMissing(const std::string& key);
 
   std::unordered_set<std::string> missingLogged_;
+  // English text -> key, read from the fallback table on first use.
+  std::unordered_map<std::string, std::string> english_, keyOfEnglish_;
+  bool englishRead_ = false;
   std::string loggedLanguage_;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/TextMutil.h"
 
 using engine::GameObject;
@@ -129,6 +130,23 @@ void Dress(GameObject* root) {
       if (!icon.empty() && label->text().empty()) label->setText(keyed->key);
     }
     if (!icon.empty()) SetIcon(b, icon);
+  }
+  Localize(root);
+}
+
+void Localize(GameObject* root) {
+  if (!root) return;
+  MutilLanguage* lang = MutilLanguage::Instance();
+  if (lang->dicStringCurr.empty()) lang->initRes();
+  for (Text* label : root->GetComponentsInChildren<Text>(true)) {
+    if (label->text().empty() || label->GetComponent<TextMutil>()) continue;
+    const std::string* key = lang->KeyOfEnglishText(label->text());
+    if (!key) continue;
+    auto* m = label->gameObject()->AddComponent<TextMutil>();
+    // Filled now; refilled on a change of language, not when it starts (code may set it first).
+    m->Initialized(false, false);
+    m->key = *key;
+    m->setText();
   }
 }
 

@@ -37,6 +37,11 @@ std::string ActionIcon(const std::string& label);
 // Dresses the buttons under `root` once, when a screen or popup is made: a round close
 // button shows its panel's cross and no "X" over it, a plain action without an icon gets
 // the one its label (or label key) stands for.
+// Then `Localize`s the made tree.
 void Dress(engine::GameObject* root);
+// Every label under `root` built with an English text that the language table holds is
+// looked up by that text's key from now on (TextMutil): shown in the player's language
+// and refilled when it changes.
+void Localize(engine::GameObject* root);
 
 }  // namespace button_look

@@ -132,6 +132,8 @@ void MissionPanel::OnClaimReward(Mission& mission) {
   if (missionController) missionController->CompleteMission(mission);
   MenuHooks::UpdateTopUI();
   CheckTabMission();
+  // The menu's badge follows the claim: gone with the last claimable mission.
+  MenuHooks::RefreshNotify();
 }
 
 void MissionPanel::RegisterTemplate() {

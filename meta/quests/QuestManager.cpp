@@ -100,17 +100,51 @@ int64_t Now() { return static_cast<int64_t>(engine::Time::UnixSeconds()); }
 int64_t DayStart(int64_t t) { return t - ((t % kDay) + kDay) % kDay; }
 // Sunday 0 .. Saturday 6 (the epoch was a Thursday).
 int WeekDay(int64_t t) { return static_cast<int>(((DayStart(t) / kDay + 4) % 7 + 7) % 7); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- calendar
+
+int64_t QuestCalendar::DayStart(int64_t t) { return ::DayStart(t); }
+
 // The latest Monday 00:00 UTC at or before t: the end of the last Sunday.
-int64_t WeekStart(int64_t t) { return DayStart(t) - static_cast<int64_t>((WeekDay(t) + 6) % 7) * kDay; }
+int64_t QuestCalendar::WeekStart(int64_t t) { return ::DayStart(t) - static_cast<int64_t>((WeekDay(t) + 6) % 7) * kDay; }
+
 // The first of t's month, 00:00 UTC.
-int64_t MonthStart(int64_t t) {
+int64_t QuestCalendar::MonthStart(int64_t t) {
   const auto secs = static_cast<time_t>(t);
   std::tm tm{};
   gmtime_r(&secs, &tm);
-  return DayStart(t) - static_cast<int64_t>(tm.tm_mday - 1) * kDay;
+  return ::DayStart(t) - static_cast<int64_t>(tm.tm_mday - 1) * kDay;
 }
 
-}  // namespace
+QuestCalendar::Step QuestCalendar::StepOf(std::optional<int64_t> stamp, int64_t now, int64_t (*periodStart)(int64_t)) {
+  if (!stamp) return Step::First;
+  const int64_t was = periodStart(*stamp), is = periodStart(now);
+  if (was == is) return Step::Same;
+  return was < is ? Step::Passed : Step::ClockBack;
+}
+
+std::optional<int64_t> QuestCalendar::ReadStamp(const std::string& key) {
+  // Stored as text: whole seconds since 1970 outgrow the preferences' 32-bit integers in 2038.
+  const std::string s = PlayerPrefs::GetString(key, "");
+  try {
+    size_t used = 0;
+    const int64_t v = std::stoll(s, &used);
+    if (used == s.size()) return v;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+bool QuestCalendar::Advance(const std::string& key, int64_t now, int64_t (*periodStart)(int64_t)) {
+  const Step step = StepOf(ReadStamp(key), now, periodStart);
+  if (step == Step::Same) return false;
+  if (step == Step::ClockBack)
+    engine::Log::Warning("quests: \"{}\" is later than the clock (set back?); its period starts again now", key);
+  PlayerPrefs::SetString(key, std::to_string(now));
+  return step == Step::Passed;
+}
 
 // ---------------------------------------------------------------- records
 
@@ -253,32 +287,18 @@ void QuestManager::ResetAllMonthlyGift() {
 
 void QuestManager::CheckResets() {
   const int64_t now = Now();
-  // Stored as text: whole seconds since 1970 outgrow the preferences' 32-bit integers in 2038.
-  auto last = [](const char* key) -> std::optional<int64_t> {
-    const std::string s = PlayerPrefs::GetString(key, "");
-    try {
-      size_t used = 0;
-      const int64_t v = std::stoll(s, &used);
-      if (used == s.size()) return v;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-  };
-  const auto daily = last(kLastDailyResetKey);
-  if (!daily || *daily < DayStart(now)) {
-    if (daily) ResetDailyAllQuestProgress();
-    PlayerPrefs::SetString(kLastDailyResetKey, std::to_string(now));
-  }
-  const auto weekly = last(kLastWeeklyResetKey);
-  if (!weekly || *weekly < WeekStart(now)) {
-    if (weekly) ResetAllWeeklyQuestProgress();
-    PlayerPrefs::SetString(kLastWeeklyResetKey, std::to_string(now));
-  }
-  const auto monthly = last(kLastMonthlyResetKey);
-  if (!monthly || *monthly < MonthStart(now)) {
-    if (monthly) ResetAllMonthlyGift();
-    PlayerPrefs::SetString(kLastMonthlyResetKey, std::to_string(now));
-  }
+  if (QuestCalendar::Advance(kLastDailyResetKey, now, QuestCalendar::DayStart)) ResetDailyAllQuestProgress();
+  if (QuestCalendar::Advance(kLastWeeklyResetKey, now, QuestCalendar::WeekStart)) ResetAllWeeklyQuestProgress();
+  if (QuestCalendar::Advance(kLastMonthlyResetKey, now, QuestCalendar::MonthStart)) ResetAllMonthlyGift();
+}
+
+void QuestManager::CountLogin() {
+  const int64_t now = Now();
+  // Per quest day, the UTC day of the daily countdown, whatever the local zone.
+  const auto step = QuestCalendar::StepOf(QuestCalendar::ReadStamp(kLastLoginKey), now, QuestCalendar::DayStart);
+  if (step == QuestCalendar::Step::Same) return;
+  PlayerPrefs::SetString(kLastLoginKey, std::to_string(now));
+  if (step == QuestCalendar::Step::First || step == QuestCalendar::Step::Passed) OnLogin();
 }
 
 int64_t QuestManager::SecondsToDailyReset(int64_t now) { return DayStart(now) + kDay - now; }
@@ -411,11 +431,5 @@ void QuestManager::Awake() {
       a.questType = g.questType;
     }
   CheckResets();
-  // A login is counted once per local day, at start-up.
-  const std::tm today = engine::Time::LocalNow();
-  const int day = (today.tm_year + 1900) * 10000 + (today.tm_mon + 1) * 100 + today.tm_mday;
-  if (PlayerPrefs::GetInt(kLastLoginDayKey, 0) != day) {
-    PlayerPrefs::SetInt(kLastLoginDayKey, day);
-    OnLogin();
-  }
+  CountLogin();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,29 @@ struct MilestoneGift {
   std::vector<RewardItem> rewardItem;
 };
 
+// The quests' one calendar: days, weeks (Monday to Sunday) and months of UTC, the
+// periods the popup's countdowns show.
+struct QuestCalendar {
+  static int64_t DayStart(int64_t unixSeconds);
+  static int64_t WeekStart(int64_t unixSeconds);
+  static int64_t MonthStart(int64_t unixSeconds);
+
+  // Where the clock stands against the stored stamp of a period's last start.
+  enum class Step {
+    First,      // no stamp yet: the period starts now, nothing to reset
+    Same,       // still the stamp's period
+    Passed,     // a later period: the period resets, once
+    ClockBack,  // an earlier period (the clock was set back): no reset, the stamp moves
+                // to now, so the next reset comes at the end of the period shown
+  };
+  static Step StepOf(std::optional<int64_t> stamp, int64_t now, int64_t (*periodStart)(int64_t));
+  // A stamp stored as whole seconds in text; nothing when unset or unreadable.
+  static std::optional<int64_t> ReadStamp(const std::string& key);
+  // Applies the step to the stamp under `key`: stored as now unless Same. True when the
+  // period resets (Passed).
+  static bool Advance(const std::string& key, int64_t now, int64_t (*periodStart)(int64_t));
+};
+
 // The quests' designer data and all their stored state (in the preferences).
 class QuestManager : public engine::Component {
  public:
@@ -68,8 +92,8 @@ class QuestManager : public engine::Component {
   static constexpr const char* kLastDailyResetKey = "quest_last_daily_reset";
   static constexpr const char* kLastWeeklyResetKey = "quest_last_weekly_reset";
   static constexpr const char* kLastMonthlyResetKey = "quest_last_monthly_reset";
-  // The local day of the last start that counted a login.
-  static constexpr const char* kLastLoginDayKey = "quest_last_login_day";
+  // When a start last counted a login (UTC seconds): one login per quest day.
+  static constexpr const char* kLastLoginKey = "quest_last_login";
 
   static QuestManager* Instance() { return instance_.get(); }
 
@@ -116,8 +140,11 @@ class QuestManager : public engine::Component {
   void ResetAllWeeklyQuestProgress();
   void ResetAllMonthlyGift();
   // Runs the daily, weekly and monthly resets whose moment (24:00 UTC, the end of
-  // Sunday UTC, the end of the month UTC) has passed since the last one.
+  // Sunday UTC, the end of the month UTC) has passed since the last one; a clock set
+  // back or forward never stops them and never runs one twice (QuestCalendar).
   void CheckResets();
+  // At start-up: the first start of a quest day counts one login.
+  static void CountLogin();
 
   // The game's events, each counted once where it happens.
   static void OnLogin();

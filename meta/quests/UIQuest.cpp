@@ -11,6 +11,7 @@
 #include "engine/ui/ui_factory.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/GameRes.h"
+#include "meta/rewards/GlobalManager.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
 
@@ -88,18 +89,23 @@ void QuestRow::Fill() {
 
 void QuestRow::Claim() {
   // Every kind needs a claimable row: complete and not yet claimed.
+  // The row pays the items it shows, once: the claim flag is stored before the credit.
   if (daily && daily->Claimable()) {
     daily->Claim();
     QuestManager::AddDailyQuestProgress(DailyQuestType::CompleteOtherQuest, 1);
     QuestManager::AddAchievementProgress(AchievementType::DailyQuest, 1, true);
+    GlobalManager::GrantItems(daily->rewardItem, "daily_quest", true);
   } else if (weekly && weekly->Claimable()) {
     weekly->Claim();
     QuestManager::AddWeeklyQuestProgress(WeeklyQuestType::CompleteOtherQuest, 1);
+    GlobalManager::GrantItems(weekly->rewardItem, "weekly_quest", true);
   } else if (achievement && achievement->Claimable()) {
     achievement->Claim();
+    GlobalManager::GrantItems(achievement->giftData, "achievement_quest", true);
   } else {
     return;
   }
+  MenuHooks::UpdateTopUI();
   AudioManager::Play("ClickSound");
   if (claimButtonAnimator) claimButtonAnimator->SetBool("isClaimable", false);
   SetShown(claimButton, false);
@@ -171,8 +177,8 @@ void QuestMilestoneUI::ClickClaim(int index) {
   if (qm && reached && open) {
     const auto& gifts = isDailyQuest ? qm->dailyMilestoneGift : qm->weeklyMilestoneGift;
     if (index >= 1 && index <= static_cast<int>(gifts.size()))
-      for (const RewardItem& item : gifts[static_cast<size_t>(index - 1)].rewardItem)
-        GameRes::AddRes(item.itemType, item.itemAmount, isDailyQuest ? "daily_quest" : "weekly_quest");
+      GlobalManager::GrantItems(gifts[static_cast<size_t>(index - 1)].rewardItem,
+                                isDailyQuest ? "daily_quest" : "weekly_quest", false);
     if (isDailyQuest) QuestManager::SetDailyMilestoneClaimState(index);
     else QuestManager::SetWeeklyMilestoneClaimState(index);
     MenuHooks::UpdateTopUI();

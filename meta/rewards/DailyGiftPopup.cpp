@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "foundation/framework/UIExtensions.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameData.h"
@@ -56,7 +57,7 @@ std::optional<int> DayNumber(const std::string& text) {
 // ---------------------------------------------------------------- day cell
 
 void DailyItem::Init(int day, const DailyGift& row) {
-  if (txtDay) txtDay->setText(fmt::format("DAY 0{}", day));
+  if (txtDay) UIExtensions::SetText(txtDay, "daily_day", StateCapText::None, FormatText::F_String, {std::to_string(day)});
   for (size_t j = 0; j < row.dailyGiftData.size() && j < txtReward.size(); ++j) {
     const DailyGiftData& g = row.dailyGiftData[j];
     if (!txtReward[j]) continue;

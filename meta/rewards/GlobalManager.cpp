@@ -122,6 +122,26 @@ void GlobalManager::ShowRewards(const RewardList& list) {
   if (g->_isCanShowRewardPurchase) g->ShowRewardPopup();
 }
 
+void GlobalManager::GrantItems(const std::vector<RewardItem>& items, const std::string& reason, bool show) {
+  RewardList list;
+  for (const RewardItem& item : items) {
+    if (item.itemAmount == 0) continue;
+    GameRes::AddRes(item.itemType, item.itemAmount, reason);
+    EPayoutData kind = EPayoutData::None;
+    switch (item.itemType) {
+      case RES_type::GEM: kind = EPayoutData::Gem; break;
+      case RES_type::TICKET: kind = EPayoutData::Ticket; break;
+      case RES_type::ENERGY: kind = EPayoutData::Key; break;
+      default: break;
+    }
+    if (kind == EPayoutData::None) continue;
+    auto it = std::find_if(list.begin(), list.end(), [kind](const RewardPayoutItem& r) { return r.Type == kind; });
+    if (it == list.end()) list.push_back({kind, item.itemAmount});
+    else it->Quantity += item.itemAmount;
+  }
+  if (show) ShowRewards(list);
+}
+
 void GlobalManager::StartShowRewardPopup() {
   if (GlobalManager* g = Instance()) g->ShowRewardPopup();
 }

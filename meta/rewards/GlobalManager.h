@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/framework/Singleton.h"
+#include "meta/rewards/RewardItem.h"
 #include "meta/rewards/RewardTypes.h"
 
 // Turns a granted pack into changes of the wallet, the boosters, the skins and the
@@ -16,6 +17,9 @@ class GlobalManager : public MonoSingleton<GlobalManager> {
 
   void DistributePurchaseRewards(const std::vector<PackPayout>& pack, int32_t quantity);
   static void ShowRewards(const RewardList& list);
+  // Credits the items of a quest row or a chest (gems, tickets, play energy) with the
+  // reason given and, when `show`, queues them as one reward list.
+  static void GrantItems(const std::vector<RewardItem>& items, const std::string& reason, bool show);
   static void StartShowRewardPopup();
   void ShowRewardPopup();
 

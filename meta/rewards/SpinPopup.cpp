@@ -46,7 +46,9 @@ constexpr std::array<EBoostItem, 3> kSpinBoosters = {EBoostItem::BurnBosses, EBo
                                                      EBoostItem::StunBosses};
 
 std::string SlotText(const Reward& r) {
-  return fmt::format("{} x{}", enum_names::kSpinReward[static_cast<size_t>(r.spinReward)], r.rewardNumber);
+  const std::string kind(enum_names::kSpinReward[static_cast<size_t>(r.spinReward)]);
+  const std::string text = popup_kit::Localized("spin_" + kind, {std::to_string(r.rewardNumber)});
+  return text.empty() ? fmt::format("{} x{}", kind, r.rewardNumber) : text;
 }
 
 // A slot's cell: its picture over its text.
@@ -112,6 +114,11 @@ void SpinPopup::onShowPopup() {
   if (receivePopup) receivePopup->SetActive(false);
   UIAnimation::ScaleAnim(transform());
   if (obj) obj->SetActive(false);
+  if (unseenPrize_) {
+    unseenPrize_ = false;
+    Highlight(indexGiftRandom, true);
+    ShowPopupReward();
+  }
 }
 
 void SpinPopup::CheckTicket() {
@@ -145,7 +152,18 @@ void SpinPopup::WatchAdsToSpin() {
       return;
     }
     GameData::AddMissionProgress(EMission::WatchAds, 1);
-    if (self && self->isActiveAndEnabled()) self->Rotate();
+    if (!self) {
+      Log::Warning("spin: the wheel went before its ad ended; the spin is lost");
+      return;
+    }
+    if (self->isActiveAndEnabled()) {
+      self->Rotate();
+      return;
+    }
+    // Closed while the ad played: the watched ad still pays its spin, shown at the next open.
+    self->DrawPrize();
+    self->unseenPrize_ = true;
+    MenuHooks::UpdateTopUI();
   });
 }
 
@@ -209,18 +227,10 @@ Task SpinPopup::RotateWheel() {
   if (obj) obj->SetActive(true);
   startAngle_ = wheel ? wheel->transform().localRotation() : 0;
   currentTime = 0;
-  int k = 1;
-  if (PlayerPrefs::GetInt(kFirstSpinKey, 0) == 0) {
-    PlayerPrefs::SetInt(kFirstSpinKey, 1);
-  } else {
-    k = SlotOfDraw(roll ? roll() : Random::Range(1, 102));
-  }
-  indexGiftRandom = k;
-  QuestManager::OnSpin();
-  angleWant_ = startAngle_ + (static_cast<float>(rotateTime) * 360.0f - angleOfOneGift * static_cast<float>(k));
-  Log::Info("spin: slot {}", k);
   // Paid at the draw: closing or quitting mid-turn loses nothing.
-  AddReward();
+  DrawPrize();
+  const int k = indexGiftRandom;
+  angleWant_ = startAngle_ + (static_cast<float>(rotateTime) * 360.0f - angleOfOneGift * static_cast<float>(k));
   AudioManager::Play("ui_spin");
   co_await WaitSeconds(kSmokeDelay);
   if (VFXSmoke) VFXSmoke->Play();
@@ -244,6 +254,19 @@ Task SpinPopup::RotateWheel() {
   ShowPopupReward();
 }
 
+void SpinPopup::DrawPrize() {
+  int k = 1;
+  if (PlayerPrefs::GetInt(kFirstSpinKey, 0) == 0) {
+    PlayerPrefs::SetInt(kFirstSpinKey, 1);
+  } else {
+    k = SlotOfDraw(roll ? roll() : Random::Range(1, 102));
+  }
+  indexGiftRandom = k;
+  QuestManager::OnSpin();
+  Log::Info("spin: slot {}", k);
+  AddReward();
+}
+
 void SpinPopup::ShowPopupReward() {
   if (receivePopup) receivePopup->SetActive(true);
   const Reward* r = Slot(indexGiftRandom);
@@ -262,7 +285,7 @@ void SpinPopup::ShowPopupReward() {
   }
   if (rewardClaim) {
     rewardClaim->gameObject()->SetActive(!skin);
-    if (skinFallback_) InitSpinItem(*rewardClaim, "spin_gem", fmt::format("Gem x{}", kNoSkinLeftGems));
+    if (skinFallback_) InitSpinItem(*rewardClaim, "spin_gem", SlotText(Reward{ESpinReward::Gem, kNoSkinLeftGems, ""}));
     else if (r && !skin) InitSpinItem(*rewardClaim, r->sprite, SlotText(*r));
   }
 }

@@ -72,6 +72,8 @@ class SpinPopup : public BasePopup {
   void ShowPopupReward();
   void OkClick();
   void AddReward();
+  // Draws the slot (the first spin ever lands on slot 1) and pays it.
+  void DrawPrize();
   void CheckTicket();
   // The slot of a draw r in [1, 102).
   static int SlotOfDraw(int r);
@@ -87,6 +89,8 @@ class SpinPopup : public BasePopup {
   bool spinning_ = false;
   float startAngle_ = 0, angleWant_ = 0;
   bool skinFallback_ = false;
+  // A spin paid by an ad that ended after the wheel was closed: shown at the next open.
+  bool unseenPrize_ = false;
   engine::TaskHandle turn_;
   engine::Tween centerFade_, textFade_, fillBack_;
   engine::Connections links_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/core/enum_names.h"
+#include "engine/core/time.h"
 #include "engine/ui/ui_tweens.h"
 #include "foundation/data/AudioManager.h"
 #include "foundation/data/DataManager.h"
@@ -65,6 +67,15 @@ void PurchaseBoosterPopup::Start() {
   InitBooster();
 }
 
+void PurchaseBoosterPopup::Update() {
+  if (!running_ || !txtStatus) return;
+  // Rewritten only when the whole second changes.
+  const int left = std::max(0, static_cast<int>(std::ceil(doneAt_ - Time::time())));
+  if (left == shownSeconds_) return;
+  shownSeconds_ = left;
+  txtStatus->setText(popup_kit::Localized("booster_making", {std::to_string(making_), std::to_string(left)}));
+}
+
 void PurchaseBoosterPopup::OnEnable() {
   // A tab switch stops the machine's sequence half-way: the page comes back usable.
   ResetMachine();
@@ -87,6 +98,8 @@ void PurchaseBoosterPopup::ResetMachine() {
     boosterCook->transform().setLocalScale({1, 1, 1});
   }
   if (skel) skel->transform().setLocalScale({1, 1, 1});
+  popup_kit::SetShown(txtStatus, false);
+  shownSeconds_ = -1;
 }
 
 void PurchaseBoosterPopup::InitBooster() {
@@ -105,7 +118,7 @@ void PurchaseBoosterPopup::InitBooster() {
   }
   currentBoosterIndex = 0;
   currentBoostItem = boostItemSO->listBoostItem.empty() ? nullptr : &boostItemSO->listBoostItem[0];
-  animLog.push_back("setup");
+  if (skel) skel->SetSlotsToSetupPose();
   RefreshBooster();
   InitCurrentBooster();
 }
@@ -183,10 +196,14 @@ void PurchaseBoosterPopup::PurchaseItem() {
   StartCoroutine(IE_PurchaseBooster(stock));
 }
 
-void PurchaseBoosterPopup::ClearAnim(int track) { animLog.push_back(fmt::format("clear {}", track)); }
+void PurchaseBoosterPopup::ClearAnim(int track) {
+  if (skel && skel->AnimationState()) skel->AnimationState()->ClearTrack(track);
+}
 
 void PurchaseBoosterPopup::PlayAnim(const std::string& animName, bool loop, int track, float timeScale) {
-  animLog.push_back(fmt::format("play {} {} {} {}", animName, loop ? "loop" : "once", track, timeScale));
+  if (!skel || !skel->AnimationState()) return;
+  skel->timeScale = timeScale;
+  skel->AnimationState()->SetAnimation(track, animName, loop);
 }
 
 Task PurchaseBoosterPopup::IE_PurchaseBooster(int currentItemNumber) {
@@ -203,14 +220,20 @@ Task PurchaseBoosterPopup::IE_PurchaseBooster(int currentItemNumber) {
   popup_kit::SetShown(vfxStart, true);
   if (objSwitch) lever_ = Tweens::Rotate(objSwitch->transform(), -60, 0.25f);
   if (objBlock) objBlock->SetActive(true);
-  animLog.push_back("setup");
+  // What the machine is doing, counted down to the drop, over the faded page.
+  making_ = currentBoosterNumber;
+  doneAt_ = Time::time() + 0.25f + (10.1f / _timeScale - 0.25f) + 3.2f / _timeScale + 0.5f + 0.5f;
+  shownSeconds_ = -1;
+  popup_kit::SetShown(txtStatus, true);
+  Update();
+  if (skel) skel->SetSlotsToSetupPose();
   ClearAnim(0);
   PlayAnim(animOpen, false, 1, _timeScale);
   AudioManager::Play("ui_shop_create");
   co_await WaitSeconds(0.25f);
   // 2. It shakes while the booster is made, the icon riding on its bone.
   if (skel) {
-    Ref<ui::Image> machine(skel);
+    Ref<ui::SkeletonGraphic> machine(skel);
     tw_scale = Tweens::To(
                    [machine] { return machine ? machine->transform().localScale().x : 1.0f; },
                    [machine](float s) { if (machine) machine->transform().setLocalScale({s, 2 - s, 1}); }, 1.025f, 0.25f)
@@ -256,6 +279,7 @@ Task PurchaseBoosterPopup::IE_PurchaseBooster(int currentItemNumber) {
                 .SetEase(Ease::Linear);
   }
   if (objBlock) objBlock->SetActive(false);
+  popup_kit::SetShown(txtStatus, false);
   running_ = false;
 }
 

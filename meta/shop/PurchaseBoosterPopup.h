@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "foundation/data/GameEnum.h"
 #include "foundation/data/MenuDataSO.h"
 #include "foundation/framework/BasePopup.h"
@@ -44,7 +45,7 @@ class PurchaseBoosterPopup : public engine::Component {
   ItemBooster* boosterCook = nullptr;
   engine::Transform* boneFollow = nullptr;
   engine::GameObject *VFXOwnBooster = nullptr, *vfxOpen = nullptr, *vfxStart = nullptr;
-  engine::ui::Image* skel = nullptr;  // the machine
+  engine::ui::SkeletonGraphic* skel = nullptr;  // the machine
   std::string animOpen = "open", animIdle = "idle", animClose = "close";
   float _timeScale = 1;
   engine::GameObject *objSwitch = nullptr, *objNotify = nullptr, *objBlock = nullptr;
@@ -52,15 +53,16 @@ class PurchaseBoosterPopup : public engine::Component {
   engine::GameObject* notEnoughGemPopup = nullptr;
   engine::ui::Button *btnPurchaseBooster = nullptr, *btnPlusBooster = nullptr, *btnMinusBooster = nullptr;
   engine::ui::Text *txtPrice = nullptr, *txtDes = nullptr, *txtBoosterNumber = nullptr;
+  // Shown while the machine works (the rest of the page is faded out): what it makes and
+  // the seconds until the drop.
+  engine::ui::Text* txtStatus = nullptr;
   const BoostItemSO* boostItemSO = nullptr;
   const BoostItem* currentBoostItem = nullptr;
   int currentBoosterIndex = 0;
   int minBooster = 1, maxBooster = 5, currentBoosterNumber = 1;
   engine::Tween tw_scale;
-  // The machine's animation calls, in order (what a skeletal runtime would play).
-  std::vector<std::string> animLog;
-
   void Start() override;
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -85,6 +87,10 @@ class PurchaseBoosterPopup : public engine::Component {
   engine::Tween fade_, lever_, cookScale_, cookJump_;
   bool running_ = false;
   bool started_ = false;
+  // The sequence's end on scaled time, its quantity, and the last second shown.
+  float doneAt_ = 0;
+  int making_ = 0;
+  int shownSeconds_ = -1;
   engine::Connections links_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "foundation/data/MutilLanguage.h"
 #include "meta/rewards/GlobalManager.h"
 #include "meta/shop/ShopData.h"
 
@@ -34,6 +35,12 @@ void Ask(const std::string& key, int quantity, const std::vector<PackPayout>* en
       });
 }
 
+// A notice in the player's language; the English one when the table lacks it.
+std::string Text(const std::string& key, const std::string& english) {
+  const std::string text = MutilLanguage::getStringWithKey(key);
+  return text.empty() ? english : text;
+}
+
 }  // namespace
 
 void PurchaseService::Request(EPurchase sku, int quantity, Done onDone) {
@@ -43,23 +50,25 @@ void PurchaseService::Request(EPurchase sku, int quantity, Done onDone) {
 
 void PurchaseService::RequestOffer(const std::string& skuId, Done onDone) {
   const PackConfig* offer = ShopData::Get().Offer(skuId);
-  Ask(skuId, 1, offer ? &offer->entries : nullptr, std::move(onDone));
+  const std::string key = offer && !offer->storeKey.empty() ? offer->storeKey : skuId;
+  Ask(key, 1, offer ? &offer->entries : nullptr, std::move(onDone));
 }
 
 void PurchaseService::FillStore() {
   std::vector<engine::StoreProduct> products;
   const ShopData& d = ShopData::Get();
   for (const auto& [sku, pack] : d.packs) products.push_back({pack.key, pack.title, pack.price});
-  for (const PackConfig& p : d.offers) products.push_back({p.key, p.title, p.price});
+  for (const PackConfig& p : d.offers)
+    if (p.storeKey.empty()) products.push_back({p.key, p.title, p.price});
   engine::SimulatedStore::Get().SetCatalogue(std::move(products));
 }
 
 std::string PurchaseService::RefusalText(StoreResult result) {
   switch (result) {
     case StoreResult::Granted: return "";
-    case StoreResult::Cancelled: return "The purchase was cancelled.";
-    case StoreResult::Failed: return "The purchase failed. Please try again later.";
-    case StoreResult::TimedOut: return "The store did not answer. Please try again later.";
+    case StoreResult::Cancelled: return Text("shop_cancelled", "The purchase was cancelled.");
+    case StoreResult::Failed: return Text("shop_failed", "The purchase failed. Please try again later.");
+    case StoreResult::TimedOut: return Text("shop_timed_out", "The store did not answer. Please try again later.");
   }
   return "";
 }

@@ -64,6 +64,16 @@ bool ShowSkinPicture(engine::ui::Image* image, int skinIndex) {
 void PackPopup::setBuy() const { engine::PlayerPrefs::SetInt("mem_pop_buy_" + skuid, 1); }
 int PackPopup::getStatusShow() const { return engine::PlayerPrefs::GetInt("mem_pop_buy_" + skuid, 0); }
 
+bool ShopData::OfferOwned(const std::string& skuId) {
+  // "mem_buy_suport": 1 after the VIP support, 2 after the plain one.
+  const int support = engine::PlayerPrefs::GetInt("mem_buy_suport", 0);
+  if (skuId == "support_vip_pack") return support == 1;
+  if (skuId == "support_pack") return support == 1 || support == 2;
+  for (const PackPopup& p : Get().rotation)
+    if (p.skuid == skuId) return p.getStatusShow() == 1;
+  return false;
+}
+
 std::string ShopData::Key(EPurchase sku) {
   for (const auto& [value, key] : kKeys)
     if (value == sku) return key;
@@ -81,7 +91,22 @@ ShopData ShopData::Parse(const std::string& file, const nlohmann::json& j) {
     if (sku == EPurchase::None) r.Fail("sku", fmt::format("names no pack: '{}'", p.key));
     d.packs.emplace_back(sku, std::move(p));
   }
-  for (const DataReader& r : root.Array("offers")) d.offers.push_back(ReadPack(r, "skuId"));
+  for (const DataReader& r : root.Array("offers")) {
+    if (!r.Has("pack")) {
+      d.offers.push_back(ReadPack(r, "skuId"));
+      continue;
+    }
+    // One product under two keys: the offer takes the pack's title, price and contents.
+    const std::string packKey = r.String("pack");
+    const PackConfig* same = nullptr;
+    for (const auto& [sku, pack] : d.packs)
+      if (pack.key == packKey) same = &pack;
+    if (!same) r.Fail("pack", fmt::format("names no pack: '{}'", packKey));
+    PackConfig offer = *same;
+    offer.key = r.String("skuId");
+    offer.storeKey = same->key;
+    d.offers.push_back(std::move(offer));
+  }
   for (const DataReader& r : root.Array("rotation")) {
     PackPopup pop;
     pop.name = r.StringOr("name", "");

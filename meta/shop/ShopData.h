@@ -24,6 +24,9 @@ struct PackPopup {
 // each with its title, price text and payout entries; and the offer rotation's list.
 struct PackConfig {
   std::string key;  // the store's product key
+  // An offer that is a store pack under another key (the starter pack, sold by the menu
+  // and the offer panels alike): the pack's store key; empty for an offer of its own.
+  std::string storeKey;
   std::string title;
   std::string price;
   std::vector<PackPayout> entries;
@@ -45,6 +48,9 @@ class ShopData {
 
   const PackConfig* Pack(EPurchase sku) const;
   const PackConfig* Offer(const std::string& skuId) const;
+  // True when buying the offer again would change nothing: a rotation pack already
+  // taken, or a support pack at or below the support bought before (VIP is the higher).
+  static bool OfferOwned(const std::string& skuId);
   // The store's key of a pack: its name ("Gem1"); "" for None.
   static std::string Key(EPurchase sku);
 

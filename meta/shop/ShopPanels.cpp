@@ -13,6 +13,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/framework/UIAnimation.h"
 #include "meta/rewards/MenuHooks.h"
+#include "meta/rewards/PopupKit.h"
 #include "meta/shop/PurchaseService.h"
 #include "meta/shop/ReceivePanel.h"
 #include "meta/shop/ShowPopCtr.h"
@@ -74,6 +75,7 @@ void PurchasePanelBase::Initialize() {
   initialized_ = true;
   Ref<PurchasePanelBase> self(this);
   if (buyBtn) links_ += buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+  granted_ = InappPanelBase::onPackGranted.Connect([self] { if (self) self->RefreshOwned(); });
   if (!isGemPack && titleText) titleText->setText(pack->title);
   for (const PackPayout& e : pack->entries) {
     EPayoutData kind = EPayoutData::None;
@@ -102,18 +104,49 @@ void PurchasePanelBase::Start() {
   }
   if (privacyButton) privacyButton->SetActive(false);
   if (termButton) termButton->SetActive(false);
+  RefreshOwned();
+}
+
+void PurchasePanelBase::OnEnable() { RefreshOwned(); }
+
+std::string PurchasePanelBase::OfferKey() const {
+  const std::string key = ShopData::Key(skuId);
+  for (const PackConfig& o : ShopData::Get().offers)
+    if (!key.empty() && o.storeKey == key) return o.key;
+  return "";
+}
+
+void PurchasePanelBase::RefreshOwned() {
+  const std::string offer = OfferKey();
+  if (offer.empty()) return;
+  const bool owned = ShopData::OfferOwned(offer);
+  if (buyBtn) buyBtn->setInteractable(!owned && !requesting_);
+  const PackConfig* pack = ShopData::Get().Pack(skuId);
+  if (priceText) priceText->setText(owned ? popup_kit::Localized("shop_owned") : pack ? pack->price : "");
 }
 
 void PurchasePanelBase::OnClickBuy() {
   if (requesting_) return;
+  if (const std::string offer = OfferKey(); !offer.empty() && ShopData::OfferOwned(offer)) {
+    if (PurchaseService::showNotice) PurchaseService::showNotice(popup_kit::Localized("shop_already_owned"));
+    RefreshOwned();
+    return;
+  }
   AudioManager::Play("ui_purchase");
   if (buyBtn) buyBtn->setInteractable(false);
   requesting_ = true;
   Ref<PurchasePanelBase> self(this);
-  LoadingPanel::Request(skuId, 1, [self](StoreResult) {
+  LoadingPanel::Request(skuId, 1, [self](StoreResult result) {
     if (!self) return;
     self->requesting_ = false;
     if (self->buyBtn) self->buyBtn->setInteractable(true);
+    if (result != StoreResult::Granted) return;
+    // The starter pack bought from its popup is the rotation's starter offer taken.
+    if (const std::string offer = self->OfferKey(); !offer.empty()) {
+      if (ShowPopCtr* rotation = ShowPopCtr::Current()) rotation->packTaken(offer);
+      else PackPopup{"", 0, offer, false}.setBuy();
+      InappPanelBase::onPackGranted.Raise();
+    }
   });
 }
 
@@ -182,12 +215,28 @@ void InappPanelBase::Initialize() {
   initialized_ = true;
   Ref<InappPanelBase> self(this);
   if (buyBtn) links_ += buyBtn->onClick.AddListener([self] { if (self) self->OnClickBuy(); });
+  granted_ = onPackGranted.Connect([self] { if (self) self->RefreshOwned(); });
 }
 
-void InappPanelBase::OnEnable() { SetDisplay(); }
+void InappPanelBase::OnEnable() {
+  SetDisplay();
+  RefreshOwned();
+}
+
+void InappPanelBase::RefreshOwned() {
+  const bool owned = ShopData::OfferOwned(skuId);
+  if (buyBtn) buyBtn->setInteractable(!owned && !requesting_);
+  const PackConfig* offer = ShopData::Get().Offer(skuId);
+  if (priceText) priceText->setText(owned ? popup_kit::Localized("shop_owned") : offer ? offer->price : "");
+}
 
 void InappPanelBase::OnClickBuy() {
   if (requesting_) return;
+  if (ShopData::OfferOwned(skuId)) {
+    if (PurchaseService::showNotice) PurchaseService::showNotice(popup_kit::Localized("shop_already_owned"));
+    RefreshOwned();
+    return;
+  }
   AudioManager::Play("ClickSound");
   // A pack paid with money: its effect waits for the store's grant.
   requesting_ = true;
@@ -202,6 +251,7 @@ void InappPanelBase::OnClickBuy() {
     self->Apply();
     self->ShowReceivePanel();
     self->AddGift();
+    onPackGranted.Raise();
   });
 }
 
@@ -211,7 +261,8 @@ void InappPanelBase::Apply() {
   } else if (skuId == "support_vip_pack") {
     PlayerPrefs::SetInt("mem_buy_suport", 1);
   } else if (skuId == "support_pack") {
-    PlayerPrefs::SetInt("mem_buy_suport", 2);
+    // The bonus only rises: the plain pack never replaces the VIP one (1).
+    if (PlayerPrefs::GetInt("mem_buy_suport", 0) != 1) PlayerPrefs::SetInt("mem_buy_suport", 2);
   }
   // A skin pack of the rotation gives its skin.
   for (const PackPopup& p : ShopData::Get().rotation)
@@ -220,7 +271,7 @@ void InappPanelBase::Apply() {
 }
 
 void InappPanelBase::ShowReceivePanel() {
-  if (ShowPopCtr* rotation = ShowPopCtr::Current()) rotation->buyPackCurr(skuId);
+  if (ShowPopCtr* rotation = ShowPopCtr::Current()) rotation->packTaken(skuId);
 }
 
 void InappPanelBase::AddGift() {
@@ -237,6 +288,8 @@ void InappPanelSkinPack::OnEnable() {
 void InappPanelSkinPack::SetDisplay() {
   for (const PackPopup& p : ShopData::Get().rotation)
     if (p.skuid == skuId) SetSkinPreview(p.index);
+  if (const PackConfig* offer = ShopData::Get().Offer(skuId); offer && titleText) titleText->setText(offer->title);
+  RefreshOwned();
 }
 
 void InappPanelSkinPack::SetSkinPreview(int skinType) { ShowSkinPicture(skin, skinType); }
@@ -324,7 +377,8 @@ void SkinPack::setData(const PackPopup& pop) {
   if (pop.isStarter) return;
   if (skinPack) {
     skinPack->skuId = pop.skuid;
-    skinPack->SetSkinPreview(pop.index);
+    // The title, the preview and the buy follow the pack shown.
+    skinPack->SetDisplay();
   }
   if (setMenuPreview) setMenuPreview(pop.index);
 }

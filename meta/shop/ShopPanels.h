@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/connection.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/services/simulated_store.h"
 #include "engine/tween/tween.h"
@@ -50,12 +51,18 @@ class PurchasePanelBase : public engine::Component {
   virtual void Initialize();
   virtual void OnClickBuy();
   void Start() override;
+  void OnEnable() override;
   bool requesting() const { return requesting_; }
 
  private:
+  // The offer key of the rotation that this pack is ("starter_pack"), or "".
+  std::string OfferKey() const;
+  // A pack already taken is not sold again: its buy takes no taps and says so.
+  void RefreshOwned();
   bool initialized_ = false;
   bool requesting_ = false;
   engine::Connections links_;
+  engine::Connection granted_;
 };
 
 // The wait overlay while the store answers: dots that cycle "", ".", "..", "...".
@@ -84,6 +91,8 @@ class LoadingPanel : public SingletonPopup<LoadingPanel> {
 // An offer pack by its text key; its buy applies the pack once the store grants it.
 class InappPanelBase : public engine::Component {
  public:
+  // Raised after a pack was granted, so every panel shows whether it is still for sale.
+  static inline engine::Event<> onPackGranted;
   std::string skuId;
   GameEnum::TypePanel typePanel = GameEnum::TypePanel::NONE;
   ReceivePanel* receivePanel = nullptr;
@@ -97,6 +106,9 @@ class InappPanelBase : public engine::Component {
   virtual void OnClickBuy();
   virtual void ShowReceivePanel();
   virtual void AddGift();
+  // A pack that buying again would not change is not sold: its buy takes no taps and
+  // shows "Owned" in place of the price.
+  void RefreshOwned();
 
  protected:
   // What the pack does once granted, before it is reported to the rotation.
@@ -106,11 +118,14 @@ class InappPanelBase : public engine::Component {
   bool initialized_ = false;
   bool requesting_ = false;
   engine::Connections links_;
+  engine::Connection granted_;
 };
 
 class InappPanelSkinPack : public InappPanelBase {
  public:
   engine::ui::Image* skin = nullptr;
+  // The pack's title, following the pack the panel shows.
+  engine::ui::Text* titleText = nullptr;
   void OnEnable() override;
   void SetDisplay() override;
   void SetSkinPreview(int skinType);

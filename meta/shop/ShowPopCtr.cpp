@@ -70,6 +70,29 @@ bool ShowPopCtr::buyPackCurr(const std::string& skuid) {
   return result;
 }
 
+void ShowPopCtr::packTaken(const std::string& skuid) {
+  if (const PackPopup* cur = getCurrPopShow(); cur && cur->skuid == skuid) {
+    buyPackCurr(skuid);
+    return;
+  }
+  bool inRotation = false;
+  for (const PackPopup& p : ListPackPopOrigin)
+    if (p.skuid == skuid) {
+      p.setBuy();
+      inRotation = true;
+    }
+  if (!inRotation) return;
+  for (size_t i = 0; i < ListPackPopShow.size(); ++i) {
+    if (ListPackPopShow[i].skuid != skuid) continue;
+    ListPackPopShow.erase(ListPackPopShow.begin() + static_cast<std::ptrdiff_t>(i));
+    // The current pack keeps its place in the shorter list.
+    if (static_cast<int32_t>(i) < idxShowPack) SetIndex(idxShowPack - 1);
+    if (ListPackPopShow.empty()) SetIndex(-1);
+    if (onChangeShowPopPack.HasSubscribers()) onChangeShowPopPack.Raise(getCurrPopShow());
+    return;
+  }
+}
+
 void ShowPopCtr::nextPackShow() {
   if (ListPackPopShow.empty()) {
     SetIndex(-1);

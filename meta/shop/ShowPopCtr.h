@@ -31,6 +31,9 @@ class ShowPopCtr : public engine::Component {
   void initListPopPack();
   const PackPopup* getCurrPopShow() const;
   bool buyPackCurr(const std::string& skuid);
+  // A pack of the rotation was bought, wherever it was sold: the current one moves the
+  // rotation on (buyPackCurr); another one is marked taken and leaves the list.
+  void packTaken(const std::string& skuid);
   void nextPackShow();
   void checkShowPop() {}
 

@@ -13,9 +13,11 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/MenuDataSO.h"
 #include "foundation/data/GameRes.h"
+#include "foundation/data/MutilLanguage.h"
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/ButtonLook.h"
 #include "foundation/framework/PopupManager.h"
+#include "foundation/framework/UIExtensions.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchStart.h"
@@ -37,6 +39,12 @@ using namespace engine::ui;
 using GameMode = GameEnum::GameMode;
 
 namespace {
+
+// The lobby's search text, in the player's language.
+std::string LoadingWord() {
+  const std::string word = MutilLanguage::getStringWithKey("ui_loading");
+  return word.empty() ? "Loading" : word;
+}
 constexpr float kSearchTick = 0.25f;
 constexpr int kSearchTicks = 24;  // six seconds
 constexpr float kNotiSeconds = 2;
@@ -184,7 +192,7 @@ void Loading::StartLoad() {
   AudioManager::Play("start_click");
   if (mode != GameMode::Challenge)
     if (MainScreen* menu = MainScreen::CheckInstance()) menu->SubEnergy();
-  loadText = "Loading";
+  loadText = LoadingWord();
   timeCount = kSearchTick;
   count = 0;
   if (readyBtn) readyBtn->gameObject()->SetActive(false);
@@ -218,7 +226,7 @@ void Loading::Update() {
   loadText += ".";
   timeCount = kSearchTick;
   ++count;
-  if (count % 4 == 0) loadText = "Loading";
+  if (count % 4 == 0) loadText = LoadingWord();
   if (loadingTxt) loadingTxt->setText(loadText);
   if (count >= kSearchTicks) {
     loadStarted_ = true;
@@ -356,7 +364,8 @@ void UIInGame::Update() {
   const int walking = gc && gc->playerMovement && gc->playerMovement->isMove ? 1 : 0;
   if (getoutBtn && walking != shownWalking_) {
     shownWalking_ = walking;
-    if (auto* label = getoutBtn->GetComponentInChildren<Text>()) label->setText(walking ? "Bed" : "Get up");
+    if (auto* label = getoutBtn->GetComponentInChildren<Text>())
+      UIExtensions::SetText(label, walking ? "ui_bed" : "ui_get_up");
     button_look::SetIcon(getoutBtn, walking ? "icon_bed" : "icon_getup");
   }
   if (notiLeft_ > 0) {

@@ -17,6 +17,7 @@
 #include "meta/shop/NotEnoughGemPopup.h"
 #include "meta/shop/Notify.h"
 #include "meta/shop/PurchaseBoosterPopup.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "meta/shop/PurchaseService.h"
 #include "meta/shop/ReceivePanel.h"
 #include "meta/shop/ShopPanels.h"
@@ -96,7 +97,8 @@ InappPanelBase* OfferPanel(GameObject* parent, const std::string& skuId, Vec2 at
   }
   p->skuId = skuId;
   const PackConfig* offer = ShopData::Get().Offer(skuId);
-  Label(box, "titleText", offer ? offer->title : skuId, {-80, 40}, 42, {420, 70});
+  Text* title = Label(box, "titleText", offer ? offer->title : skuId, {-80, 40}, 42, {420, 70});
+  if (skin) static_cast<InappPanelSkinPack*>(p)->titleText = title;
   std::string what;
   if (skuId == "support_vip_pack") what = "+800 gold, +120 energy each match";
   else if (skuId == "support_pack") what = "+400 gold, +50 energy each match";
@@ -282,9 +284,13 @@ void BuildBoosterTab(MainScreen&, GameObject& tab) {
   tab.AddComponent<BoosterPageRefill>()->page = page;
   GameObject* group = CreateFullRect("canvasGroupAddBooster", &tab);
   page->canvasGroupAddBooster = group->AddComponent<CanvasGroup>();
-  page->skel = CreateImage("machine", &tab, {520, 520}, "booster_machine", {0.35f, 0.3f, 0.45f, 1});
+  // The machine: a skeleton whose clips open, idle and close move its picture.
+  GameObject* machine = CreateRect("machine", &tab, {520, 520});
+  Place(machine, {0, 430});
+  page->skel = machine->AddComponent<engine::ui::SkeletonGraphic>();
+  page->skel->skeletonDataAsset = engine::SkeletonData::Load("anim/booster_machine");
+  page->skel->Initialize(true);
   page->skel->raycastTarget = false;
-  Place(page->skel->gameObject(), {0, 430});
   GameObject* bone = CreateRect("boneFollow", page->skel->gameObject(), {10, 10});
   Place(bone, {0, -60});
   page->boneFollow = &bone->transform();
@@ -328,6 +334,8 @@ void BuildBoosterTab(MainScreen&, GameObject& tab) {
   page->boosterCook = slot(&tab, "boosterCook", {0, 430}, false);
   page->boosterCook->gameObject()->SetActive(false);
   page->txtDes = Label(group, "txtDes", "", {0, -140}, 36, {900, 100});
+  page->txtStatus = Label(&tab, "txtStatus", "", {0, -140}, 44, {900, 100});
+  page->txtStatus->gameObject()->SetActive(false);
   page->btnMinusBooster = popup_kit::Button(group, "btnMinusBooster", "-", {-250, -300}, {130, 130}, "btn_blue");
   page->txtBoosterNumber = Label(group, "txtBoosterNumber", "1", {0, -300}, 64, {200, 100});
   page->btnPlusBooster = popup_kit::Button(group, "btnPlusBooster", "+", {250, -300}, {130, 130}, "btn_blue");

@@ -129,6 +129,71 @@ TEST_F(MetaPopupsTest, QuestResetsRunOnceTheirMomentHasPassedAndOnlyForTheirPeri
   EXPECT_EQ(QuestManager::GetWeeklyQuestProgress(WeeklyQuestType::Spin), 1);
 }
 
+TEST_F(MetaPopupsTest, AQuestPeriodStepsByItsStartWhicheverWayTheClockMoves) {
+  using C = QuestCalendar;
+  const int64_t monday = kSunday23 + 3600;  // 2026-03-16 00:00 UTC
+  struct Case {
+    std::optional<int64_t> stamp;
+    int64_t now;
+    int64_t (*start)(int64_t);
+    C::Step want;
+  } cases[] = {
+      {std::nullopt, monday, C::DayStart, C::Step::First},
+      {monday - 1, monday - 1, C::DayStart, C::Step::Same},
+      {monday - 1, monday, C::DayStart, C::Step::Passed},  // one second over midnight
+      {monday, monday - 1, C::DayStart, C::Step::ClockBack},
+      {monday + 3 * 86400, monday, C::DayStart, C::Step::ClockBack},
+      {monday, monday + 6 * 86400 + 86399, C::WeekStart, C::Step::Same},  // Sunday 23:59:59
+      {monday - 1, monday, C::WeekStart, C::Step::Passed},
+      {monday + 7 * 86400, monday, C::WeekStart, C::Step::ClockBack},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(C::StepOf(c.stamp, c.now, c.start), c.want) << "stamp " << c.stamp.value_or(-1) << " now " << c.now;
+}
+
+TEST_F(MetaPopupsTest, AClockSetBackMovesTheStampWithoutAResetAndTheNextMidnightResets) {
+  auto manual = std::make_shared<engine::ManualClock>();
+  engine::World::Get().SetClock(manual);
+  engine::ManualClock* clock = manual.get();
+  auto* qm = engine::GameObject::Create("Quests")->AddComponent<QuestManager>();
+  const int64_t noon = kSunday23 - 11 * 3600;  // Sunday 12:00
+  engine::PlayerPrefs::SetString(QuestManager::kLastDailyResetKey, std::to_string(noon + 86400));  // Monday noon
+  clock->ShiftWallClock(static_cast<double>(noon) - clock->UnixSeconds());
+  QuestManager::AddDailyQuestProgress(DailyQuestType::Spin, 2);
+  qm->CheckResets();
+  EXPECT_EQ(QuestManager::GetDailyQuestProgress(DailyQuestType::Spin), 2) << "set back: nothing resets";
+  EXPECT_EQ(engine::PlayerPrefs::GetString(QuestManager::kLastDailyResetKey, ""), std::to_string(noon));
+  clock->ShiftWallClock(12 * 3600 - 1);  // Sunday 23:59:59
+  qm->CheckResets();
+  EXPECT_EQ(QuestManager::GetDailyQuestProgress(DailyQuestType::Spin), 2);
+  clock->ShiftWallClock(1);  // Monday 00:00, as the countdown said
+  qm->CheckResets();
+  EXPECT_EQ(QuestManager::GetDailyQuestProgress(DailyQuestType::Spin), 0);
+}
+
+TEST_F(MetaPopupsTest, ALoginCountsOncePerQuestDayAndNotForAClockSetBack) {
+  auto manual = std::make_shared<engine::ManualClock>();
+  engine::World::Get().SetClock(manual);
+  engine::ManualClock* clock = manual.get();
+  const int64_t noon = kSunday23 - 11 * 3600;  // Sunday 12:00 UTC
+  clock->ShiftWallClock(static_cast<double>(noon) - clock->UnixSeconds());
+  auto logins = [] { return QuestManager::GetAchievementProgress(AchievementType::Login); };
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 1) << "the first start";
+  clock->ShiftWallClock(11 * 3600 + 59 * 60);  // 23:59, the same quest day
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 1);
+  clock->ShiftWallClock(2 * 60);  // Monday 00:01
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 2);
+  clock->ShiftWallClock(-2 * 86400);  // set back to Saturday: no login, the stamp moves
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 2);
+  clock->ShiftWallClock(86400);  // Sunday again, a later quest day than the stamp
+  QuestManager::CountLogin();
+  EXPECT_EQ(logins(), 3);
+}
+
 TEST_F(MetaPopupsTest, QuestKeysAreSpelledByTheTypesNames) {
   QuestManager::AddDailyQuestProgress(DailyQuestType::KillEnemy, 1);
   QuestManager::AddAchievementProgress(AchievementType::PassCampaign, 4, false);

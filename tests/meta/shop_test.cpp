@@ -116,6 +116,55 @@ TEST_F(ShopTest, TakingPacksMovesTheRotationAndTheLastOneEndsIt) {
   EXPECT_TRUE(Start(false, Packs())->ListPackPopShow.empty());
 }
 
+TEST_F(ShopTest, ARotationPackBoughtElsewhereIsTakenAndTheCurrentOneKeepsItsPlace) {
+  ShowPopCtr* r = Start(false, Packs());
+  r->nextPackShow();  // the current pack: hacker_pack (index 1)
+  r->packTaken("starter_pack");
+  EXPECT_EQ(PlayerPrefs::GetInt("mem_pop_buy_starter_pack"), 1);
+  ASSERT_NE(r->getCurrPopShow(), nullptr);
+  EXPECT_EQ(r->getCurrPopShow()->skuid, "hacker_pack") << "the index moved with the shorter list";
+  EXPECT_EQ(r->idxShowPack, 0);
+  r->packTaken("hacker_pack");  // the current one: the rotation moves on
+  EXPECT_EQ(r->getCurrPopShow()->skuid, "miner_pack");
+  r->packTaken("support_pack");  // not a rotation pack: nothing is stored
+  EXPECT_FALSE(PlayerPrefs::HasKey("mem_pop_buy_support_pack"));
+  EXPECT_EQ(r->ListPackPopShow.size(), 1u);
+}
+
+TEST_F(ShopTest, AnOfferIsOwnedOnceBuyingItAgainWouldChangeNothing) {
+  struct Case {
+    int support;
+    const char* sku;
+    bool owned;
+  } cases[] = {
+      {0, "support_vip_pack", false}, {0, "support_pack", false}, {2, "support_pack", true},
+      {2, "support_vip_pack", false},  // the VIP bonus is higher: still for sale
+      {1, "support_pack", true},       {1, "support_vip_pack", true},
+  };
+  for (const Case& c : cases) {
+    PlayerPrefs::SetInt("mem_buy_suport", c.support);
+    EXPECT_EQ(ShopData::OfferOwned(c.sku), c.owned) << c.sku << " after " << c.support;
+  }
+  EXPECT_FALSE(ShopData::OfferOwned("hacker_pack"));
+  PlayerPrefs::SetInt("mem_pop_buy_hacker_pack", 1);
+  EXPECT_TRUE(ShopData::OfferOwned("hacker_pack"));
+}
+
+TEST_F(ShopTest, TheStarterOfferIsTheStoresStarterPack) {
+  const ShopData& d = ShopData::Get();
+  const PackConfig* offer = d.Offer("starter_pack");
+  const PackConfig* pack = d.Pack(EPurchase::StarterPack);
+  ASSERT_NE(offer, nullptr);
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(offer->storeKey, "StarterPack");
+  EXPECT_EQ(offer->price, pack->price);
+  ASSERT_EQ(offer->entries.size(), pack->entries.size());
+  for (size_t i = 0; i < pack->entries.size(); ++i) EXPECT_EQ(offer->entries[i].quantity, pack->entries[i].quantity);
+  const auto bad = nlohmann::json::parse(R"({"packs": [], "offers": [{"skuId": "starter_pack", "pack": "Nope"}],
+                                             "rotation": []})");
+  EXPECT_THROW(ShopData::Parse("shop.json", bad), engine::DataError);
+}
+
 TEST_F(ShopTest, AGrantedPackIsPaidOnceThroughTheRewardQueueAndARefusalPaysNothing) {
   auto* g = engine::GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();
   std::vector<std::string> notices;

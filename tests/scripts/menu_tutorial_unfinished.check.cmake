@@ -1,10 +1,6 @@
 # Runs the game a second time on the folder the first run left.
-execute_process(COMMAND "${GAME}" --headless --script "${dir}/${name}.next" --seed 1 --data-dir "${data}"
-                WORKING_DIRECTORY "${data}" RESULT_VARIABLE rc2 OUTPUT_VARIABLE out2 ERROR_VARIABLE err2 TIMEOUT 200)
-file(WRITE "${data}/output2.txt" "${out2}")
-if(NOT rc2 EQUAL 0)
-  message(FATAL_ERROR "${name}: the second run failed (exit ${rc2})\n${out2}")
-endif()
+include("${dir}/run_again.cmake")
+run_again("${dir}/${name}.next" output2 out2)
 foreach(want "expect TutCtrl" "expect handTut" "check_tut_main=\n" "script: done")
   string(FIND "${out2}" "${want}" at)
   if(at LESS 0)

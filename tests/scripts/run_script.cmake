@@ -13,8 +13,14 @@ file(STRINGS "${SCRIPT}" seed_line REGEX "^# seed [0-9]+$" LIMIT_COUNT 1)
 if(seed_line)
   string(REGEX REPLACE "^# seed ([0-9]+)$" "\\1" seed "${seed_line}")
 endif()
-# Local dates are the UTC ones, whatever the machine says.
+# Local dates are the UTC ones, whatever the machine says, unless the script names its
+# zone with a line "# tz ZONE" (a POSIX zone such as JST-9 or EST5).
 set(ENV{TZ} UTC)
+file(STRINGS "${SCRIPT}" tz_line REGEX "^# tz [A-Za-z0-9+-]+$" LIMIT_COUNT 1)
+if(tz_line)
+  string(REGEX REPLACE "^# tz (.+)$" "\\1" tz "${tz_line}")
+  set(ENV{TZ} "${tz}")
+endif()
 set(args --script "${SCRIPT}" --seed ${seed} --data-dir "${data}")
 if(WINDOW)
   set(ENV{SDL_VIDEODRIVER} dummy)

@@ -231,4 +231,20 @@ TEST_F(SkeletonComponentTest, AGraphicPlaysByNameLoopsOrCompletesOnceAndKeepsIts
   EXPECT_EQ(g->CurrentAnimation(), "");
 }
 
+TEST_F(SkeletonComponentTest, AGraphicShowsTrackZerosClipElseTheLowestPlayingTrack) {
+  auto* g = GameObject::Create("machine")->AddComponent<ui::SkeletonGraphic>();
+  g->skeletonDataAsset = Data();
+  g->Initialize(true);
+  EXPECT_EQ(g->ShownEntry(), nullptr);
+  g->AnimationState()->SetAnimation(2, "die", false);
+  g->AnimationState()->SetAnimation(1, "idle", false);
+  ASSERT_NE(g->ShownEntry(), nullptr);
+  EXPECT_EQ(g->ShownEntry()->AnimationName(), "idle") << "track 1 before track 2";
+  g->AnimationState()->SetAnimation(0, "die", true);
+  EXPECT_EQ(g->ShownEntry()->trackIndex(), 0);
+  g->AnimationState()->ClearTrack(0);
+  g->AnimationState()->ClearTrack(1);
+  EXPECT_EQ(g->ShownEntry()->AnimationName(), "die");
+}
+
 }  // namespace

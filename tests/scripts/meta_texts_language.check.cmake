@@ -1,0 +1,10 @@
+# The second start, on the folder the first left, in the language it chose.
+include("${dir}/run_again.cmake")
+run_again("${dir}/${name}.next" output2 out2)
+file(STRINGS "${dir}/${name}.next.expected" wants ENCODING UTF-8)
+foreach(want IN LISTS wants)
+  string(FIND "${out2}" "${want}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${name}: the second run did not print '${want}':\n${out2}")
+  endif()
+endforeach()
