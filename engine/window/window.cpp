@@ -308,6 +308,12 @@ void RequestScreenshot(const std::string& path, std::function<void(bool)> done) 
   PendingShots().push_back({path, std::move(done)});
 }
 
+namespace {
+Window* gRunning = nullptr;  // the window RunWindowed shows
+}  // namespace
+
+Window* RunningWindow() { return gRunning; }
+
 int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFrame) {
   WindowOptions o = options;
   const bool screenshot = !o.screenshotPath.empty();
@@ -317,6 +323,7 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
   }
   auto window = Window::Open(o);
   if (!window) return 1;
+  gRunning = window.get();
   const bool wasHeadless = Application::isHeadless();
   Application::setHeadless(false);
 
@@ -403,6 +410,7 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
     Audio::UseRecorder();  // the mixer closes with the window's SDL
     mixer.reset();
   }
+  gRunning = nullptr;
   window.reset();
   Application::setHeadless(wasHeadless);
   return rc;

@@ -181,18 +181,9 @@ TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock)
 TEST_F(MenuPictures, TheMatchHudsButtonsShowTheirIcons) {
   MainScreen* menu = ToTheMenuInAWindow();
   ASSERT_NE(menu, nullptr) << "the road reached the menu";
-  menu->OpenBook();
-  menu->PlaySurvivor();
-  auto& world = World::Get();
-  ASSERT_TRUE(world.StepUntil([] { return UIInGame::CheckInstance() && UIInGame::CheckInstance()->loadingScr; }, 10,
-                              1.0f / 30));
-  UIInGame* hud = UIInGame::CheckInstance();
-  world.StepFrames(10, 1.0f / 30);
-  PopupManager::Instance()->ForceHideAll();  // a skin trial the lobby may offer
-  hud->loadingScr->StartLoad();
-  ASSERT_TRUE(world.StepUntil([&] { return !hud->loadingScr->gameObject()->activeInHierarchy(); }, 20, 1.0f / 30));
-  world.StepFrames(30, 1.0f / 30);
-  PopupManager::Instance()->ForceHideAll();
+  UIInGame* hud = menu_road::ToTheLobby(*menu);
+  ASSERT_NE(hud, nullptr) << "the lobby opened";
+  ASSERT_TRUE(menu_road::IntoTheMatch(*hud));
 
   const gfx::DrawList frame = Shoot(true, dir_ + "/hud.png");
   Png shot(dir_ + "/hud.png");

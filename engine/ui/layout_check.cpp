@@ -1,0 +1,254 @@
+#include "engine/ui/layout_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/skeleton_graphic.h"
+#include "engine/ui/ui_query.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::ui {
+namespace {
+
+// A line's height as a share of the font size (the renderer's fonts run 1.15 to 1.2);
+// the last line needs only its glyphs' height.
+constexpr float kLineSkip = 1.15f;
+constexpr float kLastLine = 0.75f;
+
+bool IsUnder(const GameObject* go, const GameObject* top) {
+  for (const GameObject* g = go; g; g = g->parent())
+    if (g == top) return true;
+  return false;
+}
+
+// The screen box of a rectangle (turned ones by their corners' bounds).
+Rect ScreenBox(const RectTransform& rt) {
+  auto c = rt.GetWorldCorners();
+  float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+  for (const auto& v : c) {
+    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const Rect& a, const Rect& b, float by) {
+  return std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin()) > by &&
+         std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin()) > by;
+}
+
+bool InsideMasks(const GameObject* go, Vec2 p) {
+  for (const GameObject* g = go; g; g = g->parent()) {
+    auto* mask = g->GetComponent<RectMask2D>();
+    auto* rt = mask && mask->enabled() ? g->GetComponent<RectTransform>() : nullptr;
+    if (rt && !rt->ContainsScreenPoint(p)) return false;
+  }
+  return true;
+}
+
+const char* Named(const GameObject* go) { return go ? go->name().c_str() : "?"; }
+
+class Checker {
+ public:
+  Checker(const GameObject& root, const LayoutRules& rules) : root_(root), rules_(rules) {}
+
+  std::vector<LayoutFault> Run() {
+    CollectDrawList(items_);
+    for (size_t i = 0; i < items_.size(); ++i) {
+      Graphic* g = items_[i].graphic;
+      if (!g || !IsUnder(g->gameObject(), &root_)) continue;
+      if (!order_.count(g->gameObject())) order_[g->gameObject()] = i;
+      if (g->drawnColor().a <= 0.01f) continue;
+      CheckPage(*g);
+      if (auto* t = dynamic_cast<Text*>(g)) CheckText(*t);
+      else CheckPicture(*g);
+    }
+    Buttons(&root_);
+    return std::move(faults_);
+  }
+
+ private:
+  void Fault(const GameObject* go, std::string what) {
+    std::string path = UiQuery::PathOf(go);
+    if (seen_.insert(path + "\n" + what).second) faults_.push_back({std::move(path), std::move(what)});
+  }
+
+  void CheckPage(const Graphic& g) {
+    if (rules_.pages.empty()) return;
+    const GameObject* go = g.gameObject();
+    if (rules_.selectedPage && IsUnder(go, rules_.selectedPage)) return;
+    for (const GameObject* s : rules_.shared)
+      if (IsUnder(go, s)) return;
+    for (const GameObject* p : rules_.pages)
+      if (IsUnder(go, p)) {
+        Fault(go, fmt::format("of the page {} is drawn while {} is selected", Named(p), Named(rules_.selectedPage)));
+        return;
+      }
+    // Named by the part of the root that holds it.
+    while (go->parent() && go->parent() != &root_) go = go->parent();
+    Fault(go, fmt::format("belongs to no page and is drawn over {}", Named(rules_.selectedPage)));
+  }
+
+  void CheckText(const Text& t) {
+    auto* rt = t.rectTransform();
+    if (!rt) return;
+    const std::vector<TextRun> runs = t.Runs();
+    std::string plain;
+    int size = 0;
+    bool bold = false;
+    for (const auto& r : runs) {
+      plain += r.text;
+      size = std::max(size, r.size);
+      bold = bold || r.bold;
+    }
+    if (plain.find_first_not_of(" \n\t") == std::string::npos) return;
+    const Rect box = ScreenBox(*rt);
+    const float local = rt->rect().width;
+    const float scale = local > 1e-6f ? box.width / local : 1.0f;
+    const int pixels = static_cast<int>(std::lround(static_cast<float>(size) * scale));
+    if (pixels < 2) return;
+    bool broken = false;
+    const int lines = WrappedLineCount(plain, pixels, box.width, t.font, bold, broken);
+    if (broken) {
+      Fault(t.gameObject(), fmt::format("\"{}\" breaks inside a word at {} px in {:.0f} px", plain, pixels, box.width));
+      return;
+    }
+    const float needed = (static_cast<float>(lines - 1) * kLineSkip + kLastLine) * static_cast<float>(pixels);
+    if (needed > box.height + 1)
+      Fault(t.gameObject(),
+            fmt::format("\"{}\" is cut: {} line(s) at {} px in {:.0f} x {:.0f} px", plain, lines, pixels, box.width, box.height));
+  }
+
+  void CheckPicture(const Graphic& g) {
+    if (!rules_.pictureFault) return;
+    std::string name;
+    if (auto* s = dynamic_cast<const SkeletonGraphic*>(&g)) name = s->PictureName();
+    else if (auto* img = dynamic_cast<const Image*>(&g)) name = img->sprite();
+    if (name.empty()) return;
+    if (std::string why = rules_.pictureFault(name); !why.empty()) Fault(g.gameObject(), why);
+  }
+
+  void Buttons(const GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    if (auto* s = go->GetComponent<Selectable>(); s && s->isActiveAndEnabled() && s->IsInteractable())
+      CheckButton(*go);
+    for (int i = 0; i < go->childCount(); ++i) Buttons(go->child(i));
+  }
+
+  // The first drawn graphic at or below the button: what covers it is drawn after that.
+  size_t FirstDrawn(const GameObject& go) const {
+    size_t first = items_.size();
+    std::vector<const GameObject*> todo{&go};
+    while (!todo.empty()) {
+      const GameObject* g = todo.back();
+      todo.pop_back();
+      if (auto it = order_.find(g); it != order_.end()) first = std::min(first, it->second);
+      for (int i = 0; i < g->childCount(); ++i) todo.push_back(g->child(i));
+    }
+    return first;
+  }
+
+  void CheckButton(const GameObject& go) {
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect box = ScreenBox(*rt);
+    if (box.width < 1 || box.height < 1) return;
+    const Vec2 c = box.center();
+    // Scrolled out of its list: neither drawn nor reachable there.
+    if (!InsideMasks(&go, c)) return;
+    const float slack = 1;
+    if (box.xMin() < -slack || box.yMin() < -slack || box.xMax() > rules_.screen.x + slack ||
+        box.yMax() > rules_.screen.y + slack)
+      Fault(&go, fmt::format("lies partly outside the {:.0f} x {:.0f} screen ({:.0f}, {:.0f} - {:.0f}, {:.0f})",
+                     rules_.screen.x, rules_.screen.y, box.xMin(), box.yMin(), box.xMax(), box.yMax()));
+    for (const GameObject* bar : rules_.bars) {
+      if (!bar || !bar->activeInHierarchy() || IsUnder(&go, bar)) continue;
+      auto* brt = bar->GetComponent<RectTransform>();
+      if (brt && Overlap(box, ScreenBox(*brt), slack)) Fault(&go, fmt::format("lies under {}", Named(bar)));
+    }
+    // A backdrop that takes the taps beside a panel lies under that panel by its nature.
+    if (box.width >= rules_.screen.x * 0.9f && box.height >= rules_.screen.y * 0.9f) return;
+    Graphic* hit = EventSystem::Raycast(c);
+    if (!hit || !IsUnder(hit->gameObject(), &go)) {
+      Fault(&go, fmt::format("a tap at its centre lands on {}", hit ? UiQuery::PathOf(hit->gameObject()) : "nothing"));
+      return;
+    }
+    // A picture drawn over it that lets the taps through still hides it.
+    for (size_t i = FirstDrawn(go) + 1; i < items_.size(); ++i) {
+      Graphic* g = items_[i].graphic;
+      const GameObject* over = g ? g->gameObject() : nullptr;
+      if (!over || IsUnder(over, &go) || IsUnder(&go, over) || dynamic_cast<Text*>(g)) continue;
+      const auto* img = dynamic_cast<Image*>(g);
+      const bool picture = dynamic_cast<SkeletonGraphic*>(g) || (img && !img->sprite().empty());
+      if (!picture || g->drawnColor().a < 0.3f) continue;
+      auto* ort = g->rectTransform();
+      if (!ort || !ort->ContainsScreenPoint(c) || !InsideMasks(over, c)) continue;
+      Fault(&go, fmt::format("is drawn over by {}", UiQuery::PathOf(over)));
+      return;
+    }
+  }
+
+  const GameObject& root_;
+  const LayoutRules& rules_;
+  std::vector<DrawItem> items_;
+  std::unordered_map<const GameObject*, size_t> order_;
+  std::vector<LayoutFault> faults_;
+  std::set<std::string> seen_;
+};
+
+}  // namespace
+
+int WrappedLineCount(std::string_view text, int pixels, float width, const std::string& font, bool bold,
+                     bool& brokenWord) {
+  brokenWord = false;
+  auto measure = [&](std::string_view s) {
+    TextRun r;
+    r.text = std::string(s);
+    r.size = pixels;
+    r.bold = bold;
+    return TextWidth(r, font);
+  };
+  int lines = 0;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = text.find('\n', start);
+    const std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    ++lines;
+    if (width >= 1) {
+      // Greedy, between words, as the renderer wraps.
+      size_t lineStart = std::string_view::npos;
+      size_t i = 0;
+      while (i < para.size()) {
+        while (i < para.size() && para[i] == ' ') ++i;
+        if (i >= para.size()) break;
+        size_t j = i;
+        while (j < para.size() && para[j] != ' ') ++j;
+        if (measure(para.substr(i, j - i)) > width + 0.5f) brokenWord = true;
+        if (lineStart == std::string_view::npos) {
+          lineStart = i;
+        } else if (measure(para.substr(lineStart, j - lineStart)) > width + 0.5f) {
+          ++lines;
+          lineStart = i;
+        }
+        i = j;
+      }
+    }
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::vector<LayoutFault> CheckLayout(const GameObject& root, const LayoutRules& rules) {
+  return Checker(root, rules).Run();
+}
+
+}  // namespace engine::ui
