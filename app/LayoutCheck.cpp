@@ -7,6 +7,7 @@
 #include "engine/ui/screen.h"
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/ScreenManager.h"
+#include "screens/hud/UIInGame.h"
 #include "screens/menu/MainScreen.h"
 
 using engine::GameObject;
@@ -44,6 +45,10 @@ LayoutReport CheckShownLayout(const std::string& name,
 
   engine::ui::LayoutRules rules;
   rules.screen = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  // The lobby lies over the match's HUD until the match starts.
+  if (UIInGame* hud = UIInGame::CheckInstance(); hud && hud->gameObject() == root && hud->loadingScr &&
+                                                 hud->loadingScr->gameObject()->activeInHierarchy())
+    root = hud->loadingScr->gameObject();
   if (MainScreen* menu = MainScreen::CheckInstance(); menu && menu->gameObject() == root) {
     if (const GameObject* bar = Child(root, "BottomMainCtrl")) rules.bars.push_back(bar);
     // The level book and the mode chooser lie over the home page, which waits under

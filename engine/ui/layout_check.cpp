@@ -54,6 +54,20 @@ bool InsideMasks(const GameObject* go, Vec2 p) {
   return true;
 }
 
+// The part of a box its masks leave drawn.
+Rect Visible(const GameObject* go, Rect box) {
+  for (const GameObject* g = go->parent(); g; g = g->parent()) {
+    auto* mask = g->GetComponent<RectMask2D>();
+    auto* rt = mask && mask->enabled() ? g->GetComponent<RectTransform>() : nullptr;
+    if (!rt) continue;
+    const Rect m = ScreenBox(*rt);
+    const float x0 = std::max(box.xMin(), m.xMin()), y0 = std::max(box.yMin(), m.yMin());
+    const float x1 = std::min(box.xMax(), m.xMax()), y1 = std::min(box.yMax(), m.yMax());
+    box = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  return box;
+}
+
 const char* Named(const GameObject* go) { return go ? go->name().c_str() : "?"; }
 
 class Checker {
@@ -162,17 +176,23 @@ class Checker {
     const Rect box = ScreenBox(*rt);
     if (box.width < 1 || box.height < 1) return;
     const Vec2 c = box.center();
-    // Scrolled out of its list: neither drawn nor reachable there.
+    // Scrolled out of its list: neither drawn nor reachable there. Half scrolled out,
+    // what shows is what counts.
     if (!InsideMasks(&go, c)) return;
+    const Rect shown = Visible(&go, box);
     const float slack = 1;
-    if (box.xMin() < -slack || box.yMin() < -slack || box.xMax() > rules_.screen.x + slack ||
-        box.yMax() > rules_.screen.y + slack)
+    if (shown.xMin() < -slack || shown.yMin() < -slack || shown.xMax() > rules_.screen.x + slack ||
+        shown.yMax() > rules_.screen.y + slack)
       Fault(&go, fmt::format("lies partly outside the {:.0f} x {:.0f} screen ({:.0f}, {:.0f} - {:.0f}, {:.0f})",
-                     rules_.screen.x, rules_.screen.y, box.xMin(), box.yMin(), box.xMax(), box.yMax()));
+                             rules_.screen.x, rules_.screen.y, shown.xMin(), shown.yMin(), shown.xMax(),
+                             shown.yMax()));
     for (const GameObject* bar : rules_.bars) {
       if (!bar || !bar->activeInHierarchy() || IsUnder(&go, bar)) continue;
       auto* brt = bar->GetComponent<RectTransform>();
-      if (brt && Overlap(box, ScreenBox(*brt), slack)) Fault(&go, fmt::format("lies under {}", Named(bar)));
+      if (!brt) continue;
+      if (const Rect b = ScreenBox(*brt); Overlap(shown, b, slack))
+        Fault(&go, fmt::format("lies under {} (its bottom at {:.0f} px, the bar's top at {:.0f} px)", Named(bar),
+                               shown.yMin(), b.yMax()));
     }
     // A backdrop that takes the taps beside a panel lies under that panel by its nature.
     if (box.width >= rules_.screen.x * 0.9f && box.height >= rules_.screen.y * 0.9f) return;
