@@ -201,7 +201,10 @@ void RegisterPopups() {
     hint->raycastTarget = false;
     input->placeholder = hint;
     p->inputField = input;
-    p->timeDownTxt = Label(panel, "timeDownTxt", "00:59", {0, -40}, 44);
+    p->messageTxt = Label(panel, "messageTxt", "", {0, 10}, 32, {800, 50});
+    p->messageTxt->setColor({1, 0.75f, 0.4f, 1});
+    p->messageTxt->gameObject()->SetActive(false);
+    p->timeDownTxt = Label(panel, "timeDownTxt", "00:59", {0, -60}, 44);
     p->timeDownTxt->gameObject()->SetActive(false);
     p->receiveBtn = popup_kit::Button(panel, "receiveBtn", "Receive", {0, -200});
     p->closeBtn = popup_kit::Button(panel, "closeBtn", "X", {400, 300}, {110, 110}, "btn_close");

@@ -146,6 +146,9 @@ TEST_P(LayoutWindow, EveryScreenPageAndPopupOfTheMenuAndTheMatchLaysOutCleanly) 
       ASSERT_TRUE(Tap("giftCodeBtn"));
       Step(1);
       Check("gift code");
+      ASSERT_TRUE(Tap("receiveBtn"));  // nothing typed: it says so
+      Step(0.5f);
+      Check("gift code message");
     }
     PopupManager::Instance()->ForceHideAll();
     Step(0.5f);
