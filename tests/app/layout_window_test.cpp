@@ -84,6 +84,13 @@ class LayoutWindow : public ::testing::TestWithParam<Size> {
     ui::EventSystem::Click(rt->WorldCenter());
     return true;
   }
+  // The screen x of the centre of the active object of that name.
+  static float CentreX(const std::string& name) {
+    GameObject* go = World::Get().FindByName(name);
+    auto* rt = go && go->activeInHierarchy() ? go->GetComponent<ui::RectTransform>() : nullptr;
+    EXPECT_NE(rt, nullptr) << name;
+    return rt ? rt->WorldCenter().x : -1;
+  }
   void Report() {
     std::string all;
     for (const auto& f : faults_) all += "\n  " + f;
@@ -155,13 +162,16 @@ TEST_P(LayoutWindow, EveryScreenPageAndPopupOfTheMenuAndTheMatchLaysOutCleanly) 
   }
 
   // A notice, and the reward popup of one item.
+  // OK alone and a single reward sit in the middle.
   PopupNoti::ShowNoti(PopupNoti::Type::None, true, "The purchase was cancelled.");
   Step(1);
   Check("notice");
+  EXPECT_NEAR(CentreX("_closeButton"), GetParam().w / 2.0f, 1);
   PopupManager::Instance()->ForceHideAll();
   GlobalManager::ShowRewards({{EPayoutData::Gem, 100}});
   Step(1);
   Check("one reward");
+  EXPECT_NEAR(CentreX("itemReward0"), GetParam().w / 2.0f, 1);
   PopupManager::Instance()->ForceHideAll();
   Step(0.5f);
 
@@ -172,6 +182,7 @@ TEST_P(LayoutWindow, EveryScreenPageAndPopupOfTheMenuAndTheMatchLaysOutCleanly) 
   PopupManager::Instance()->ForceHideAll();  // a skin trial the lobby may offer
   Step(0.5f);
   Check("lobby", "UIInGame");
+  EXPECT_NEAR(CentreX("boss0"), GetParam().w / 2.0f, 1) << "the night's one boss in the middle";
   ASSERT_TRUE(menu_road::IntoTheMatch(*hud));
   Check("match");
   Step(20);  // past the first boss's countdown
