@@ -147,6 +147,17 @@ TEST_P(LayoutWindow, EveryScreenPageAndPopupOfTheMenuAndTheMatchLaysOutCleanly) 
     ASSERT_TRUE(Tap(button)) << button;
     Step(1);
     Check(what);
+    if (std::string(button) == "dailyGiftBtn") {
+      // The day claimed: its mark lies clear of its gift's picture.
+      ASSERT_TRUE(Tap("claimBtn"));
+      Step(1);
+      GameObject* band = World::Get().FindByName("markBand");
+      ASSERT_TRUE(band && band->activeInHierarchy()) << "day 1 is marked claimed";
+      GameObject* day = band->parent()->parent();
+      ui::RectTransform* icon = day->transform().Find("reward0/icon")->gameObject()->GetComponent<ui::RectTransform>();
+      const auto a = band->GetComponent<ui::RectTransform>()->GetWorldCorners(), b = icon->GetWorldCorners();
+      EXPECT_TRUE(a[0].y >= b[1].y || a[1].y <= b[0].y) << "the Claimed mark over the " << day->name() << " icon";
+    }
     if (std::string(button) == "missionBtn") Shoot("missions");
     if (std::string(button) == "questBtn") Shoot("quests");
     if (std::string(button) == "settingBtn") {
