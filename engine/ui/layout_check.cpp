@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 
@@ -66,6 +67,19 @@ Rect Visible(const GameObject* go, Rect box) {
     box = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   }
   return box;
+}
+
+// Whether a word is of a script written without spaces (Thai, CJK, kana, full-width forms).
+bool Unspaced(std::string_view word) {
+  for (size_t i = 0; i + 2 < word.size(); ++i) {
+    const auto b = static_cast<unsigned char>(word[i]);
+    if ((b & 0xF0) != 0xE0) continue;
+    const uint32_t cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(word[i + 1]) & 0x3Fu) << 6) |
+                        (static_cast<unsigned char>(word[i + 2]) & 0x3Fu);
+    if ((cp >= 0x0E00 && cp <= 0x0E7F) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF))
+      return true;
+  }
+  return false;
 }
 
 const char* Named(const GameObject* go) { return go ? go->name().c_str() : "?"; }
@@ -251,7 +265,14 @@ int WrappedLineCount(std::string_view text, int pixels, float width, const std::
         if (i >= para.size()) break;
         size_t j = i;
         while (j < para.size() && para[j] != ' ') ++j;
-        if (measure(para.substr(i, j - i)) > width + 0.5f) brokenWord = true;
+        if (const float wide = measure(para.substr(i, j - i)); wide > width + 0.5f) {
+          // Thai, Chinese and Japanese run without spaces: their lines break anywhere.
+          if (!Unspaced(para.substr(i, j - i))) brokenWord = true;
+          lines += static_cast<int>(std::ceil(wide / width)) - (lineStart == std::string_view::npos ? 1 : 0);
+          lineStart = i;
+          i = j;
+          continue;
+        }
         if (lineStart == std::string_view::npos) {
           lineStart = i;
         } else if (measure(para.substr(lineStart, j - lineStart)) > width + 0.5f) {

@@ -149,9 +149,15 @@ TEST_F(LayoutCheckTest, WrappedLinesBreakBetweenWords) {
   EXPECT_FALSE(broken);
   EXPECT_EQ(WrappedLineCount("aaaa bbbb", 20, 98, "", false, broken), 2);
   EXPECT_FALSE(broken);
-  EXPECT_EQ(WrappedLineCount("aaaa bbbb", 20, 40, "", false, broken), 2);
+  // Each word of 44 px broken over two lines of 40.
+  EXPECT_EQ(WrappedLineCount("aaaa bbbb", 20, 40, "", false, broken), 4);
   EXPECT_TRUE(broken);
   EXPECT_EQ(WrappedLineCount("a\nb\nc", 20, 0, "", false, broken), 3);
+  // A word of twelve: three lines of 40 px, broken inside it; Chinese breaks anywhere.
+  EXPECT_EQ(WrappedLineCount("aaaaaaaaaaaa", 20, 50, "", false, broken), 3);
+  EXPECT_TRUE(broken);
+  EXPECT_EQ(WrappedLineCount("此礼包码已被使用", 20, 50, "", false, broken), 2);
+  EXPECT_FALSE(broken);
 }
 
 }  // namespace
