@@ -159,7 +159,14 @@ TEST_P(LayoutWindow, EveryScreenPageAndPopupOfTheMenuAndTheMatchLaysOutCleanly) 
       EXPECT_TRUE(a[0].y >= b[1].y || a[1].y <= b[0].y) << "the Claimed mark over the " << day->name() << " icon";
     }
     if (std::string(button) == "missionBtn") Shoot("missions");
-    if (std::string(button) == "questBtn") Shoot("quests");
+    if (std::string(button) == "questBtn") {
+      Shoot("quests");
+      for (const char* page : {"weeklyGiftButton", "achievementButton"}) {
+        ASSERT_TRUE(Tap(page)) << page;
+        Step(0.5f);
+        Check(std::string("quests ") + page);
+      }
+    }
     if (std::string(button) == "settingBtn") {
       ASSERT_TRUE(Tap("giftCodeBtn"));
       Step(1);
