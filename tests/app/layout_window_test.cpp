@@ -23,6 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_query.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/renderer.h"
 #include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
@@ -130,6 +131,18 @@ TEST_P(LayoutWindow, EveryScreenPageAndPopupOfTheMenuAndTheMatchLaysOutCleanly) 
   ASSERT_TRUE(Tap("fightBtn"));
   Step(1);
   Check("mode chooser", "MainScreen");
+  {
+    // The skin preview under the fight button is drawn under the chooser that opens there.
+    std::vector<ui::DrawItem> items;
+    ui::CollectDrawList(items);
+    long skin = -1, chooser = -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].graphic == menu->skin) skin = static_cast<long>(i);
+      if (items[i].graphic && items[i].graphic->gameObject() == menu->btnGroup) chooser = static_cast<long>(i);
+    }
+    EXPECT_GE(skin, 0);
+    EXPECT_LT(skin, chooser) << "the skin preview is drawn over the mode chooser";
+  }
   menu->btnGroup->SetActive(false);
   menu->OpenBook();
   Step(1);
