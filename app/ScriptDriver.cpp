@@ -33,6 +33,7 @@
 #include "foundation/framework/ScreenManager.h"
 #include "gameplay/match/GameController.h"
 #include "sdk/net/DownloadManager.h"
+#include "app/LayoutCheck.h"
 #include "app/Simulation.h"
 #include "sdk/config/RemoteConfigManager.h"
 
@@ -174,7 +175,7 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
       {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
       {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 2}}, {"store", {1, 2}}, {"type", {1, 2}},
       {"picture", {1, 1}}, {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}},
-      {"events", {1, 1}}};
+      {"events", {1, 1}}, {"layout", {0, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -571,6 +572,19 @@ bool ScriptDriver::Run(Step& step) {
       return true;
     }
     out_ << "pilot " << arg << std::endl;
+    return true;
+  }
+
+  if (verb == "layout") {
+    // The layout check of one shown screen or popup: each fault on a line, then the verdict.
+    const LayoutReport report = CheckShownLayout(arg, pictureDrawable);
+    if (!report.shown) {
+      Fail(step, fmt::format("layout {}: not shown ({})", arg.empty() ? "(the top one)" : arg, StateLine()));
+      return true;
+    }
+    for (const auto& f : report.faults) out_ << "layout " << f << std::endl;
+    if (!report.faults.empty()) Fail(step, fmt::format("layout {}: {} fault(s)", report.name, report.faults.size()));
+    else out_ << "layout " << report.name << ": ok" << std::endl;
     return true;
   }
 

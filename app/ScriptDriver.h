@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/gfx/pictures.h"
 
 namespace app {
 
@@ -28,6 +29,8 @@ class ScriptDriver {
 
   // The window's screenshot (path, done); unset when headless.
   std::function<void(const std::string&, std::function<void(bool)>)> screenshot;
+  // Whether the window's emoji font draws a picture (the layout step); unset when headless.
+  std::function<bool(const engine::gfx::Picture&)> pictureDrawable;
 
  private:
   struct Step {

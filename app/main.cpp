@@ -20,6 +20,7 @@
 #include "engine/prefs/instance_lock.h"
 #include "engine/prefs/player_prefs.h"
 #ifdef GAME_WITH_WINDOW
+#include "engine/window/renderer.h"
 #include "engine/window/window.h"
 #endif
 
@@ -92,10 +93,15 @@ int main(int argc, char** argv) {
       return 2;
     }
 #ifdef GAME_WITH_WINDOW
-    if (!opt.headless)
+    if (!opt.headless) {
       script->screenshot = [](const std::string& path, std::function<void(bool)> done) {
         engine::window::RequestScreenshot(path, std::move(done));
       };
+      script->pictureDrawable = [](const engine::gfx::Picture& p) {
+        engine::window::Window* w = engine::window::RunningWindow();
+        return !w || w->renderer().atlas().CanDraw(p);
+      };
+    }
 #endif
   }
 

@@ -104,7 +104,7 @@ void SimulatedStore::OpenSheet(Pending& p, const std::string& sku, int quantity)
   };
   label("storeName", "Store (simulated)", 240, 40);
   label("storeTitle", product ? product->title : sku, 120, 56);
-  label("storeQuantity", quantity > 1 ? fmt::format("x{}", quantity) : "", 40, 40);
+  label("storeQuantity", fmt::format("x{}", quantity), 40, 40);
   label("storePrice", product ? product->price : "", -40, 52);
   const uint64_t id = p.id;
   ui::Button* buy = ui::CreateButton("storeBuyBtn", panel, {320, 120}, "Buy", "btn_green");

@@ -130,8 +130,7 @@ float Text::preferredWidth() const {
       size_t nl = r.text.find('\n', start);
       TextRun part = r;
       part.text = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      // Without a window there is no font: half an em per character is near enough.
-      line += Measurer() ? Measurer()(part, font) : 0.55f * static_cast<float>(r.size * CodePointCount(part.text));
+      line += TextWidth(part, font);
       if (nl == std::string::npos) break;
       widest = std::max(widest, line);
       line = 0;
@@ -149,5 +148,10 @@ float Text::preferredHeight() const {
 }
 
 void SetTextMeasurer(TextMeasurer measurer) { Measurer() = std::move(measurer); }
+
+float TextWidth(const TextRun& run, const std::string& font) {
+  // Without a window there is no font: half an em per character is near enough.
+  return Measurer() ? Measurer()(run, font) : 0.55f * static_cast<float>(run.size * CodePointCount(run.text));
+}
 
 }  // namespace engine::ui

@@ -97,6 +97,8 @@ int CodePointCount(const std::string& utf8);
 // Measures a run's width in pixels; the window installs one backed by its fonts.
 using TextMeasurer = std::function<float(const TextRun&, const std::string& font)>;
 void SetTextMeasurer(TextMeasurer measurer);
+// A run's width in pixels by the installed measurer (one line).
+float TextWidth(const TextRun& run, const std::string& font);
 
 // Clips the pointer (and drawing) of everything below it to its rectangle.
 class RectMask2D : public Component {};

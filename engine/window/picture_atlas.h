@@ -43,6 +43,8 @@ class PictureAtlas {
   // The glyph of a table row (rasterised on its first ask; later asks look nothing up
   // by name). `grey`: its greyed copy (a locked thing), a cell of its own.
   const Glyph& Of(const gfx::Picture& picture, bool grey = false);
+  // Whether the emoji font draws the row's picture (a row without one is its backdrop).
+  bool CanDraw(const gfx::Picture& picture) { return picture.emoji.empty() || Of(picture).texture != nullptr; }
   // The trimmed picture of a sequence as the atlas rasterises it (ARGB8888, straight
   // alpha), before it is scaled into its cell; null when it cannot be drawn. The
   // caller frees it.

@@ -314,6 +314,12 @@ void RequestScreenshot(const std::string& path, std::function<void(bool)> done) 
   PendingShots().push_back({path, std::move(done)});
 }
 
+namespace {
+Window* gRunning = nullptr;  // the window RunWindowed shows
+}  // namespace
+
+Window* RunningWindow() { return gRunning; }
+
 int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFrame) {
   WindowOptions o = options;
   const bool screenshot = !o.screenshotPath.empty();
@@ -323,6 +329,7 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
   }
   auto window = Window::Open(o);
   if (!window) return 1;
+  gRunning = window.get();
   const bool wasHeadless = Application::isHeadless();
   Application::setHeadless(false);
 
@@ -409,6 +416,7 @@ int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFr
     Audio::UseRecorder();  // the mixer closes with the window's SDL
     mixer.reset();
   }
+  gRunning = nullptr;
   window.reset();
   Application::setHeadless(wasHeadless);
   return rc;

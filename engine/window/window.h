@@ -104,5 +104,7 @@ class Window {
 // (the work plus the wait), each as median and worst. Returns 0, or 1 when no window
 // could be opened or the screenshot could not be written.
 int RunWindowed(const WindowOptions& options, const std::function<bool()>& perFrame);
+// The window RunWindowed is showing, or null.
+Window* RunningWindow();
 
 }  // namespace engine::window

@@ -60,9 +60,12 @@ Image* SetIcon(engine::ui::Button* button, const std::string& icon) {
   const int font = label->fontSize();
   if (w >= 1.8f * h) {
     // A wide button: the icon at the left, the label in the rest.
-    const float side = 0.62f * h;
+    const float side = 0.62f * h, room = w - 0.9f * h;
     Put(icon_rt, {side, side}, {-w * 0.5f + h * 0.5f, 0});
-    Put(label_rt, {w - 0.9f * h, h}, {0.45f * h, 0});
+    Put(label_rt, {room, h}, {0.45f * h, 0});
+    // A word is never broken: the label shrinks to its room.
+    if (const float wide = label->preferredWidth(); wide > room * 0.95f && wide > 0)
+      label->setFontSize(std::max(12, static_cast<int>(static_cast<float>(font) * room * 0.95f / wide)));
   } else if (h < kSmallButton) {
     // Too small for both: the label goes under the panel.
     Put(icon_rt, {0.62f * shorter, 0.62f * shorter}, {0, 0});

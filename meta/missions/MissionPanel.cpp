@@ -1,5 +1,7 @@
 #include "meta/missions/MissionPanel.h"
 
+#include "foundation/framework/ButtonLook.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -60,7 +62,10 @@ void MissionItemUI::UpdateMissionProcess() {
   if (descriptionText) descriptionText->setColor(ColorGo);
   if (process && mission->requireAmount > 0)
     process->setFillAmount(static_cast<float>(mission->currentAmount) / static_cast<float>(mission->requireAmount));
-  if (processText) processText->setText(fmt::format("{}/{}", mission->currentAmount, mission->requireAmount));
+  // Progress past the target reads as the target reached.
+  if (processText)
+    processText->setText(fmt::format("{}/{}", std::min(mission->currentAmount, mission->requireAmount),
+                                     mission->requireAmount));
 }
 
 void MissionItemUI::Claim() {
@@ -154,11 +159,14 @@ void MissionPanel::RegisterTemplate() {
       GameObject* bar = popup_kit::Box(row, "processBg", {-90, -30}, {420, 30}, {0, 0, 0, 0.5f});
       item->process = popup_kit::Bar(bar, "process", {0, 0}, {420, 30});
       item->processText = popup_kit::Label(bar, "processText", "", {0, 0}, 28, {420, 30});
+      // The reward in gems, with its gem.
       item->textGoldReward = popup_kit::Label(row, "textGoldReward", "", {190, 0}, 40, {120, 60});
-      item->objBgClaim = popup_kit::Box(row, "objBgClaim", {350, 0}, {170, 110}, {0.9f, 0.8f, 0.2f, 0.4f});
-      item->claimBtn = popup_kit::Button(row, "claimBtn", "Claim", {350, 0}, {160, 100});
-      item->btnGo = popup_kit::Button(row, "btnGo", "Go", {350, 0}, {160, 100}, "btn_blue");
-      item->objClaimed = popup_kit::Label(row, "objClaimed", "Claimed", {350, 0}, 36, {160, 100})->gameObject();
+      button_look::LabelIcon(item->textGoldReward, "icon_gem");
+      // Wide enough that Claim's gift sits beside its label, not over it.
+      item->objBgClaim = popup_kit::Box(row, "objBgClaim", {345, 0}, {190, 110}, {0.9f, 0.8f, 0.2f, 0.4f});
+      item->claimBtn = popup_kit::Button(row, "claimBtn", "Claim", {345, 0}, {180, 100});
+      item->btnGo = popup_kit::Button(row, "btnGo", "Go", {345, 0}, {180, 100}, "btn_blue");
+      item->objClaimed = popup_kit::Label(row, "objClaimed", "Claimed", {345, 0}, 36, {180, 100})->gameObject();
       item->objClaimed->SetActive(false);
     }
     popup->closeBtn = popup_kit::Button(panel, "closeBtn", "X", {410, 680}, {110, 110}, "btn_close");

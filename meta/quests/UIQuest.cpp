@@ -407,7 +407,8 @@ void UIQuest::RegisterTemplate() {
       for (size_t i = 0; i < kRows; ++i) {
         GameObject* rowGo = popup_kit::Box(p, fmt::format("quest{}", i), {0, 530.0f - 150.0f * static_cast<float>(i)}, {920, 140});
         auto* row = rowGo->AddComponent<QuestRow>();
-        row->description = popup_kit::Label(rowGo, "description", "", {-230, 30}, 34, {440, 50});
+        // One line of the longest task ("Complete 5 other quests") beside the rewards.
+        row->description = popup_kit::Label(rowGo, "description", "", {-230, 30}, 28, {440, 50});
         row->listItem = UIListItem::Build(rowGo, "listItem", {70, 0}, {240, 120});
         GameObject* bg = popup_kit::Box(rowGo, "progressBg", {-230, -35}, {440, 26}, {0, 0, 0, 0.5f});
         row->progressBar = popup_kit::Bar(bg, "progressBar", {0, 0}, {440, 26});
@@ -419,7 +420,7 @@ void UIQuest::RegisterTemplate() {
           row->icon->raycastTarget = false;
           popup_kit::Place(row->icon->gameObject(), {170, 0});
         }
-        row->claimButton = popup_kit::Button(rowGo, "claimButton", "Claim", {350, 0}, {180, 100});
+        row->claimButton = popup_kit::Button(rowGo, "claimButton", "Claim", {345, 0}, {200, 100});
         row->claimButtonAnimator = row->claimButton->gameObject()->AddComponent<Animator>();
         row->completeObj = popup_kit::Label(rowGo, "completeObj", "Done", {350, 0}, 34, {180, 100})->gameObject();
         row->disableReward = popup_kit::Box(rowGo, "disableReward", {5, 0}, {120, 120}, {0, 0, 0, 0.5f});

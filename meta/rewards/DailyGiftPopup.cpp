@@ -264,7 +264,9 @@ void DailyGiftPopup::RegisterTemplate() {
       item->objActive->SetActive(false);
       // A claimed day is dimmed under its mark, its gifts still readable.
       item->objClaimed = popup_kit::Box(cell, "objClaimed", {0, 0}, {i < 6 ? 290.0f : 900.0f, 280}, {0, 0, 0, 0.55f});
-      popup_kit::Label(item->objClaimed, "mark", "Claimed", {0, 0}, 44, {280, 80})->setColor({0.6f, 1, 0.6f, 1});
+      // The mark takes the day's title band, clear of the gift's picture.
+      GameObject* band = popup_kit::Box(item->objClaimed, "markBand", {0, 100}, {280, 56}, {0.1f, 0.3f, 0.15f, 1});
+      popup_kit::Label(band, "mark", "Claimed", {0, 0}, 36, {270, 50})->setColor({0.6f, 1, 0.6f, 1});
       item->objClaimed->SetActive(false);
       popup->daysBtn.push_back(item);
     }

@@ -1,5 +1,7 @@
 #include "meta/rewards/RewardPopup.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/templates.h"
@@ -53,10 +55,14 @@ void RewardPopup::SetData(const RewardList& list, std::function<void()> onHide) 
   OnHide = std::move(onHide);
   _isFxGem = _isFxKey = _isFxTicket = false;
   if (rewardPanel) UIAnimation::ScaleRewardItems(*rewardPanel, 0);
-  for (size_t i = 0; i < itemRewards.size() && i < list.size(); ++i) {
+  // The shown cells centred in the row, however many there are.
+  const size_t shown = std::min(itemRewards.size(), list.size());
+  for (size_t i = 0; i < shown; ++i) {
     BaseItemReward* cell = itemRewards[i];
     if (!cell) continue;
     cell->gameObject()->SetActive(true);
+    if (auto* rt = cell->GetComponent<RectTransform>())
+      rt->setAnchoredPosition({200.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1)), 0});
     cell->InitSpinItem(GetSpriteIcon(list[i].Type), list[i].Quantity, 0, 0,
                        list[i].Type == EPayoutData::Ticket ? 40.0f : 0.0f);
   }

@@ -16,6 +16,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
 #include "meta/rewards/MenuHooks.h"
+#include "meta/rewards/PopupKit.h"
 #include "meta/shop/ReceivePanel.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/config/DataSdkManager.h"
@@ -166,7 +167,14 @@ void GiftCodePopup::onShowPopup() {
                  ? kLockSeconds
                  : std::min(kLockSeconds - static_cast<float>(elapsed), kLockSeconds - 0.001f);
   if (inputField) inputField->SetTextWithoutNotify("");
+  Say(nullptr);
   CheckEnable();
+}
+
+void GiftCodePopup::Say(const char* key) {
+  if (!messageTxt) return;
+  messageTxt->gameObject()->SetActive(key != nullptr);
+  if (key) messageTxt->setText(popup_kit::Localized(key));
 }
 
 void GiftCodePopup::CheckEnable() {
@@ -186,17 +194,23 @@ void GiftCodePopup::ReceiveReward() {
   Log::Info("aaaa, ReceiveReward");
   AudioManager::Play("ClickSound");
   if (!isEnableReceive) return;
-  const std::optional<std::string> code = Normalize(inputField ? inputField->text() : "");
+  const std::string typed = inputField ? inputField->text() : "";
+  const std::optional<std::string> code = Normalize(typed);
+  // What the player is told when the code gives nothing.
+  const char* why = code || typed.find_first_not_of(" \t\r\n") != std::string::npos ? kSayWrong : kSayEmpty;
   if (code) {
     const auto codes = ValidCodes();
     const auto found = codes.find(*code);
     const auto redeemed = GiftCodeReceived();
-    if (found != codes.end() && std::find(redeemed.begin(), redeemed.end(), *code) == redeemed.end()) {
+    const bool used = std::find(redeemed.begin(), redeemed.end(), *code) != redeemed.end();
+    if (found != codes.end() && used) why = kSayUsed;
+    if (found != codes.end() && !used) {
       Log::Info("aaaa, ReceiveReward call");
       const Amounts& a = found->second;
       if (AddGift(std::vector<int>(a.begin(), a.end()))) {
         AddGiftCodeReceived(*code);
         if (inputField) inputField->SetTextWithoutNotify("");
+        Say(nullptr);
         const int count = (a[0] > 0) + (a[1] > 0) + (a[2] > 0) + (a[3] > 0);
         if (receivePanel)
           receivePanel->ShowGiftCode(a[0], a[1], a[2], a[3], a[4], a[5] > 0, GetTypePanel(count, a[4], a[5] > 0));
@@ -205,6 +219,7 @@ void GiftCodePopup::ReceiveReward() {
     }
   }
   Log::Info("aaaa, ReceiveReward not call");
+  Say(why);
   SetCountGiftCodeWrong(CountGiftCodeWrong() + 1);
   if (CountGiftCodeWrong() >= 3) {
     SaveTime();

@@ -33,6 +33,12 @@ class GiftCodePopup : public BasePopup {
   engine::ui::Button* closeBtn = nullptr;
   engine::ui::InputField* inputField = nullptr;
   engine::ui::Text* timeDownTxt = nullptr;
+  // Why the last code gave nothing, in the picked language; hidden otherwise.
+  engine::ui::Text* messageTxt = nullptr;
+  // The keys of those messages: no code typed, a code that is not one, one already redeemed.
+  static constexpr const char* kSayEmpty = "GiftCodeEmpty";
+  static constexpr const char* kSayWrong = "GiftCodeWrong";
+  static constexpr const char* kSayUsed = "GiftCodeUsed";
   float timeDown = kLockSeconds;
   bool isEnableReceive = true;
 
@@ -69,6 +75,8 @@ class GiftCodePopup : public BasePopup {
 
  private:
   void Lock();
+  // Shows the message of that key; null hides it.
+  void Say(const char* key);
   int shownSeconds_ = -1;
   engine::Connections links_;
 };

@@ -1,5 +1,7 @@
 #include "meta/shop/ShopPanels.h"
 
+#include "foundation/framework/ButtonLook.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -62,6 +64,11 @@ void ItemPayoutData::SetIcon(EPayoutData payout) {
     case EPayoutData::Key: imgReward->setSprite(keyIcon); break;
     case EPayoutData::Booster: imgReward->setSprite(boosterIcon); break;
     case EPayoutData::RemoveAds: imgReward->setSprite(removeAdsIcon); break;
+    // A pack of one booster shows that booster, not the row's gem.
+    case EPayoutData::BoosterProtect:
+    case EPayoutData::BoosterFire:
+    case EPayoutData::BoosterStun:
+    case EPayoutData::BoosterSpeed: imgReward->setSprite("icon_" + EPurchaseExtensions::ToPayoutText(payout)); break;
     default: break;
   }
 }
@@ -84,7 +91,11 @@ void PurchasePanelBase::Initialize() {
     else if (e.kind == PackPayout::Item) kind = EPurchaseExtensions::ToEPayout(e.data);
     if (kind == EPayoutData::None) continue;
     if (kind == EPayoutData::Gem && isGemPack) {
-      if (titleText) titleText->setText(fmt::format("X{}", e.quantity));
+      if (titleText) {
+        titleText->setText(fmt::format("X{}", e.quantity));
+        // What the number counts.
+        button_look::LabelIcon(titleText, "icon_gem");
+      }
       break;
     }
     if (payoutItemPrefab.empty() || !payoutPanel) continue;

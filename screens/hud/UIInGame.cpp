@@ -1,5 +1,7 @@
 #include "screens/hud/UIInGame.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/random.h"
@@ -130,6 +132,11 @@ void Loading::SetPosPlayer(bool isPKMode) {
 void Loading::SetPosBoss(int numBoss) {
   if (!objBossContain) return;
   objBossContain->transform().setLocalPosition({_posBossOrg.x, numBoss == 2 ? -350.0f : _posBossOrg.y, _posBossOrg.z});
+  // The shown slots centred in their row: one boss sits in the middle, not alone at the left.
+  const size_t shown = std::min(listImgBoss.size(), static_cast<size_t>(std::max(numBoss, 0)));
+  for (size_t i = 0; i < shown; ++i)
+    if (auto* rt = listImgBoss[i] ? listImgBoss[i]->GetComponent<RectTransform>() : nullptr)
+      rt->setAnchoredPosition({220.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1)), 0});
 }
 
 void Loading::ShowAnim(bool value) {
@@ -257,7 +264,7 @@ void UIInGame::onShowScreen() {
   match_start::ShowMatchScreen();
   if (objDayNight) objDayNight->SetActive(Mode() == GameMode::Survivor);
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
-  if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
+  if (countDownFill) countDownFill->gameObject()->SetActive(false);
   shownTime_ = shownCountDown_ = shownWalking_ = -1;
   notiLeft_ = 0;
   if (notiTxt) notiTxt->gameObject()->SetActive(false);
@@ -347,7 +354,9 @@ void UIInGame::RefreshCounters() {
   }
   if (countDownTxt && countDown_) {
     const bool on = countDown_->shown;
-    if (countDownTxt->gameObject()->activeSelf() != on) countDownTxt->gameObject()->SetActive(on);
+    // The ring goes with its count (the count is its child).
+    GameObject* ring = countDownFill ? countDownFill->gameObject() : countDownTxt->gameObject();
+    if (ring->activeSelf() != on) ring->SetActive(on);
     const int left = static_cast<int>(countDown_->timeTotal);
     if (on && left != shownCountDown_) {
       shownCountDown_ = left;

@@ -647,7 +647,8 @@ void BuildBook(MainScreen& menu, GameObject& page) {
   Place(ctrl->nextBtn, {450, 120});
   // Play's first child holds its label.
   menu.playBtn = CreateButton("playBtn", book, {480, 160}, "Play", "btn_green");
-  Place(menu.playBtn, {0, -480});
+  // Clear of the tab bar, which a phone's banner lifts.
+  Place(menu.playBtn, {0, -430});
   ctrl->playBtn = menu.playBtn;
   menu.closeBookBtn = CreateButton("closeBookBtn", book, {110, 110}, "X", "btn_close");
   Place(menu.closeBookBtn, {440, 610});
@@ -686,11 +687,23 @@ void BuildMainScreen(GameObject& root) {
   auto* charMain = wanderer->AddComponent<CharMain>();
   charMain->skeleton = wanderer->AddComponent<SkeletonGraphic>();
   charMain->skeleton->raycastTarget = false;
-  for (float x : {-330.0f, -110.0f, 110.0f, 330.0f}) {
+  // Between the side columns of buttons (their inner edges at +-340), so it never walks
+  // over them; slowed as its path shrank, so each leg takes the time it took.
+  charMain->speed *= 140.0f / 220.0f;
+  for (float x : {-210.0f, -70.0f, 70.0f, 210.0f}) {
     GameObject* p = CreateRect("Point", path, {10, 10});
     Place(p, {x, 0});
     charMain->movePoints.push_back(&p->transform());
   }
+  // The skin preview, under the fight button and under the mode chooser that opens there.
+  GameObject* preview = CreateRect("skin", home, {160, 160});
+  Place(preview, {0, -500});
+  menu->skin = preview->AddComponent<SkeletonGraphic>();
+  menu->skin->raycastTarget = false;
+  menu->skin->skeletonDataAsset = SkeletonData::Load("anim/skin_preview");
+  menu->skin->initialSkinName = "Skin_0";
+  menu->skin->startingAnimation = "idle";
+  menu->skin->startingLoop = true;
   menu->fightBtn = CreateButton("fightBtn", home, {520, 170}, "Fight", "btn_green");
   Place(menu->fightBtn, {0, -300});
   GameObject* group = CreateImage("btnGroup", home, {700, 620}, "panel_modes", {0.1f, 0.1f, 0.16f, 0.92f})->gameObject();
@@ -707,17 +720,12 @@ void BuildMainScreen(GameObject& root) {
   menu->earnGemBtn = adGems->gameObject()->AddComponent<WatchAdsGemButton>();
   menu->openFanpageBtn = CreateButton("openFanpageBtn", home, {180, 150}, "Fan page", "btn_side");
   Place(menu->openFanpageBtn, {-250, 640});
-  // The skin preview, under the fight button.
-  GameObject* preview = CreateRect("skin", home, {160, 160});
-  Place(preview, {0, -500});
-  menu->skin = preview->AddComponent<SkeletonGraphic>();
-  menu->skin->raycastTarget = false;
-  menu->skin->skeletonDataAsset = SkeletonData::Load("anim/skin_preview");
-  menu->skin->initialSkinName = "Skin_0";
-  menu->skin->startingAnimation = "idle";
-  menu->skin->startingLoop = true;
   // The cross-promotion icon, top right of the home page, hidden until the remote list is read.
   Place(OtherGames::Create(home), {430, 630});
+  // A home page entry (the other pages' titles and rows lie where it would float), under
+  // the level book.
+  menu->removeAdsBtn = CreateButton("removeAdsBtn", home, {150, 150}, "No ads", "btn_noads");
+  Place(menu->removeAdsBtn, {-440, 640});
   BuildBook(*menu, *home);
   Image* hint = CreateImage("tutSkillTree", home, {110, 110}, "hand_tut");
   hint->raycastTarget = false;
@@ -739,8 +747,6 @@ void BuildMainScreen(GameObject& root) {
   menu->gemText = Counter("gemText", top, "icon_gem", {180, 20});
   menu->settingBtn = CreateButton("settingBtn", top, {110, 110}, "Set", "btn_setting");
   Place(menu->settingBtn, {440, 20});
-  menu->removeAdsBtn = CreateButton("removeAdsBtn", &root, {150, 150}, "No ads", "btn_noads");
-  Place(menu->removeAdsBtn, {-440, 640});
   const std::array<const char*, 3> fxNames = {"fxEnergy", "fxGem", "fxTicket"};
   const std::array<float, 3> fxX = {-380, 180, -100};
   for (size_t i = 0; i < 3; ++i) {

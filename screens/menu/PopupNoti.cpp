@@ -35,6 +35,9 @@ void PopupNoti::ShowNoti(Type type, bool isShowBg, const std::string& content, c
   MutilLanguage::setTextWithoutTextMulti(p->_titleText, title.empty() ? std::string("Notification") : title);
   p->_type = type;
   if (p->_openButton) p->_openButton->gameObject()->SetActive(type != Type::None);
+  // OK alone sits in the middle; beside Wi-Fi, at the left.
+  if (auto* rt = p->_closeButton ? p->_closeButton->GetComponent<RectTransform>() : nullptr)
+    rt->setAnchoredPosition({type != Type::None && p->_openButton ? -170.0f : 0.0f, -220});
 }
 
 void PopupNoti::ShowNotiRewardAdFailed(AdShowStatus status, bool isShowBg) {

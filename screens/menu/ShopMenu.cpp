@@ -52,13 +52,14 @@ B* PopupButton(GameObject* parent, const std::string& name, const std::string& l
 }
 
 void BuildPayoutRow(GameObject& root) {
-  root.AddComponent<RectTransform>()->setSizeDelta({170, 80});
-  root.AddComponent<LayoutElement>()->preferredWidth = 170;
+  // Wide enough for "X1500" on one line beside its icon.
+  root.AddComponent<RectTransform>()->setSizeDelta({200, 80});
+  root.AddComponent<LayoutElement>()->preferredWidth = 200;
   auto* row = root.AddComponent<ItemPayoutData>();
   row->imgReward = CreateImage("imgReward", &root, {60, 60}, "icon_gem");
   row->imgReward->raycastTarget = false;
-  Place(row->imgReward->gameObject(), {-50, 0});
-  row->txtReward = Label(&root, "txtReward", "", {35, 0}, 34, {110, 60});
+  Place(row->imgReward->gameObject(), {-65, 0});
+  row->txtReward = Label(&root, "txtReward", "", {33, 0}, 34, {130, 60});
 }
 
 PurchasePanelBase* StorePanel(GameObject* parent, EPurchase sku, bool gemPack, Vec2 at, Vec2 size = {960, 200}) {
@@ -202,7 +203,10 @@ void RegisterPopups() {
     hint->raycastTarget = false;
     input->placeholder = hint;
     p->inputField = input;
-    p->timeDownTxt = Label(panel, "timeDownTxt", "00:59", {0, -40}, 44);
+    p->messageTxt = Label(panel, "messageTxt", "", {0, 10}, 32, {800, 50});
+    p->messageTxt->setColor({1, 0.75f, 0.4f, 1});
+    p->messageTxt->gameObject()->SetActive(false);
+    p->timeDownTxt = Label(panel, "timeDownTxt", "00:59", {0, -60}, 44);
     p->timeDownTxt->gameObject()->SetActive(false);
     p->receiveBtn = popup_kit::Button(panel, "receiveBtn", "Receive", {0, -200});
     p->closeBtn = popup_kit::Button(panel, "closeBtn", "X", {400, 300}, {110, 110}, "btn_close");
@@ -228,10 +232,11 @@ N* Badge(MainScreen& menu, GameObject* button, const std::string& name) {
 namespace shop_menu {
 
 void BuildShopTab(MainScreen&, GameObject& tab) {
-  GameObject* view = CreateRect("Viewport", &tab, {1000, 1400});
-  Place(view, {0, -20});
+  // From under the title to above the tab bar (lifted over the banner on a phone).
+  GameObject* view = CreateRect("Viewport", &tab, {1000, 1200});
+  Place(view, {0, 80});
   view->AddComponent<RectMask2D>();
-  CreateImage("Hit", view, {1000, 1400}, "", {1, 1, 1, 0});
+  CreateImage("Hit", view, {1000, 1200}, "", {1, 1, 1, 0});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;
   // Tall enough that the gem packs can be scrolled to the top.
@@ -333,13 +338,14 @@ void BuildBoosterTab(MainScreen&, GameObject& tab) {
   }
   page->boosterCook = slot(&tab, "boosterCook", {0, 430}, false);
   page->boosterCook->gameObject()->SetActive(false);
-  page->txtDes = Label(group, "txtDes", "", {0, -140}, 36, {900, 100});
-  page->txtStatus = Label(&tab, "txtStatus", "", {0, -140}, 44, {900, 100});
+  // The pay button clear of the tab bar, which a phone's banner lifts.
+  page->txtDes = Label(group, "txtDes", "", {0, -130}, 36, {900, 100});
+  page->txtStatus = Label(&tab, "txtStatus", "", {0, -130}, 44, {900, 100});
   page->txtStatus->gameObject()->SetActive(false);
-  page->btnMinusBooster = popup_kit::Button(group, "btnMinusBooster", "-", {-250, -300}, {130, 130}, "btn_blue");
-  page->txtBoosterNumber = Label(group, "txtBoosterNumber", "1", {0, -300}, 64, {200, 100});
-  page->btnPlusBooster = popup_kit::Button(group, "btnPlusBooster", "+", {250, -300}, {130, 130}, "btn_blue");
-  page->btnPurchaseBooster = popup_kit::Button(group, "btnPurchaseBooster", "", {0, -480}, {420, 140});
+  page->btnMinusBooster = popup_kit::Button(group, "btnMinusBooster", "-", {-250, -260}, {130, 130}, "btn_blue");
+  page->txtBoosterNumber = Label(group, "txtBoosterNumber", "1", {0, -260}, 64, {200, 100});
+  page->btnPlusBooster = popup_kit::Button(group, "btnPlusBooster", "+", {250, -260}, {130, 130}, "btn_blue");
+  page->btnPurchaseBooster = popup_kit::Button(group, "btnPurchaseBooster", "", {0, -430}, {420, 140});
   Image* gem = CreateImage("gemIcon", page->btnPurchaseBooster->gameObject(), {70, 70}, "icon_gem");
   gem->raycastTarget = false;
   Place(gem->gameObject(), {-120, 0});

@@ -1,5 +1,7 @@
 #include "screens/menu/SkillTree.h"
 
+#include "foundation/framework/ButtonLook.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -215,6 +217,7 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
   popup_kit::Place(page->imgIconPreview->gameObject(), {-300, 150});
   page->txtDes = popup_kit::Label(preview, "txtDes", "", {80, 150}, 40, {560, 80});
   page->txtPrice = popup_kit::Label(preview, "txtPrice", "", {80, 40}, 48, {300, 70});
+  button_look::LabelIcon(page->txtPrice, "icon_gem");
   Button* buy = popup_kit::Button(preview, "upgradeBtn", "Upgrade", {0, -120}, {360, 120});
   page->upgradeBtn = buy->gameObject()->AddComponent<UpgradeButton>();
   Button* closePreview = popup_kit::Button(preview, "closePreviewBtn", "X", {380, 230}, {90, 90}, "btn_close");
@@ -242,8 +245,9 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
     node->ID = row.ID;
     node->requiredLevel = row.requireLevel;
     node->imgBg = b->GetComponent<Image>();
-    node->iconOff = popup_kit::Label(b->gameObject(), "iconOff", Description(row.upgradeType), {0, 20}, 26, {290, 40})->gameObject();
-    node->iconOn = popup_kit::Label(b->gameObject(), "iconOn", Description(row.upgradeType) + " *", {0, 20}, 26, {290, 40})->gameObject();
+    // Two lines of the description above the lock.
+    node->iconOff = popup_kit::Label(b->gameObject(), "iconOff", Description(row.upgradeType), {0, 25}, 24, {290, 80})->gameObject();
+    node->iconOn = popup_kit::Label(b->gameObject(), "iconOn", Description(row.upgradeType) + " *", {0, 25}, 24, {290, 80})->gameObject();
     node->imgLock = popup_kit::Label(b->gameObject(), "imgLock", "locked", {0, -40}, 24, {200, 36})->gameObject();
     locked_look::MarkLock(node->imgLock);
     popup_kit::Place(CreateImage("padlock", node->imgLock, {36, 36}, locked_look::kPadlockSprite)->gameObject(), {-70, 0});

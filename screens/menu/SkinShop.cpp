@@ -398,10 +398,11 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
   Text* descript = popup_kit::Label(panel, "descriptText", "", {120, 110}, 36, {560, 100});
   page->txtPrice = popup_kit::Label(panel, "txtPrice", "", {120, 20}, 44, {300, 60});
   button_look::LabelIcon(page->txtPrice, "icon_gem");
-  page->purchaseSkinBtn = popup_kit::Button(panel, "purchaseSkinBtn", "Buy", {120, -170}, {300, 120});
-  page->chooseSkinBtn = popup_kit::Button(panel, "chooseSkinBtn", "Choose", {120, -170}, {300, 120}, "btn_blue");
-  GameObject* equipped = popup_kit::Label(panel, "equippedBtn", "Equipped", {120, -170}, 44, {300, 120})->gameObject();
-  page->trySkin = popup_kit::Button(panel, "trySkin", "Try (ad)", {-330, -170}, {260, 110}, "btn_blue");
+  // The buttons clear of the tab bar, which a phone's banner lifts.
+  page->purchaseSkinBtn = popup_kit::Button(panel, "purchaseSkinBtn", "Buy", {120, -110}, {300, 120});
+  page->chooseSkinBtn = popup_kit::Button(panel, "chooseSkinBtn", "Choose", {120, -110}, {300, 120}, "btn_blue");
+  GameObject* equipped = popup_kit::Label(panel, "equippedBtn", "Equipped", {120, -110}, 44, {300, 120})->gameObject();
+  page->trySkin = popup_kit::Button(panel, "trySkin", "Try (ad)", {-330, -110}, {260, 110}, "btn_blue");
   page->notEnoughGemPopup = NotEnoughGemPopup::Build(&tab, "notEnoughGemPopup", {0, -330});
   const auto& so = DataManager::Assets().skinDataSO;
   const size_t n = so ? so->listSkin.size() : 0;
@@ -420,7 +421,9 @@ SkinShopPopup* SkinShopPopup::Build(GameObject& tab) {
     cell->_name = popup_kit::Label(b->gameObject(), "_name", "", {0, -90}, 34, {280, 50});
     GameObject* price = CreateRect("price", b->gameObject(), {280, 50});
     popup_kit::Place(price, {0, -135});
-    cell->_skinPriceText = popup_kit::Label(price, "_skinPriceText", "", {0, 0}, 32, {280, 50});
+    // The price in gems: the gem close beside the number.
+    cell->_skinPriceText = popup_kit::Label(price, "_skinPriceText", "", {0, 0}, 32, {150, 50});
+    button_look::LabelIcon(cell->_skinPriceText, "icon_gem");
     cell->ActivePrice(true);
     cell->purchaseBtn = page->purchaseSkinBtn;
     cell->chooseBtn = page->chooseSkinBtn;

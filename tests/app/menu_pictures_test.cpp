@@ -52,32 +52,20 @@ class MenuPictures : public ::testing::Test {
     window_test::FreshWorld();
     dir_ = window_test::TempDir("menu_pictures");
   }
-  void TearDown() override {
-    window_.reset();
-    World::Get().Reset();
-    PlayerPrefs::DeleteAll();
-    if (!getenv("KEEP_SHOTS")) std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { menu_road::EndWindowRun(window_, dir_); }
   // A hidden phone-sized window, and the road to the menu in it (null when the road
   // never got there).
   MainScreen* ToTheMenuInAWindow() {
-    window::WindowOptions o;
-    o.width = 540;
-    o.height = 960;
-    o.hidden = true;
-    window_ = window::Window::Open(o);
+    MainScreen* menu = menu_road::ToTheMenuInAWindow(540, 960, window_);
     if (!window_) {
       ADD_FAILURE() << "no window";
       return nullptr;
     }
     EXPECT_TRUE(window_->renderer().atlas().fontOpen()) << "the emoji font is installed (scripts/setup)";
+    const window::WindowOptions o;
     clear_ = {static_cast<int>(std::lround(o.clearColor.r * 255)), static_cast<int>(std::lround(o.clearColor.g * 255)),
               static_cast<int>(std::lround(o.clearColor.b * 255)), 255};
-    Random::Seed(1);
-    app::Options opt;
-    opt.windowWidth = o.width;
-    opt.windowHeight = o.height;
-    return menu_road::ToTheMenu(opt);
+    return menu;
   }
   // This frame (the match's scene too when asked) drawn by the window; its screenshot
   // in `file`.
@@ -181,18 +169,9 @@ TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock)
 TEST_F(MenuPictures, TheMatchHudsButtonsShowTheirIcons) {
   MainScreen* menu = ToTheMenuInAWindow();
   ASSERT_NE(menu, nullptr) << "the road reached the menu";
-  menu->OpenBook();
-  menu->PlaySurvivor();
-  auto& world = World::Get();
-  ASSERT_TRUE(world.StepUntil([] { return UIInGame::CheckInstance() && UIInGame::CheckInstance()->loadingScr; }, 10,
-                              1.0f / 30));
-  UIInGame* hud = UIInGame::CheckInstance();
-  world.StepFrames(10, 1.0f / 30);
-  PopupManager::Instance()->ForceHideAll();  // a skin trial the lobby may offer
-  hud->loadingScr->StartLoad();
-  ASSERT_TRUE(world.StepUntil([&] { return !hud->loadingScr->gameObject()->activeInHierarchy(); }, 20, 1.0f / 30));
-  world.StepFrames(30, 1.0f / 30);
-  PopupManager::Instance()->ForceHideAll();
+  UIInGame* hud = menu_road::ToTheLobby(*menu);
+  ASSERT_NE(hud, nullptr) << "the lobby opened";
+  ASSERT_TRUE(menu_road::IntoTheMatch(*hud));
 
   const gfx::DrawList frame = Shoot(true, dir_ + "/hud.png");
   Png shot(dir_ + "/hud.png");

@@ -11,8 +11,11 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
+#include "foundation/data/MutilLanguage.h"
 #include "foundation/framework/MyFramework.h"
 #include "meta/rewards/GlobalManager.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_factory.h"
 #include "meta/shop/BoosterButtons.h"
 #include "meta/shop/GiftCodePopup.h"
@@ -252,6 +255,50 @@ TEST_F(ShopTest, TheLockOutCountsRealSecondsAndNeitherABackwardClockNorABadStore
   popup->onShowPopup();
   EXPECT_TRUE(popup->isEnableReceive);
   EXPECT_EQ(GiftCodePopup::CountGiftCodeWrong(), 0) << "more than a day later";
+}
+
+// A code that gives nothing says which it was (none typed, not a code, already
+// redeemed), in the picked language; one that pays clears the message.
+TEST_F(ShopTest, AGiftCodeThatGivesNothingSaysWhichItWasInThePickedLanguage) {
+  auto* go = engine::GameObject::Create("gift");
+  go->SetActive(false);
+  auto* popup = go->AddComponent<GiftCodePopup>();
+  auto* field = engine::ui::CreateRect("inputField", go)->AddComponent<engine::ui::InputField>();
+  popup->inputField = field;
+  popup->messageTxt = engine::ui::CreateText("messageTxt", go, "");
+  go->SetActive(true);
+  struct Case {
+    const char* lang;
+    const char* typed;
+    const char* says;  // "": no message
+  };
+  const std::string tooLong(33, 'A');
+  const Case cases[] = {
+      {"us", "NOPE", "This gift code is not valid."},
+      {"us", " welcome2026 ", ""},
+      {"us", "WELCOME2026", "This gift code has already been used."},
+      {"us", "   ", "Type a gift code first."},
+      {"us", tooLong.c_str(), "This gift code is not valid."},
+      {"fr", "NOPE", "Ce code cadeau n'est pas valide."},
+      {"fr", "welcome2026", "Ce code cadeau a déjà été utilisé."},
+      {"fr", "", "Saisissez d'abord un code cadeau."},
+      {"cn", "welcome2026", "此礼包码已被使用。"},
+  };
+  for (const Case& c : cases) {
+    MyFramework::SetLang(c.lang);
+    MutilLanguage::Instance()->initRes();
+    GiftCodePopup::SetCountGiftCodeWrong(0);
+    popup->isEnableReceive = true;
+    field->SetTextWithoutNotify(c.typed);
+    popup->ReceiveReward();
+    EXPECT_EQ(popup->messageTxt->gameObject()->activeSelf(), *c.says != '\0') << c.lang << " '" << c.typed << "'";
+    if (*c.says) {
+      EXPECT_EQ(popup->messageTxt->text(), c.says) << c.lang << " '" << c.typed << "'";
+    }
+  }
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 100) << "paid once";
+  MyFramework::SetLang("us");
+  MutilLanguage::Instance()->initRes();
 }
 
 TEST_F(ShopTest, AddGiftChecksItsAmountsAndRemovesAdsForGood) {

@@ -63,6 +63,27 @@ TEST_F(ButtonLook, TheIconGoesLeftAboveOrAloneByTheButtonsShape) {
   }
 }
 
+// Beside its icon a label keeps its size where it fits and shrinks to its room where
+// it does not, so no word breaks (headless, a character is 0.55 of the size wide).
+TEST_F(ButtonLook, AWideButtonsLabelShrinksToItsRoomBesideTheIcon) {
+  struct Case {
+    Vec2 size;
+    const char* label;
+    int font, want;
+  };
+  // 180 x 100 leaves 90 for the label: "Claim" at 36 is 99 wide, at 31 it is 85.
+  for (const Case& c : {Case{{180, 100}, "Claim", 36, 31}, Case{{200, 100}, "Claim", 36, 36},
+                        Case{{180, 100}, "Go", 36, 36}}) {
+    ui::Button* b = ui::CreateButton("b", canvas->gameObject(), c.size, c.label, "btn_green");
+    auto* label = b->GetComponentInChildren<ui::Text>();
+    label->setFontSize(c.font);
+    button_look::SetIcon(b, "icon_gift");
+    EXPECT_EQ(label->fontSize(), c.want) << c.label << " in " << c.size.x;
+    EXPECT_LE(label->preferredWidth(), label->GetComponent<ui::RectTransform>()->sizeDelta().x) << c.label;
+    DestroyImmediate(b->gameObject());
+  }
+}
+
 TEST_F(ButtonLook, ASecondIconReplacesThePicture) {
   ui::Button* b = ui::CreateButton("getoutBtn", canvas->gameObject(), {200, 120}, "Bed", "btn_getout");
   ui::Image* icon = button_look::SetIcon(b, "icon_bed");
