@@ -26,8 +26,7 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && registered_;
 }
 
-std::vector<ObjectList::Item>& ObjectList::Settled() const {
-  if (holes_ == 0) return items_;
+std::vector<ObjectList::Item>& ObjectList::Squeezed() const {
   size_t out = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
     if (!items_[i]) continue;

@@ -258,7 +258,7 @@ class ObjectList {
   auto begin() const { return Settled().begin(); }
   auto end() const { return Settled().end(); }
   // The list with its holes squeezed out, for changes other than taking one out.
-  std::vector<Item>& Settled() const;
+  std::vector<Item>& Settled() const { return holes_ == 0 ? items_ : Squeezed(); }
   // The object in a slot, holes and all.
   GameObject* AtSlot(size_t slot) const { return slot < items_.size() ? items_[slot].get() : nullptr; }
   Item Take(size_t slot);
@@ -270,6 +270,7 @@ class ObjectList {
   }
 
  private:
+  std::vector<Item>& Squeezed() const;
   mutable std::vector<Item> items_;
   mutable size_t holes_ = 0;
 };
