@@ -2,6 +2,7 @@
 // children of one parent, the same with an empty step, and the teardown of big worlds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -155,5 +156,37 @@ void BM_MassDestroy(benchmark::State& state) {
   world.Reset();
 }
 BENCHMARK(BM_MassDestroy)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// N siblings taken out of their parent one by one, in creation order (arg 1 = 0) or in
+// reverse (1): destroyed at once (arg 2 = 0) or moved under another parent (1).
+void BM_TakeOutSiblings(benchmark::State& state) {
+  auto& world = engine::World::Get();
+  const int n = static_cast<int>(state.range(0));
+  const bool reverse = state.range(1) == 1;
+  const bool reparent = state.range(2) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.Reset();
+    engine::GameObject* parent = engine::GameObject::Create("parent");
+    engine::GameObject* other = engine::GameObject::Create("other");
+    std::vector<engine::GameObject*> kids;
+    kids.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) kids.push_back(engine::GameObject::Create("o", parent));
+    if (reverse) std::reverse(kids.begin(), kids.end());
+    state.ResumeTiming();
+    for (auto* k : kids) {
+      if (reparent) k->transform().SetParent(&other->transform(), false);
+      else engine::DestroyImmediate(k);
+    }
+    benchmark::DoNotOptimize(parent->childCount());
+    state.PauseTiming();
+    world.Reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TakeOutSiblings)
+    ->ArgsProduct({{10000, 40000, 160000}, {0, 1}, {0, 1}})
+    ->ArgNames({"n", "reverse", "reparent"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

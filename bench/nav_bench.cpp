@@ -62,4 +62,26 @@ void BM_NavAgentsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NavAgentsFrame)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 
+// The navigation mesh of the 20 x 30 map built again: from nothing (arg 0; the map
+// alternates with one that has an extra wall, so nothing is reused) or the same map as
+// the last build (arg 1), as the next match on a map builds it.
+void BM_NavMeshBuild(benchmark::State& state) {
+  auto& world = engine::World::Get();
+  world.Reset();
+  const engine::NavMeshSource plain = RoomMap();
+  engine::NavMeshSource other = RoomMap();
+  other.AddWallRect({2, 2}, {3, 3});
+  const bool same = state.range(0) == 1;
+  bool flip = false;
+  engine::NavMesh::Build(plain);
+  for (auto _ : state) {
+    flip = !flip;
+    const bool ok = engine::NavMesh::Build(same || !flip ? plain : other);
+    benchmark::DoNotOptimize(ok);
+  }
+  engine::NavMesh::Clear();
+  world.Reset();
+}
+BENCHMARK(BM_NavMeshBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -26,6 +26,36 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && registered_;
 }
 
+std::vector<ObjectList::Item>& ObjectList::Squeezed() const {
+  size_t out = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!items_[i]) continue;
+    if (out != i) {
+      items_[out] = std::move(items_[i]);
+      items_[out]->siblingIndex_ = static_cast<int>(out);
+    }
+    ++out;
+  }
+  items_.resize(out);
+  holes_ = 0;
+  return items_;
+}
+
+ObjectList::Item ObjectList::Take(size_t slot) {
+  Item owned = std::move(items_[slot]);
+  if (slot + 1 < items_.size()) {
+    ++holes_;
+    return owned;
+  }
+  // From the end nothing is left behind, nor any holes before it.
+  items_.pop_back();
+  while (!items_.empty() && !items_.back()) {
+    items_.pop_back();
+    --holes_;
+  }
+  return owned;
+}
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() {
   // Components, then children, while the object's own fields are all still there.

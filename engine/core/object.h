@@ -245,6 +245,36 @@ constexpr uint8_t StepsOf() {
 }
 }  // namespace detail
 
+// The children of an object or the roots of a scene, in order. Taking one out leaves a
+// hole that the next read squeezes out, so that taking out many costs one pass; an
+// object's sibling index is its slot, renumbered by the squeeze.
+class ObjectList {
+ public:
+  using Item = std::unique_ptr<GameObject>;
+  size_t size() const { return Settled().size(); }
+  bool empty() const { return Settled().empty(); }
+  const Item& operator[](size_t i) const { return Settled()[i]; }
+  const Item& back() const { return Settled().back(); }
+  auto begin() const { return Settled().begin(); }
+  auto end() const { return Settled().end(); }
+  // The list with its holes squeezed out, for changes other than taking one out.
+  std::vector<Item>& Settled() const { return holes_ == 0 ? items_ : Squeezed(); }
+  // The object in a slot, holes and all.
+  GameObject* AtSlot(size_t slot) const { return slot < items_.size() ? items_[slot].get() : nullptr; }
+  Item Take(size_t slot);
+  // The list as it is, for appending only: a new last slot keeps every other slot.
+  std::vector<Item>& RawForAppend() { return items_; }
+  void clear() {
+    items_.clear();
+    holes_ = 0;
+  }
+
+ private:
+  std::vector<Item>& Squeezed() const;
+  mutable std::vector<Item> items_;
+  mutable size_t holes_ = 0;
+};
+
 class GameObject : public Object {
  public:
   // Creates an object under `parent` (a root of the active scene when null). Outside
@@ -341,12 +371,13 @@ class GameObject : public Object {
   friend class World;
   friend class Transform;
   friend class Scene;
+  friend class ObjectList;
   explicit GameObject(std::string name);
   void AttachComponent(std::unique_ptr<Component> c);
 
   // What a frame step reads comes first, in as few cache lines as it can.
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  ObjectList children_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool building_ = false;  // inside a template build: no lifecycle yet

@@ -22,7 +22,7 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   std::string name_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  ObjectList roots_;
 };
 
 // Something that finishes on a later frame: a scene load or an instantiation.

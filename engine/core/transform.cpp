@@ -104,15 +104,19 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  if (!owner_->parent_ && !owner_->scene_) return 0;
+  const ObjectList* objects = owner_->parent_ ? &owner_->parent_->children_
+                                              : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
+  if (!objects) return 0;
+  objects->Settled();  // the slot is the index once the holes before it are gone
   return owner_->siblingIndex_;
 }
 
 void Transform::SetSiblingIndex(int index) {
-  auto* list = owner_->parent_ ? &owner_->parent_->children_
-                               : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
-  if (!list) return;
+  ObjectList* objects = owner_->parent_ ? &owner_->parent_->children_
+                                        : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
+  if (!objects) return;
   int cur = GetSiblingIndex();
+  auto* list = &objects->Settled();
   auto item = std::move((*list)[static_cast<size_t>(cur)]);
   list->erase(list->begin() + cur);
   int n = static_cast<int>(list->size());

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/core/guarded.h"
@@ -42,6 +43,10 @@ void World::Reset() {
   tasks_.clear();
   destroyQueue_.clear();
   destroyComponentQueue_.clear();
+  if (runningHooks_ > 0) {
+    for (auto& h : hooks_) h.removed = true;
+    std::move(hooks_.begin(), hooks_.end(), std::back_inserter(retiredHooks_));
+  }
   hooks_.clear();
   life_ = std::make_shared<int>(0);  // the hooks' connections go with them
   fixedAccumulator_ = 0;
@@ -55,7 +60,7 @@ void World::Reset() {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
+  hooks_.push_back({id, phase, std::make_unique<const std::function<void()>>(std::move(hook))});
   return id;
 }
 
@@ -65,17 +70,30 @@ Connection World::ConnectPhaseHook(FramePhase phase, std::function<void()> hook)
 }
 
 void World::RemovePhaseHook(int id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].id != id) continue;
+    if (runningHooks_ > 0) {
+      hooks_[i].removed = true;
+      ++removedHooks_;
+    } else hooks_.erase(hooks_.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
 }
 
 void World::RunHooks(FramePhase phase) {
+  ++runningHooks_;
+  // By index: a hook may add hooks (they run in this pass when theirs is this phase).
   for (size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;
-    Guarded("frame hook in engine", *fn);
+    const Hook& h = hooks_[i];
+    if (h.phase != phase || h.removed) continue;
+    const std::function<void()>& fn = *h.fn;
+    Guarded("frame hook in engine", fn);
   }
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+  if (--runningHooks_ > 0) return;
+  retiredHooks_.clear();
+  if (removedHooks_ == 0) return;
+  removedHooks_ = 0;
+  std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void World::CallSafe(Component* c, void (Component::*fn)(), std::string_view what) {
@@ -91,20 +109,24 @@ bool World::Doomed(const GameObject* go) {
   return false;
 }
 
-namespace {
-using ObjectList = std::vector<std::unique_ptr<GameObject>>;
-}  // namespace
-
-void World::Renumber(ObjectList& list, size_t from) {
+void World::Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from) {
   for (size_t i = from; i < list.size(); ++i) list[i]->siblingIndex_ = static_cast<int>(i);
 }
 
 void World::Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index) {
   GameObject* raw = go.get();
   raw->parent_ = parent;
-  auto& list = parent ? parent->children_ : active_->roots_;
+  ObjectList& objects = parent ? parent->children_ : active_->roots_;
   raw->scene_ = parent ? nullptr : active_.get();
-  if (index < 0 || index > static_cast<int>(list.size())) {
+  if (index < 0) {
+    // At the end, holes and all: the slot is the sibling index the squeeze keeps.
+    std::vector<std::unique_ptr<GameObject>>& slots = objects.RawForAppend();
+    raw->siblingIndex_ = static_cast<int>(slots.size());
+    slots.push_back(std::move(go));
+    return;
+  }
+  auto& list = objects.Settled();
+  if (index >= static_cast<int>(list.size())) {
     raw->siblingIndex_ = static_cast<int>(list.size());
     list.push_back(std::move(go));
   } else {
@@ -114,13 +136,11 @@ void World::Adopt(std::unique_ptr<GameObject> go, GameObject* parent, int index)
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* go) {
-  auto* list = go->parent_ ? &go->parent_->children_ : (go->scene_ ? &go->scene_->roots_ : nullptr);
+  ObjectList* list = go->parent_ ? &go->parent_->children_ : (go->scene_ ? &go->scene_->roots_ : nullptr);
   if (!list) return nullptr;
   auto at = static_cast<size_t>(go->siblingIndex_);
-  if (at >= list->size() || (*list)[at].get() != go) return nullptr;
-  auto owned = std::move((*list)[at]);
-  list->erase(list->begin() + static_cast<std::ptrdiff_t>(at));
-  Renumber(*list, at);
+  if (list->AtSlot(at) != go) return nullptr;
+  auto owned = list->Take(at);
   go->parent_ = nullptr;
   go->scene_ = nullptr;
   return owned;
@@ -131,8 +151,8 @@ void World::MoveToSurvivors(GameObject* root) {
   auto owned = Detach(root);
   if (!owned) return;
   owned->scene_ = survivors_.get();
-  owned->siblingIndex_ = static_cast<int>(survivors_->roots_.size());
-  survivors_->roots_.push_back(std::move(owned));
+  owned->siblingIndex_ = static_cast<int>(survivors_->roots_.Settled().size());
+  survivors_->roots_.Settled().push_back(std::move(owned));
 }
 
 void World::OnComponentAttached(Component* c) {
@@ -377,22 +397,23 @@ void World::ReleaseDead(const std::vector<GameObject*>& dead) {
   }
   std::sort(lists.begin(), lists.end());
   lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
-  ObjectList graveyard;
-  for (ObjectList* list : lists) {
+  std::vector<std::unique_ptr<GameObject>> graveyard;
+  for (ObjectList* objects : lists) {
+    auto& list = objects->Settled();
     size_t out = 0;
-    for (size_t i = 0; i < list->size(); ++i) {
-      auto& item = (*list)[i];
+    for (size_t i = 0; i < list.size(); ++i) {
+      auto& item = list[i];
       if (!item->IsAlive()) {
         item->parent_ = nullptr;
         item->scene_ = nullptr;
         graveyard.push_back(std::move(item));
         continue;
       }
-      if (out != i) (*list)[out] = std::move(item);
-      (*list)[out]->siblingIndex_ = static_cast<int>(out);
+      if (out != i) list[out] = std::move(item);
+      list[out]->siblingIndex_ = static_cast<int>(out);
       ++out;
     }
-    list->resize(out);
+    list.resize(out);
   }
   graveyard.clear();
 }

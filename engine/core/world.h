@@ -165,11 +165,15 @@ class World {
   struct Hook {
     int id;
     FramePhase phase;
-    // Shared, so that a call holds it without a copy of the function: a hook may add
-    // hooks or remove itself while it runs.
-    std::shared_ptr<const std::function<void()>> fn;
+    // On the heap, so that the list may grow under a running hook; a hook removed while
+    // the hooks run is only marked, and freed once they are done.
+    std::unique_ptr<const std::function<void()>> fn;
+    bool removed = false;
   };
   std::vector<Hook> hooks_;
+  std::vector<Hook> retiredHooks_;  // ended by a reset from inside a hook
+  int runningHooks_ = 0;
+  size_t removedHooks_ = 0;
   int nextHookId_ = 1;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   struct PendingLoad {

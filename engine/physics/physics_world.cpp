@@ -277,9 +277,17 @@ void PhysicsWorld::SyncTransforms() {
   }
 }
 
+bool PhysicsWorld::AnyBodyAwake() const {
+  for (const Rigidbody2D* rb : bodies_)
+    if (rb->body_->GetType() != b2_staticBody && rb->body_->IsAwake()) return true;
+  return false;
+}
+
 void PhysicsWorld::Step(float dt) {
   SyncTransforms();
-  world_->Step(dt, kVelocityIterations, kPositionIterations);
+  // A step with no awake body that can move changes nothing Box2D holds: colliders
+  // without a rigid body are static, and the broad phase follows their moves at once.
+  if (AnyBodyAwake()) world_->Step(dt, kVelocityIterations, kPositionIterations);
   for (Rigidbody2D* rb : bodies_) {
     if (rb->type_ == RigidbodyType2D::Static) continue;
     b2Vec2 p = rb->body_->GetPosition();

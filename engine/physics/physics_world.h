@@ -57,6 +57,7 @@ class PhysicsWorld {
   void Attach(Collider2D* c);  // creates the fixtures on the right body
   void Detach(Collider2D* c);  // destroys fixtures and its own body
   b2Body* CreateBody(b2BodyType type, Vec3 position, float rotation, bool fixedRotation);
+  bool AnyBodyAwake() const;
   void FindTriggerPairs();
   void ReportTriggers();
 

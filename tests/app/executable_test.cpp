@@ -178,7 +178,8 @@ TEST(Executable, AHeadlessStartLoadsTheHttpAndDigestLibrariesOnlyWhenNeeded) {
   std::ofstream(doc) << R"({"cf_show_ads_ingame": "0"})";
   RunResult first = RunGame("--headless --frames 1 --data-dir " + dir, "LD_DEBUG=files");
   ASSERT_EQ(first.code, 0) << first.output;
-  EXPECT_NE(first.output.find("file=libcrypto"), std::string::npos) << "the first start's id";
+  EXPECT_NE(first.output.find("file=libstdc++"), std::string::npos) << "the loader's account is missing";
+  EXPECT_EQ(first.output.find("file=libcrypto"), std::string::npos) << "the first start's id needs no libcrypto";
   struct Case {
     const char* name;
     std::string env;

@@ -263,6 +263,85 @@ TEST_F(LifecycleTest, ReparentKeepsWorldPoseAndSiblingIndexClamps) {
   EXPECT_EQ(c->transform().GetSiblingIndex(), 1);
 }
 
+// The names of an object's children in order, each checked against its sibling index.
+std::string ChildNames(const GameObject* parent) {
+  std::string out;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    const GameObject* c = parent->child(i);
+    if (c->transform().GetSiblingIndex() != i) return "index of " + c->name() + " is wrong";
+    out += c->name();
+  }
+  return out;
+}
+
+struct TakeOutCase {
+  const char* what;
+  std::vector<int> order;  // which of the six children a..f go, in this order
+  bool reparent;           // else destroyed at once
+  const char* kept;
+  const char* moved;
+};
+
+class TakeOutTable : public LifecycleTest, public ::testing::WithParamInterface<TakeOutCase> {};
+
+// Children taken out one by one (destroyed at once or moved to another parent) leave the
+// rest in order, whatever the order of taking and whether the tree is read between.
+TEST_P(TakeOutTable, SiblingsTakenOutKeepOrderAndIndices) {
+  const TakeOutCase& tc = GetParam();
+  for (bool readBetween : {false, true}) {
+    World::Get().Reset();
+    GameObject* parent = GameObject::Create("p");
+    GameObject* other = GameObject::Create("q");
+    GameObject::Create("x", other);
+    std::vector<GameObject*> kids;
+    for (char n = 'a'; n <= 'f'; ++n) kids.push_back(GameObject::Create(std::string(1, n), parent));
+    for (int i : tc.order) {
+      if (tc.reparent) kids[static_cast<size_t>(i)]->transform().SetParent(&other->transform());
+      else DestroyImmediate(kids[static_cast<size_t>(i)]);
+      if (readBetween) {
+        ASSERT_EQ(ChildNames(parent).find("wrong"), std::string::npos) << tc.what;
+      }
+    }
+    EXPECT_EQ(ChildNames(parent), tc.kept) << tc.what << (readBetween ? ", read between" : "");
+    EXPECT_EQ(ChildNames(other), tc.moved) << tc.what << (readBetween ? ", read between" : "");
+    // A new child goes last, after the holes are squeezed.
+    GameObject* z = GameObject::Create("z", parent);
+    EXPECT_EQ(z->transform().GetSiblingIndex(), parent->childCount() - 1) << tc.what;
+    EXPECT_EQ(parent->child(parent->childCount() - 1), z) << tc.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, TakeOutTable,
+    ::testing::Values(TakeOutCase{"destroy in creation order", {0, 1, 2}, false, "def", "x"},
+                      TakeOutCase{"destroy in reverse order", {5, 4, 3}, false, "abc", "x"},
+                      TakeOutCase{"destroy the middle", {2, 3}, false, "abef", "x"},
+                      TakeOutCase{"destroy all", {0, 1, 2, 3, 4, 5}, false, "", "x"},
+                      TakeOutCase{"destroy the last then the first", {5, 0}, false, "bcde", "x"},
+                      TakeOutCase{"move in creation order", {0, 1, 2}, true, "def", "xabc"},
+                      TakeOutCase{"move in reverse order", {5, 4, 3}, true, "abc", "xfed"},
+                      TakeOutCase{"move every second", {1, 3, 5}, true, "ace", "xbdf"}));
+
+TEST_F(LifecycleTest, RootsTakenOutKeepTheSceneInOrder) {
+  std::vector<GameObject*> roots;
+  for (char n = 'a'; n <= 'e'; ++n) roots.push_back(GameObject::Create(std::string(1, n)));
+  GameObject* holder = GameObject::Create("h");
+  DestroyImmediate(roots[0]);
+  roots[1]->transform().SetParent(&holder->transform());
+  DestroyImmediate(roots[3]);
+  Scene* scene = SceneManager::ActiveScene();
+  std::string names;
+  for (int i = 0; i < scene->rootCount(); ++i) {
+    EXPECT_EQ(scene->root(i)->transform().GetSiblingIndex(), i);
+    names += scene->root(i)->name();
+  }
+  EXPECT_EQ(names, "ceh");
+  EXPECT_EQ(World::Get().FindByName("e"), roots[4]);
+  roots[4]->transform().SetAsFirstSibling();
+  EXPECT_EQ(scene->root(0), roots[4]);
+  EXPECT_EQ(roots[2]->transform().GetSiblingIndex(), 1);
+}
+
 TEST_F(LifecycleTest, GetComponentFindsDerivedTypesAndInactiveChildrenOnRequest) {
   GameObject* root = GameObject::Create("root");
   GameObject* hidden = GameObject::Create("hidden", root);

@@ -209,6 +209,40 @@ TEST_F(TaskTest, WorldResetEndsAFrameHookAndLeavesItsConnectionInert) {
   EXPECT_TRUE(next.connected());
 }
 
+TEST_F(TaskTest, FrameHooksMayEndThemselvesAddOthersAndResetTheWorldWhileTheyRun) {
+  std::vector<std::string> calls;
+  Connection self, added, later;
+  self = World::Get().ConnectPhaseHook(FramePhase::PreRender, [&] {
+    calls.push_back("self");
+    self.Disconnect();  // ends the hook that runs now
+    added = World::Get().ConnectPhaseHook(FramePhase::PreRender, [&] { calls.push_back("added"); });
+  });
+  later = World::Get().ConnectPhaseHook(FramePhase::PreRender, [&] { calls.push_back("later"); });
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"self", "later", "added"})) << "one added in the pass runs in it";
+  calls.clear();
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"later", "added"}));
+  EXPECT_FALSE(self.connected());
+
+  // A reset from inside a hook ends every hook; the one running finishes first.
+  int after = 0;
+  Connection resetter = World::Get().ConnectPhaseHook(FramePhase::PreRender, [&] {
+    World::Get().Reset();
+    ++after;
+  });
+  calls.clear();
+  Step();
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"later", "added"}));
+  EXPECT_FALSE(resetter.connected());
+  EXPECT_FALSE(later.connected());
+  calls.clear();
+  Step();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(after, 1);
+}
+
 TEST(RandomTest, RangesAndSeededReproducibility) {
   Random::Seed(42);
   std::vector<int> first;

@@ -295,6 +295,28 @@ TEST_F(PhysicsTest, DynamicBodyPushedIntoAWallStopsAtItWhileTriggersLetItThrough
   EXPECT_EQ(player->transform().rotation(), 0.0f);     // rotation frozen by default
 }
 
+// While the only body rests (asleep) the solver's step is skipped; a wall moved meanwhile
+// still stops the body once it is pushed again, and triggers go on seeing moves.
+TEST_F(PhysicsTest, BodyAtRestWakesWhenPushedAndMeetsAWallMovedWhileItSlept) {
+  GameObject* wall = Box("wall", {30, 0, 0}, {1, 10});
+  GameObject* bed = Box("bed", {0, 8, 0}, {1, 1}, true);
+  auto* log = bed->AddComponent<ContactLog>();
+  GameObject* bot = Box("bot", {4, 8, 0}, {0.6f, 0.6f});
+  GameObject* player = Player({0, 0, 0}, {0, 0});
+  FixedSteps(60);  // over a second at rest: the body sleeps
+  wall->transform().setPosition({2, 0, 0});
+  bot->transform().setPosition({0.2f, 8, 0});
+  FixedSteps(5);
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:bot"}));
+  EXPECT_EQ(player->transform().position(), (Vec3{0, 0, 0}));
+  player->GetComponent<Pusher>()->velocity = {5, 0};
+  FixedSteps(50);
+  EXPECT_NEAR(player->transform().position().x, 2.0f - 0.5f - 0.5f, 0.02f);
+  player->GetComponent<Pusher>()->velocity = {0, -5};
+  FixedSteps(10);
+  EXPECT_NEAR(player->transform().position().y, -1.0f, 0.02f);
+}
+
 TEST_F(PhysicsTest, BodyTakesATransformMoveAndColliderMovesToTheBodyAddedLater) {
   GameObject* player = Player({0, 0, 0}, {0, 0});
   player->transform().setPosition({10, 10, 0});

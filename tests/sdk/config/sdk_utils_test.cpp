@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "sdk/config/CryptoDigest.h"
 #include "sdk/config/FilePrefs.h"
 #include "sdk/config/ScreenUtils.h"
 #include "sdk/config/SdkUtils.h"
@@ -129,6 +130,18 @@ TEST(Sha256Test, MatchesTheStandardVectors) {
             "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1");
   EXPECT_EQ(Sha256::HexUpper(std::string(1000000, 'a')),
             "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0");
+}
+
+// The lengths where the padding moves to a second block, and a few blocks long, agree
+// with libcrypto's digest.
+TEST(Sha256Test, AgreesWithLibcryptoAtTheBlockEdges) {
+  for (size_t n : {1u, 54u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 127u, 128u, 129u, 1000u}) {
+    std::string text(n, '\0');
+    for (size_t i = 0; i < n; ++i) text[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    const auto ours = Sha256::Digest(text);
+    const auto theirs = ComputeDigest(DigestKind::Sha256, text);
+    EXPECT_EQ(std::vector<uint8_t>(ours.begin(), ours.end()), theirs) << n << " bytes";
+  }
 }
 
 }  // namespace
