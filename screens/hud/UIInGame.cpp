@@ -251,6 +251,8 @@ void UIInGame::onShowScreen() {
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
   if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
   shownTime_ = shownCountDown_ = shownWalking_ = -1;
+  // A new match's clock reads 00:00 until it starts, not the last match's end.
+  if (timeTxt) timeTxt->setText(TimeCtr::FormatClock(0));
   notiLeft_ = 0;
   if (notiTxt) notiTxt->gameObject()->SetActive(false);
   if (coinGroup) coinGroup->Initialize();
@@ -340,10 +342,10 @@ void UIInGame::RefreshCounters() {
   if (countDownTxt && countDown_) {
     const bool on = countDown_->shown;
     if (countDownTxt->gameObject()->activeSelf() != on) countDownTxt->gameObject()->SetActive(on);
-    const int left = static_cast<int>(countDown_->timeTotal);
+    const int left = countDown_->shownSeconds;
     if (on && left != shownCountDown_) {
       shownCountDown_ = left;
-      countDownTxt->setText(std::to_string(left < 0 ? 0 : left));
+      countDownTxt->setText(std::to_string(left));
     }
     if (on && countDownFill) countDownFill->setFillAmount(countDown_->timeTotal / 30);
   }
