@@ -264,7 +264,8 @@ void LoseScreen::onShowScreen() {
   ShowAnim();
   const bool usedSkillTree = PlayerPrefsUtil::SkilltreeLose() != 0;
   if (tutSkillTree) tutSkillTree->SetActive(!usedSkillTree);
-  if (tutAds) tutAds->SetActive(usedSkillTree);
+  // The ad hint only where its button is (Survivor).
+  if (tutAds) tutAds->SetActive(usedSkillTree && survivor);
   AdsManager::HideBanner();
   AdsManager::ShowMRec("lose_screen");
 }

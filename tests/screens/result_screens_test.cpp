@@ -134,6 +134,21 @@ TEST_F(ResultScreens, LoseRewardsByModeAndButtonsAfterThreeSeconds) {
   }
 }
 
+TEST_F(ResultScreens, FromTheSecondLossTheAdHintShowsOnlyWhereItsButtonIs) {
+  PlayerPrefsUtil::SetSkilltreeLose(1);
+  for (auto [mode, hint] : {std::pair{GameEnum::GameMode::Survivor, true}, std::pair{GameEnum::GameMode::PKMode, false},
+                            std::pair{GameEnum::GameMode::Challenge, false}}) {
+    SCOPED_TRACE(EnumName(mode));
+    gc->gameMode = mode;
+    LoseScreen* l = LoseScreen::Instance();
+    l->Show();
+    EXPECT_EQ(l->tutAds->activeSelf(), hint);
+    EXPECT_EQ(l->bonusRewardBtn->gameObject()->activeSelf(), hint);
+    EXPECT_FALSE(l->tutSkillTree->activeSelf());
+    Leave();
+  }
+}
+
 TEST_F(ResultScreens, AScreenDisabledBeforeAnyShowCreditsNothing) {
   WinScreen* w = WinScreen::Instance();
   ASSERT_NE(w, nullptr);
