@@ -301,6 +301,8 @@ void UIInGame::ShowDefaultItem() {
 
 void UIInGame::ResetAvatar() {
   if (loadingScr) loadingScr->Initialize(true);
+  // The HUD's portraits were filled before the trial was granted.
+  if (selectImgGroup) selectImgGroup->Refresh();
 }
 
 void UIInGame::OpenDoor() {
@@ -493,6 +495,8 @@ void BuildUIInGame(GameObject& root) {
   lobby->objCharContain = chars;
   for (int i = 0; i < 5; ++i)
     lobby->listImageLoad.push_back(Slot(fmt::format("char{}", i), chars, i, false, {-400.0f + 200.0f * i, 0}));
+  // PK plays the scene's third character (slot id 2): the lobby shows that one.
+  lobby->charActiveInPkMode = 2;
   GameObject* bosses = CreateRect("objBossContain", profile, {1000, 260});
   Place(bosses->GetComponent<RectTransform>(), {0, -200});
   lobby->objBossContain = bosses;
