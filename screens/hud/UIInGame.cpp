@@ -22,6 +22,7 @@
 #include "gameplay/match/MatchServices.h"
 #include "gameplay/match/TimeCtr.h"
 #include "gameplay/actors/SpecialSkill.h"
+#include "gameplay/building/HomeCtr.h"
 #include "screens/hud/BoosterButtons.h"
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/HudCounters.h"
@@ -250,7 +251,7 @@ void UIInGame::onShowScreen() {
   if (objDayNight) objDayNight->SetActive(Mode() == GameMode::Survivor);
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
   if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
-  shownTime_ = shownCountDown_ = shownWalking_ = -1;
+  shownTime_ = shownCountDown_ = shownGetout_ = -1;
   // A new match's clock reads 00:00 until it starts, not the last match's end.
   if (timeTxt) timeTxt->setText(TimeCtr::FormatClock(0));
   notiLeft_ = 0;
@@ -357,11 +358,21 @@ void UIInGame::Update() {
   RefreshCounters();
   // The get-out button says what it will do.
   auto* gc = GameController::Instance();
-  const int walking = gc && gc->playerMovement && gc->playerMovement->isMove ? 1 : 0;
-  if (getoutBtn && walking != shownWalking_) {
-    shownWalking_ = walking;
-    if (auto* label = getoutBtn->GetComponentInChildren<Text>()) label->setText(walking ? "Bed" : "Get up");
-    button_look::SetIcon(getoutBtn, walking ? "icon_bed" : "icon_getup");
+  // Shown once the player has a room: "Get up" in bed, "Bed" while walking as long as
+  // the room can still be lain down in (it keeps its door); hidden before that.
+  int state = 0;
+  if (gc && gc->playerMovement && gc->playerMovement->homeCtr) {
+    if (!gc->playerMovement->isMove) state = 2;
+    else if (gc->playerMovement->homeCtr->door) state = 1;
+  }
+  if (getoutBtn && state != shownGetout_) {
+    shownGetout_ = state;
+    getoutBtn->gameObject()->SetActive(state != 0);
+    if (state != 0) {
+      const bool walking = state == 1;
+      if (auto* label = getoutBtn->GetComponentInChildren<Text>()) label->setText(walking ? "Bed" : "Get up");
+      button_look::SetIcon(getoutBtn, walking ? "icon_bed" : "icon_getup");
+    }
   }
   if (notiLeft_ > 0) {
     notiLeft_ -= Time::deltaTime();
