@@ -28,11 +28,14 @@
 #include "engine/window/input_bridge.h"
 #include "engine/window/role_markers.h"
 #include "engine/window/window.h"
+#include "gameplay/actors/CameraController.h"
+#include "gameplay/actors/ItemBonus.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/building/Door.h"
 #include "gameplay/building/HomeCtr.h"
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
+#include "screens/hud/BuildItemsPopup.h"
 
 using namespace engine;
 
@@ -216,6 +219,113 @@ TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
   EXPECT_TRUE(mouseIsAFinger);
   EXPECT_LT(Vec2::Distance(camBefore, camAfter), 0.5f) << camBefore.x << "," << camBefore.y << " -> " << camAfter.x
                                                          << "," << camAfter.y;
+}
+
+
+// The flying gift box over one of the player's tiles: a click where the window drew it
+// opens the chest and nothing under it.
+TEST_F(WindowPlay, AClickOnTheFlyingBoxOverATileOpensTheChestAndNotTheTile) {
+  Random::Seed(3);
+  app::Options opt;
+  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
+  ASSERT_EQ(app::Boot(opt), 0);
+
+  enum class Phase { Wait, ToBed, InBed, Settle, Pressed, Held, Released, Done } phase = Phase::Wait;
+  HomeCtr* room = nullptr;
+  Tile* under = nullptr;
+  std::pair<int, int> click{};
+  int waited = 0, held = 0, pops = 0;
+  auto shown = [](auto* popup) { return popup && popup->isShowed; };
+  bool chest = false, build = false;
+
+  window::WindowOptions o;
+  o.hidden = true;
+  o.pace = false;
+  o.audio = false;
+  o.frames = 3000;
+  const int rc = window::RunWindowed(o, [&] {
+    Step();
+    auto* gc = GameController::Instance();
+    PlayerMovement* player = gc ? gc->playerMovement : nullptr;
+    if (!player) return true;
+    switch (phase) {
+      case Phase::Wait:
+        if (gc->gameState == GameEnum::GameState::InGame && player->joystick && player->joystick->isShown()) {
+          room = gc->GetHomeCtr(0);
+          if (!room || !room->GetBedPos()) return false;
+          player->transform().setPosition(room->GetBedPos()->position());
+          phase = Phase::ToBed;
+        }
+        break;
+      case Phase::ToBed:
+        if (gc->isWorking && gc->itemBonusTf) phase = Phase::InBed;
+        break;
+      case Phase::InBed: {
+        if (++waited < 45) break;
+        for (Tile* t : room->listTile)
+          if (!t->isBed && !t->isDoor && !t->GetHoldItem()) under = t;
+        if (!under) return false;
+        {
+          // The view over that slot, as a drag would bring it.
+          Transform& cam = gc->cameraCtr->transform();
+          const Vec3 at = under->transform().position();
+          cam.setPosition({at.x, at.y, cam.position().z});
+        }
+        auto* box = gc->itemBonusTf->GetComponent<ItemBonus>();
+        if (!box) return false;
+        // Over the slot, aiming there (it drifts on slowly).
+        box->transform().setPosition(under->transform().position());
+        box->posTarget = under->transform().position();
+        waited = 0;
+        phase = Phase::Settle;
+        break;
+      }
+      case Phase::Settle:
+        // A frame drawn with the box and the view where they are now.
+        if (++waited < 3) break;
+        phase = Phase::Pressed;
+        break;
+      case Phase::Pressed: {
+        // Where the last frame drew the box: the spot a person clicks.
+        const Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+        const gfx::ViewMap view = gfx::ViewMap::Make(gfx::CurrentFrame().camera(), size);
+        const Vec2 p = view.WorldToScreen(gc->itemBonusTf->transform().position().xy());
+        const int x = static_cast<int>(std::lround(p.x)), y = Screen::height() - static_cast<int>(std::lround(p.y));
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x;
+        move.motion.y = y;
+        Push(move);
+        pops = Audio::Recorder() ? Audio::Recorder()->CountOneShots("ui_player_pop_in") : 0;
+        PushLeft(true, x, y);
+        click = {x, y};
+        phase = Phase::Held;
+        break;
+      }
+      case Phase::Held:
+        // A person's click lasts a few frames.
+        if (++held < 4) break;
+        PushLeft(false, click.first, click.second);
+        waited = 0;
+        phase = Phase::Released;
+        break;
+      case Phase::Released:
+        // The match alone opens no popups: the chest shows as the box's pop and its
+        // leaving; the tile's options would have opened a popup of their own.
+        if (++waited < 6) break;
+        chest = !gc->itemBonusTf && Audio::Recorder() && Audio::Recorder()->CountOneShots("ui_player_pop_in") > pops;
+        build = shown(BuildItemsPopup::Get()) || gc->currentTileSelect == under;
+        phase = Phase::Done;
+        return false;
+      case Phase::Done:
+        return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(phase, Phase::Done) << "the run stopped in phase " << static_cast<int>(phase);
+  EXPECT_TRUE(chest) << "the click on the box opened no chest";
+  EXPECT_FALSE(build) << "the tile under the box took the click";
 }
 
 }  // namespace

@@ -40,6 +40,26 @@ TEST_F(TapTest, AQuickTapOnAnEmptyTileOpensTheBuildPopup) {
   EXPECT_EQ(gc->currentTileSelect, tile);
 }
 
+TEST_F(TapTest, ATapOnTheFlyingBoxOverTheTileOpensTheChestAndNotTheTile) {
+  SpawnPool* items = PoolManager::Instance() ? PoolManager::Instance()->pool(PoolName::ItemsPool) : nullptr;
+  ASSERT_NE(items, nullptr);
+  engine::Transform* box = items->Spawn("BoxReward", tile->transform().position(), 0);
+  ASSERT_NE(box, nullptr);
+  gc->itemBonusTf = box->gameObject();
+  Step();
+  const int chests = hud_spy::Record().receiveShows;
+  // A person's tap: the finger stays put a few frames while the box flies on.
+  engine::Physics2D::SyncTransforms();
+  const engine::Vec3 s = gc->cameraCtr->mainCam->WorldToScreenPoint(box->position());
+  const engine::Vec2 p{s.x, s.y};
+  engine::Input::Script().At(Frame() + 1).PointerDown(p).At(Frame() + 5).PointerUp(p);
+  Step(2);
+  EXPECT_EQ(gc->currentTileSelect, nullptr) << "the press on the box selects no slot under it";
+  Step(5);
+  EXPECT_EQ(hud_spy::Record().receiveShows, chests + 1) << "the chest opens";
+  EXPECT_FALSE(BuildMenuOpen()) << "the tile under the box takes no tap";
+}
+
 TEST_F(TapTest, AReleaseShowsTheClickEffectWhereTheScreenWasReleasedForAMoment) {
   ASSERT_NE(gc->clickFx, nullptr);
   EXPECT_FALSE(gc->clickFx->activeSelf());
