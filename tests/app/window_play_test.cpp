@@ -328,4 +328,86 @@ TEST_F(WindowPlay, AClickOnTheFlyingBoxOverATileOpensTheChestAndNotTheTile) {
   EXPECT_FALSE(build) << "the tile under the box took the click";
 }
 
+
+// Five wheel notches out while in bed (the window's pinch): the view keeps the map,
+// within the camera's size and pan limits, and comes back when the wheel stops.
+TEST_F(WindowPlay, ZoomingOutByTheWheelKeepsTheMapInView) {
+  Random::Seed(3);
+  app::Options opt;
+  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
+  ASSERT_EQ(app::Boot(opt), 0);
+
+  enum class Phase { Wait, ToBed, InBed, Wheel, After, Done } phase = Phase::Wait;
+  int waited = 0, notches = 0;
+  float largest = 0;
+  Vec3 rigBefore{}, rigDuring{}, camDuring{}, rigAfter{};
+  float sizeAfter = 0;
+
+  window::WindowOptions o;
+  o.hidden = true;
+  o.pace = false;
+  o.audio = false;
+  o.frames = 3000;
+  const int rc = window::RunWindowed(o, [&] {
+    Step();
+    auto* gc = GameController::Instance();
+    PlayerMovement* player = gc ? gc->playerMovement : nullptr;
+    if (!player) return true;
+    Camera* cam = gc->cameraCtr ? gc->cameraCtr->mainCam : nullptr;
+    if (cam) largest = std::max(largest, cam->orthographicSize);
+    switch (phase) {
+      case Phase::Wait:
+        if (gc->gameState == GameEnum::GameState::InGame && player->joystick && player->joystick->isShown()) {
+          HomeCtr* room = gc->GetHomeCtr(0);
+          if (!room || !room->GetBedPos()) return false;
+          player->transform().setPosition(room->GetBedPos()->position());
+          phase = Phase::ToBed;
+        }
+        break;
+      case Phase::ToBed:
+        if (gc->isWorking) phase = Phase::InBed;
+        break;
+      case Phase::InBed:
+        if (++waited < 45) break;
+        largest = 0;
+        rigBefore = gc->cameraCtr->transform().position();
+        phase = Phase::Wheel;
+        break;
+      case Phase::Wheel: {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = -1;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        Push(e);
+        if (++notches < 5) break;
+        rigDuring = gc->cameraCtr->transform().position();
+        camDuring = cam ? cam->transform().position() : Vec3{};
+        waited = 0;
+        phase = Phase::After;
+        break;
+      }
+      case Phase::After:
+        if (++waited < 60) break;
+        rigAfter = gc->cameraCtr->transform().position();
+        sizeAfter = cam ? cam->orthographicSize : 0;
+        phase = Phase::Done;
+        return false;
+      case Phase::Done:
+        return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(phase, Phase::Done) << "the run stopped in phase " << static_cast<int>(phase);
+  EXPECT_LE(largest, 15.0f);
+  EXPECT_GE(largest, 9.0f);
+  EXPECT_GT(largest, 9.0f) << "the wheel zoomed out";
+  EXPECT_EQ(sizeAfter, 9.0f) << "the size falls back once the pinch ends";
+  // The pinch pans nothing: the view stays over the room it showed.
+  EXPECT_LT(Vec2::Distance(rigBefore.xy(), rigDuring.xy()), 0.5f)
+      << rigBefore.x << "," << rigBefore.y << " -> " << rigDuring.x << "," << rigDuring.y;
+  EXPECT_LT(Vec2::Distance(rigBefore.xy(), rigAfter.xy()), 0.5f);
+  EXPECT_FLOAT_EQ(camDuring.z, -72.84f);
+}
+
 }  // namespace

@@ -191,6 +191,22 @@ TEST_F(CameraTest, PinchRaisesTheSizeWithinLimitsAndItFallsBackAfter) {
   EXPECT_FLOAT_EQ(c->orthographicSize, 9);
 }
 
+TEST_F(CameraTest, APinchPansNothingWhereverItsFingersAre) {
+  const engine::Vec3 before = cam->transform().position();
+  // The window's pinch: two fingers far off the screen, held, closing in.
+  auto& s = engine::Input::Script().At(Frame() + 1).TouchDown(0, {-100000, -100000}).TouchDown(1, {-99800, -100000});
+  for (int k = 0; k < 5; ++k) s.At(Frame() + 2 + k).TouchMove(1, {-99800.0f - 50 * static_cast<float>(k + 1), -100000});
+  Step(8);
+  EXPECT_GT(cam->mainCam->orthographicSize, 9) << "it zooms out";
+  const engine::Vec3 p = cam->transform().position();
+  EXPECT_NEAR(p.x, before.x, 1e-3f);
+  EXPECT_NEAR(p.y, before.y, 1e-3f);
+  engine::Input::Script().At(Frame() + 1).TouchUp(1, {-99550, -100000}).TouchUp(0, {-100000, -100000});
+  Step(10);
+  EXPECT_NEAR(cam->transform().position().x, before.x, 1e-3f) << "no glide after it either";
+  EXPECT_FLOAT_EQ(cam->mainCam->orthographicSize, 9);
+}
+
 TEST_F(CameraTest, SetTargetIsIgnoredWhileFollowingAndViewBossDeadAlwaysPans) {
   cam->isFollowpPayer = true;
   engine::Vec3 before = cam->transform().position();
