@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,36 @@ class WindowPlay : public ::testing::Test {
     PlayerPrefs::DeleteAll();
   }
   static void Step() { World::Get().StepFrame(1.0f / 30); }
+  // Night 1 alone in a hidden window: `frame` runs each frame once the player exists,
+  // until it returns false.
+  static int PlayWindowed(const std::function<bool(GameController&, PlayerMovement&)>& frame) {
+    Random::Seed(3);
+    app::Options opt;
+    opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
+    if (app::Boot(opt) != 0) return -1;
+    window::WindowOptions o;
+    o.hidden = true;
+    o.pace = false;
+    o.audio = false;
+    o.frames = 3000;
+    return window::RunWindowed(o, [&] {
+      Step();
+      auto* gc = GameController::Instance();
+      PlayerMovement* player = gc ? gc->playerMovement : nullptr;
+      return !player || frame(*gc, *player);
+    });
+  }
+  // The match has begun once the stick shows.
+  static bool Begun(const GameController& gc, const PlayerMovement& player) {
+    return gc.gameState == GameEnum::GameState::InGame && player.joystick && player.joystick->isShown();
+  }
+  // Where the last frame drew a world point, in the window's pixels (y down).
+  static std::pair<int, int> WindowPointOf(Vec2 world) {
+    const Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const gfx::ViewMap view = gfx::ViewMap::Make(gfx::CurrentFrame().camera(), size);
+    const Vec2 p = view.WorldToScreen(world);
+    return {static_cast<int>(std::lround(p.x)), Screen::height() - static_cast<int>(std::lround(p.y))};
+  }
 };
 
 void Push(const SDL_Event& e) {
@@ -106,10 +137,6 @@ struct Keys {
 };
 
 TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
-  Random::Seed(3);
-  app::Options opt;
-  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
-  ASSERT_EQ(app::Boot(opt), 0);
 
   enum class Phase { Wait, Walk, InBed, Pressed, Released, Done } phase = Phase::Wait;
   Keys keys;
@@ -125,21 +152,14 @@ TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
   int settle = 0;
   bool mouseIsAFinger = false;
 
-  window::WindowOptions o;
-  o.hidden = true;
-  o.pace = false;
-  o.audio = false;
-  o.frames = 3000;
-  const int rc = window::RunWindowed(o, [&] {
-    Step();
-    auto* gc = GameController::Instance();
-    PlayerMovement* player = gc ? gc->playerMovement : nullptr;
-    if (!player) return true;
+  const int rc = PlayWindowed([&](GameController& g, PlayerMovement& p) {
+    GameController* gc = &g;
+    PlayerMovement* player = &p;
     const Vec2 at = player->transform().position().xy();
     switch (phase) {
       case Phase::Wait:
         // The match has begun once the stick shows.
-        if (gc->gameState == GameEnum::GameState::InGame && player->joystick && player->joystick->isShown()) {
+        if (Begun(*gc, *player)) {
           // The map's first room: on level 1 no rival is sent there.
           room = gc->GetHomeCtr(0);
           if (!room || !room->door || !room->GetBedPos()) return false;
@@ -168,10 +188,7 @@ TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
         if (!target) return false;
         {
           // Where the last frame drew the slot: the spot a person clicks.
-          const Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-          const gfx::ViewMap view = gfx::ViewMap::Make(gfx::CurrentFrame().camera(), size);
-          const Vec2 p = view.WorldToScreen(target->transform().position().xy());
-          const int x = static_cast<int>(std::lround(p.x)), y = Screen::height() - static_cast<int>(std::lround(p.y));
+          const auto [x, y] = WindowPointOf(target->transform().position().xy());
           SDL_Event move{};
           move.type = SDL_MOUSEMOTION;
           move.motion.x = x;
@@ -225,10 +242,6 @@ TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
 // The flying gift box over one of the player's tiles: a click where the window drew it
 // opens the chest and nothing under it.
 TEST_F(WindowPlay, AClickOnTheFlyingBoxOverATileOpensTheChestAndNotTheTile) {
-  Random::Seed(3);
-  app::Options opt;
-  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
-  ASSERT_EQ(app::Boot(opt), 0);
 
   enum class Phase { Wait, ToBed, InBed, Settle, Pressed, Held, Released, Done } phase = Phase::Wait;
   HomeCtr* room = nullptr;
@@ -238,19 +251,12 @@ TEST_F(WindowPlay, AClickOnTheFlyingBoxOverATileOpensTheChestAndNotTheTile) {
   auto shown = [](auto* popup) { return popup && popup->isShowed; };
   bool chest = false, build = false;
 
-  window::WindowOptions o;
-  o.hidden = true;
-  o.pace = false;
-  o.audio = false;
-  o.frames = 3000;
-  const int rc = window::RunWindowed(o, [&] {
-    Step();
-    auto* gc = GameController::Instance();
-    PlayerMovement* player = gc ? gc->playerMovement : nullptr;
-    if (!player) return true;
+  const int rc = PlayWindowed([&](GameController& g, PlayerMovement& p) {
+    GameController* gc = &g;
+    PlayerMovement* player = &p;
     switch (phase) {
       case Phase::Wait:
-        if (gc->gameState == GameEnum::GameState::InGame && player->joystick && player->joystick->isShown()) {
+        if (Begun(*gc, *player)) {
           room = gc->GetHomeCtr(0);
           if (!room || !room->GetBedPos()) return false;
           player->transform().setPosition(room->GetBedPos()->position());
@@ -287,10 +293,7 @@ TEST_F(WindowPlay, AClickOnTheFlyingBoxOverATileOpensTheChestAndNotTheTile) {
         break;
       case Phase::Pressed: {
         // Where the last frame drew the box: the spot a person clicks.
-        const Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-        const gfx::ViewMap view = gfx::ViewMap::Make(gfx::CurrentFrame().camera(), size);
-        const Vec2 p = view.WorldToScreen(gc->itemBonusTf->transform().position().xy());
-        const int x = static_cast<int>(std::lround(p.x)), y = Screen::height() - static_cast<int>(std::lround(p.y));
+        const auto [x, y] = WindowPointOf(gc->itemBonusTf->transform().position().xy());
         SDL_Event move{};
         move.type = SDL_MOUSEMOTION;
         move.motion.x = x;
@@ -332,10 +335,6 @@ TEST_F(WindowPlay, AClickOnTheFlyingBoxOverATileOpensTheChestAndNotTheTile) {
 // Five wheel notches out while in bed (the window's pinch): the view keeps the map,
 // within the camera's size and pan limits, and comes back when the wheel stops.
 TEST_F(WindowPlay, ZoomingOutByTheWheelKeepsTheMapInView) {
-  Random::Seed(3);
-  app::Options opt;
-  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
-  ASSERT_EQ(app::Boot(opt), 0);
 
   enum class Phase { Wait, ToBed, InBed, Wheel, After, Done } phase = Phase::Wait;
   int waited = 0, notches = 0;
@@ -343,21 +342,14 @@ TEST_F(WindowPlay, ZoomingOutByTheWheelKeepsTheMapInView) {
   Vec3 rigBefore{}, rigDuring{}, camDuring{}, rigAfter{};
   float sizeAfter = 0;
 
-  window::WindowOptions o;
-  o.hidden = true;
-  o.pace = false;
-  o.audio = false;
-  o.frames = 3000;
-  const int rc = window::RunWindowed(o, [&] {
-    Step();
-    auto* gc = GameController::Instance();
-    PlayerMovement* player = gc ? gc->playerMovement : nullptr;
-    if (!player) return true;
+  const int rc = PlayWindowed([&](GameController& g, PlayerMovement& p) {
+    GameController* gc = &g;
+    PlayerMovement* player = &p;
     Camera* cam = gc->cameraCtr ? gc->cameraCtr->mainCam : nullptr;
     if (cam) largest = std::max(largest, cam->orthographicSize);
     switch (phase) {
       case Phase::Wait:
-        if (gc->gameState == GameEnum::GameState::InGame && player->joystick && player->joystick->isShown()) {
+        if (Begun(*gc, *player)) {
           HomeCtr* room = gc->GetHomeCtr(0);
           if (!room || !room->GetBedPos()) return false;
           player->transform().setPosition(room->GetBedPos()->position());
