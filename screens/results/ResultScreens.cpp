@@ -96,6 +96,8 @@ void WinScreen::ShowTexts() {
 
 void WinScreen::onShowScreen() {
   BaseScreen::onShowScreen();
+  // Shown again while up: the same showing, already paid.
+  if (shown_) return;
   auto* gc = GameController::Instance();
   if (Mode() == GameMode::PKMode) {
     ticketEarn = 0;
@@ -243,6 +245,7 @@ void LoseScreen::ShowButtons(bool on) {
 
 void LoseScreen::onShowScreen() {
   BaseScreen::onShowScreen();
+  if (shown_) return;
   const bool survivor = Mode() == GameMode::Survivor;
   gemEarn = survivor ? 1 : 0;
   ShowRow(gemEarnTxt, survivor);

@@ -100,6 +100,20 @@ TEST_F(ResultScreens, AFailedAdShowsItsNoticeAndDoublesNothing) {
   EXPECT_EQ(Gems(), 2);
 }
 
+TEST_F(ResultScreens, ShownAgainWhileUpPaysNothingMore) {
+  gc->gameMode = GameEnum::GameMode::PKMode;
+  WinScreen* w = WinScreen::Instance();
+  w->Show();
+  w->OnRewardAd(AdShowStatus::ShowOk, true);
+  EXPECT_EQ(Gems(), 30);
+  w->Show();
+  EXPECT_EQ(Gems(), 30);
+  EXPECT_EQ(w->gemEarnTxt->text(), "30") << "the doubled amount stays shown";
+  EXPECT_FALSE(w->bonusRewardBtn->gameObject()->activeSelf());
+  Leave();
+  EXPECT_EQ(Gems(), 30);
+}
+
 TEST_F(ResultScreens, AnAdAnswerOfAnEarlierShowingDoublesNothingNow) {
   gc->gameMode = GameEnum::GameMode::Survivor;
   LoseScreen* l = LoseScreen::Instance();
