@@ -5,6 +5,8 @@
 #include "engine/core/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 
 namespace engine::ui {
 
@@ -134,6 +136,48 @@ void Dropdown::ClearOptions() {
   options.clear();
   value_ = 0;
   RefreshShownValue();
+}
+
+void Dropdown::OnPointerClick(PointerEventData&) {
+  if (!interactable()) return;
+  if (listShown()) Hide();
+  else Show();
+}
+
+bool Dropdown::listShown() const { return list_ && list_->activeSelf(); }
+
+void Dropdown::Show() {
+  constexpr float kRow = 64;
+  auto* own = GetComponent<RectTransform>();
+  const float width = own ? own->sizeDelta().x : 600;
+  const float height = kRow * static_cast<float>(options.size());
+  if (!list_ || rows_ != options.size()) {
+    rowLinks_.Clear();
+    if (list_) Destroy(list_.get());
+    Image* back = CreateImage("Dropdown List", gameObject(), {width, height}, "dropdown_bg");
+    list_ = back->gameObject();
+    rows_ = options.size();
+    for (size_t i = 0; i < options.size(); ++i) {
+      Button* row = CreateButton("Option" + std::to_string(i), back->gameObject(), {width - 20, kRow - 6}, options[i].text);
+      row->GetComponent<RectTransform>()->setAnchoredPosition({0, height / 2 - kRow * (static_cast<float>(i) + 0.5f)});
+      const int index = static_cast<int>(i);
+      rowLinks_ += row->onClick.AddListener([this, index] {
+        setValue(index);
+        Hide();
+      });
+    }
+  }
+  // Over the popup's other controls while open: the dropdown draws and takes taps last.
+  transform().SetAsLastSibling();
+  Transform& rows = list_->transform();
+  for (int i = 0; i < rows.childCount(); ++i)
+    if (auto* label = rows.GetChild(i)->gameObject()->GetComponentInChildren<Text>())
+      label->setColor(i == value_ ? Color{1, 0.85f, 0.3f, 1} : Color{1, 1, 1, 1});
+  list_->SetActive(true);
+}
+
+void Dropdown::Hide() {
+  if (list_) list_->SetActive(false);
 }
 
 void Dropdown::RefreshShownValue() {

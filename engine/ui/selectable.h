@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_system.h"
@@ -112,11 +113,19 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 
   UIEvent<int> onValueChanged;
 
-  // A click opens the list on the window; headless, nothing to show.
-  void OnPointerClick(PointerEventData&) override {}
+  // A click opens the list of options ("Dropdown List", one button "Option{i}" a
+  // row) over what follows it; a row's click picks it and closes the list, another
+  // click on the dropdown closes it.
+  void OnPointerClick(PointerEventData&) override;
+  bool listShown() const;
+  void Show();
+  void Hide();
 
  private:
   int value_ = 0;
+  Ref<GameObject> list_;  // a child: goes with the dropdown
+  size_t rows_ = 0;
+  Connections rowLinks_;
 };
 
 }  // namespace engine::ui

@@ -43,7 +43,8 @@ std::string ItemStat::GetDes() const {
     case TS::ATM_II:
     case TS::ATM_III:
     case TS::ATM_IV:
-      return Text("ATM");
+      // The mines share one text; each shows its own yield.
+      return ReplaceAll(Text("ATM"), "value_1", ValueText(value, 0));
     default:
       break;
   }

@@ -8,6 +8,9 @@ engine::ui::Text* TextMutil::label() const { return GetComponent<engine::ui::Tex
 
 void TextMutil::Awake() {
   if (setOnAwake) setText();
+  // Known from the start: a label made and shown in one go may hear of a language
+  // change before its first frame.
+  MutilLanguage::Instance()->Register(this);
 }
 
 void TextMutil::Start() {

@@ -290,6 +290,13 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
     }
     return;
   }
+  // A character another boss killed is no target: no hit lands on it (nor counts toward
+  // a level); the boss picks a living one.
+  if (target && target->characterState == GameEnum::CharacterState::Dead) {
+    isChaseBed = false;
+    if (bossState != EBossState::Stunned) HandleState(EBossState::ChaseTarget);
+    return;
+  }
   hitCount += 1;
   CheckLevelUp();
   if (!target) return;

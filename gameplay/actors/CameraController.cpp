@@ -109,7 +109,12 @@ void CameraController::LateUpdate() {
     touchStart = PointerWorld();
     countTouch = touches;
   }
-  if (engine::Input::GetMouseButton(0)) {
+  if (touches >= 2) {
+    // A pinch zooms and pans nothing: its pointer is one of two fingers (in the window,
+    // a point far off the screen), and following it would fling the view to a bound.
+    direction = {};
+    damping = 0;
+  } else if (engine::Input::GetMouseButton(0)) {
     if (gc->isShowPopup) return;
     direction = touchStart - PointerWorld();
     PanStep(50, dt);

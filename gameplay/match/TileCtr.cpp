@@ -43,8 +43,11 @@ Tile* TileUnder(const engine::Camera& cam, engine::Vec3 screenPoint) {
   engine::Vec3 world = cam.ScreenToWorldPoint(screenPoint);
   const float camZ = cam.transform().position().z;
   engine::Ray ray{{world.x, world.y, camZ}, {0, 0, camZ <= 0 ? 1.0f : -1.0f}};
-  // Nearest collider of any layer: something in front of a slot (the bonus box)
-  // takes the tap.
+  // A tap that hits the flying box is the box's, even where it flies level with the
+  // slots (the nearest-hit tie would go to the slot, made first).
+  if (const int bonus = BonusLayer(); bonus >= 0 && engine::Physics2D::GetRayIntersection(ray, kRayLength, 1 << bonus))
+    return nullptr;
+  // Nearest collider of any layer: something else in front of a slot takes the tap.
   engine::RaycastHit2D hit = engine::Physics2D::GetRayIntersection(ray, kRayLength, engine::Physics2D::kAllLayers);
   if (!hit) return nullptr;
   engine::GameObject* go = hit.collider->gameObject();

@@ -51,25 +51,28 @@ void TutHandOff() {
 // ---------------------------------------------------------------- cool-down
 
 void BoosterCooldown::Start(Image* fill, Button* button) {
-  left_ = kSeconds;
+  end_ = Time::time() + kSeconds;
+  running_ = true;
   if (fill) fill->setFillAmount(1);
   if (button) button->setInteractable(false);
 }
 
 void BoosterCooldown::Reset(Image* fill, Button* button) {
-  left_ = 0;
+  running_ = false;
   if (fill) fill->setFillAmount(0);
   if (button) button->setInteractable(true);
 }
 
 void BoosterCooldown::Step(Image* fill, Button* button) {
-  if (left_ <= 0) return;
-  left_ -= Time::deltaTime();
-  if (fill) fill->setFillAmount(left_ / kSeconds);
-  if (left_ <= 0) {
-    left_ = 0;
+  if (!running_) return;
+  const float left = end_ - Time::time();
+  if (left <= 0) {
+    running_ = false;
+    if (fill) fill->setFillAmount(0);
     if (button) button->setInteractable(true);
+    return;
   }
+  if (fill) fill->setFillAmount(left / kSeconds);
 }
 
 // ---------------------------------------------------------------- the booster buttons
@@ -80,6 +83,12 @@ void BaseBooster::Awake() {
 }
 
 void BaseBooster::OnEnable() {
+  // Shown again (the fold): the cool-down runs on where the clock is.
+  cooldown_.Step(fill, shieldBtn);
+  UpdateNumText();
+}
+
+void BaseBooster::StartMatch() {
   cooldown_.Reset(fill, shieldBtn);
   UpdateNumText();
 }
@@ -135,11 +144,11 @@ void ChangeTargetBtn::Use() {
   if (X2GunSpeed.HasSubscribers()) X2GunSpeed.Raise();
 }
 
-void ShieldBtn::OnEnable() {
-  // The shield tutorial's first shield is free.
+void ShieldBtn::StartMatch() {
+  // The shield tutorial's first shield is free, once a match (not at every unfold).
   if (PlayerPrefsUtil::CheckTutShield() == 0 && GameData::GetBoosterItemNumber(boostItem) == 0)
     GameData::SetBoosteItemNumber(boostItem, 1);
-  BaseBooster::OnEnable();
+  BaseBooster::StartMatch();
 }
 
 void ShieldBtn::UpdateNumText() {
@@ -212,11 +221,20 @@ void TutBoosterCtrl::Start() {
 
 void TutBoosterCtrl::Initialize() {
   const int normal = GameRes::GetLevel(Level_type::Normal);
+  allowed.assign(boosterBtn.size(), false);
   for (size_t i = 0; i < boosterBtn.size(); ++i) {
-    const bool on = i == 0 ? (PlayerPrefsUtil::CheckTutRepair() == 1 || normal > 1) : normal > 2;
-    match_popups::SetShown(boosterBtn[i]->gameObject(), on);
+    allowed[i] = i == 0 ? (PlayerPrefsUtil::CheckTutRepair() == 1 || normal > 1) : normal > 2;
+    match_popups::SetShown(boosterBtn[i]->gameObject(), allowed[i]);
+    boosterBtn[i]->StartMatch();
   }
   isMore = true;
+  TurnArrow();
+}
+
+void TutBoosterCtrl::TurnArrow() {
+  if (!arrow) return;
+  Vec3 s = arrow->localScale();
+  arrow->setLocalScale({s.x, isMore ? 1.0f : -1.0f, s.z});
 }
 
 void TutBoosterCtrl::UpdateBoosterUI() {
@@ -224,12 +242,11 @@ void TutBoosterCtrl::UpdateBoosterUI() {
 }
 
 void TutBoosterCtrl::OnClickMore() {
-  for (BaseBooster* b : boosterBtn) match_popups::SetShown(b->gameObject(), !isMore);
-  if (arrow) {
-    Vec3 s = arrow->localScale();
-    arrow->setLocalScale({s.x, isMore ? 1.0f : -1.0f, s.z});
-  }
+  // The fold hides and shows what the night allows, nothing more.
   isMore = !isMore;
+  for (size_t i = 0; i < boosterBtn.size(); ++i)
+    match_popups::SetShown(boosterBtn[i]->gameObject(), isMore && i < allowed.size() && allowed[i]);
+  TurnArrow();
 }
 
 void TutBoosterCtrl::checkShow(bool isShow) { SetShowPopupFlag(isShow); }

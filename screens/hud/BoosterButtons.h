@@ -15,12 +15,14 @@ class BoosterCooldown {
   static constexpr float kSeconds = 30;
   void Start(engine::ui::Image* fill, engine::ui::Button* button);
   void Reset(engine::ui::Image* fill, engine::ui::Button* button);
-  // One frame of scaled time.
+  // Follows the game's scaled clock, so a button hidden meanwhile (the folded column)
+  // finds its cool-down where the clock left it.
   void Step(engine::ui::Image* fill, engine::ui::Button* button);
-  bool running() const { return left_ > 0; }
+  bool running() const { return running_; }
 
  private:
-  float left_ = 0;
+  float end_ = 0;
+  bool running_ = false;
 };
 
 // One booster button of the match HUD: spends one booster of the lasting stock, then
@@ -36,6 +38,8 @@ class BaseBooster : public engine::Component {
   void OnEnable() override;
   void Update() override;
 
+  // A new match: no cool-down, the stock shown.
+  virtual void StartMatch();
   virtual void UpdateNumText();
   virtual void Action();
   void CheckNumText(EBoostItem item);
@@ -89,7 +93,7 @@ class ShieldBtn : public BaseBooster {
   engine::GameObject* objAds = nullptr;
   engine::GameObject* objNumber = nullptr;
 
-  void OnEnable() override;
+  void StartMatch() override;
   void UpdateNumText() override;
   void Action() override;
   void ActiveObjAds(bool value);
@@ -125,6 +129,8 @@ class TutBoosterCtrl : public engine::Component {
   std::vector<BaseBooster*> boosterBtn;
   bool isMore = true;
   engine::Transform* arrow = nullptr;
+  // Which buttons the night lets show; the fold hides and shows only these.
+  std::vector<bool> allowed;
 
   void Start() override;
   void Initialize();
@@ -133,6 +139,8 @@ class TutBoosterCtrl : public engine::Component {
   void checkShow(bool isShow);
 
  private:
+  // "^" while the column is out, turned over while it is folded.
+  void TurnArrow();
   engine::Connections links_;
 };
 

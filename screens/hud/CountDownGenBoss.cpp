@@ -8,6 +8,7 @@ void CountDownGenBoss::StartTime() {
   shown = true;
   timeTotal = 30;
   time1s = 1;
+  shownSeconds = 30;
 }
 
 void CountDownGenBoss::Update() {
@@ -16,7 +17,12 @@ void CountDownGenBoss::Update() {
   timeTotal -= dt;
   time1s -= dt;
   if (time1s <= 0) {
-    time1s = 1;
+    // The ticks stay on whole seconds of the countdown: resetting to 1 would let each
+    // tick land a frame late and the label skip a number.
+    while (time1s <= 0) {
+      time1s += 1;
+      if (shownSeconds > 0) --shownSeconds;
+    }
     if (timeTotal < 10)
       AudioManager::Play("Tik_SoundEffect");
   }

@@ -6,6 +6,8 @@ class CountDownGenBoss : public engine::Component {
  public:
   float timeTotal = 30;
   float time1s = 1;
+  // What the label reads: 30 until the first tick, then one less at each tick.
+  int shownSeconds = 30;
   bool shown = false;
 
   void StartTime();

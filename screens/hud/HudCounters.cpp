@@ -85,7 +85,9 @@ void SelectImage::checkShow(bool isShow) {
   if (auto* gc = GameController::Instance()) gc->isShowPopup = isShow;
 }
 
-void SelectImgGroup::OnEnable() {
+void SelectImgGroup::OnEnable() { Refresh(); }
+
+void SelectImgGroup::Refresh() {
   auto* gc = GameController::Instance();
   const bool pk = gc && gc->gameMode == GameEnum::GameMode::PKMode;
   for (size_t i = 0; i < selectImgGroup.size(); ++i) {

@@ -58,6 +58,8 @@ class SelectImgGroup : public engine::Component {
   float with = 0;
 
   void OnEnable() override;
+  // Fills the portraits again (a trial skin granted in the lobby).
+  void Refresh();
   void Start() override;
   void SetTarget(int id);
   void CancelTarget(int id);

@@ -26,6 +26,7 @@
 #include "gameplay/match/MatchServices.h"
 #include "gameplay/match/TimeCtr.h"
 #include "gameplay/actors/SpecialSkill.h"
+#include "gameplay/building/HomeCtr.h"
 #include "screens/hud/BoosterButtons.h"
 #include "screens/hud/CountDownGenBoss.h"
 #include "screens/hud/HudCounters.h"
@@ -265,7 +266,10 @@ void UIInGame::onShowScreen() {
   if (objDayNight) objDayNight->SetActive(Mode() == GameMode::Survivor);
   if (auto* cd = FindObjectOfType<CountDownGenBoss>()) cd->shown = false;
   if (countDownFill) countDownFill->gameObject()->SetActive(false);
-  shownTime_ = shownCountDown_ = shownWalking_ = -1;
+  else if (countDownTxt) countDownTxt->gameObject()->SetActive(false);
+  shownTime_ = shownCountDown_ = shownGetout_ = -1;
+  // A new match's clock reads 00:00 until it starts, not the last match's end.
+  if (timeTxt) timeTxt->setText(TimeCtr::FormatClock(0));
   notiLeft_ = 0;
   if (notiTxt) notiTxt->gameObject()->SetActive(false);
   if (coinGroup) coinGroup->Initialize();
@@ -314,6 +318,8 @@ void UIInGame::ShowDefaultItem() {
 
 void UIInGame::ResetAvatar() {
   if (loadingScr) loadingScr->Initialize(true);
+  // The HUD's portraits were filled before the trial was granted.
+  if (selectImgGroup) selectImgGroup->Refresh();
 }
 
 void UIInGame::OpenDoor() {
@@ -357,10 +363,10 @@ void UIInGame::RefreshCounters() {
     // The ring goes with its count (the count is its child).
     GameObject* ring = countDownFill ? countDownFill->gameObject() : countDownTxt->gameObject();
     if (ring->activeSelf() != on) ring->SetActive(on);
-    const int left = static_cast<int>(countDown_->timeTotal);
+    const int left = countDown_->shownSeconds;
     if (on && left != shownCountDown_) {
       shownCountDown_ = left;
-      countDownTxt->setText(std::to_string(left < 0 ? 0 : left));
+      countDownTxt->setText(std::to_string(left));
     }
     if (on && countDownFill) countDownFill->setFillAmount(countDown_->timeTotal / 30);
   }
@@ -370,12 +376,22 @@ void UIInGame::Update() {
   RefreshCounters();
   // The get-out button says what it will do.
   auto* gc = GameController::Instance();
-  const int walking = gc && gc->playerMovement && gc->playerMovement->isMove ? 1 : 0;
-  if (getoutBtn && walking != shownWalking_) {
-    shownWalking_ = walking;
-    if (auto* label = getoutBtn->GetComponentInChildren<Text>())
-      UIExtensions::SetText(label, walking ? "ui_bed" : "ui_get_up");
-    button_look::SetIcon(getoutBtn, walking ? "icon_bed" : "icon_getup");
+  // Shown once the player has a room: "Get up" in bed, "Bed" while walking as long as
+  // the room can still be lain down in (it keeps its door); hidden before that.
+  int state = 0;
+  if (gc && gc->playerMovement && gc->playerMovement->homeCtr) {
+    if (!gc->playerMovement->isMove) state = 2;
+    else if (gc->playerMovement->homeCtr->door) state = 1;
+  }
+  if (getoutBtn && state != shownGetout_) {
+    shownGetout_ = state;
+    getoutBtn->gameObject()->SetActive(state != 0);
+    if (state != 0) {
+      const bool walking = state == 1;
+      if (auto* label = getoutBtn->GetComponentInChildren<Text>())
+        UIExtensions::SetText(label, walking ? "ui_bed" : "ui_get_up");
+      button_look::SetIcon(getoutBtn, walking ? "icon_bed" : "icon_getup");
+    }
   }
   if (notiLeft_ > 0) {
     notiLeft_ -= Time::deltaTime();
@@ -509,6 +525,8 @@ void BuildUIInGame(GameObject& root) {
   lobby->objCharContain = chars;
   for (int i = 0; i < 5; ++i)
     lobby->listImageLoad.push_back(Slot(fmt::format("char{}", i), chars, i, false, {-400.0f + 200.0f * i, 0}));
+  // PK plays the scene's third character (slot id 2): the lobby shows that one.
+  lobby->charActiveInPkMode = 2;
   GameObject* bosses = CreateRect("objBossContain", profile, {1000, 260});
   Place(bosses->GetComponent<RectTransform>(), {0, -200});
   lobby->objBossContain = bosses;

@@ -124,7 +124,7 @@ class UIInGame : public SingletonScreen<UIInGame> {
   void RefreshCounters();
   engine::Ref<TimeCtr> clock_;
   engine::Ref<CountDownGenBoss> countDown_;
-  int shownTime_ = -1, shownCountDown_ = -1, shownWalking_ = -1;
+  int shownTime_ = -1, shownCountDown_ = -1, shownGetout_ = -1;
   float notiLeft_ = 0;
   engine::Connections links_;
 };

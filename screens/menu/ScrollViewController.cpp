@@ -72,13 +72,7 @@ void ScrollViewController::ScalePage(int index, float scale) {
 void ScrollViewController::ScrollToItem(int idItem) {
   if (pageCount() == 0) return;
   ScalePage(currItemIndex, 0.9f);
-  isScroll = true;
-  tween.Kill();
-  if (scrollRect) {
-    tween = HorizontalNormalizedPosTo(*scrollRect, PositionOf(idItem - 1), 0.5f).OnComplete([this] { isScroll = false; });
-  } else {
-    isScroll = false;
-  }
+  SnapTo(idItem - 1);
   currItemIndex = std::clamp(idItem - 1, 0, pageCount() - 1);
   CheckPlayBtn();
   ScalePage(currItemIndex, 1.0f);
@@ -86,20 +80,36 @@ void ScrollViewController::ScrollToItem(int idItem) {
 
 void ScrollViewController::ScrollToNextItem() {
   if (currItemIndex + 1 >= pageCount()) return;
-  ScalePage(currItemIndex, 0.9f);
-  ++currItemIndex;
-  ScalePage(currItemIndex, 1.0f);
-  tween.Kill();
-  if (scrollRect) tween = HorizontalNormalizedPosTo(*scrollRect, PositionOf(currItemIndex), 0.5f);
+  StepTo(currItemIndex + 1);
 }
 
 void ScrollViewController::ScrollToPreviousItem() {
   if (currItemIndex <= 0) return;
+  StepTo(currItemIndex - 1);
+}
+
+void ScrollViewController::StepTo(int index) {
   ScalePage(currItemIndex, 0.9f);
-  --currItemIndex;
+  currItemIndex = index;
   ScalePage(currItemIndex, 1.0f);
+  // An arrow is a snap of its own: it kills whatever snap was running (whose end would
+  // have cleared the flag), so it owns the flag and Play now.
+  SnapTo(currItemIndex);
+  CheckPlayBtn();
+}
+
+void ScrollViewController::SnapTo(int index) {
+  isScroll = true;
   tween.Kill();
-  if (scrollRect) tween = HorizontalNormalizedPosTo(*scrollRect, PositionOf(currItemIndex), 0.5f);
+  if (!scrollRect) {
+    isScroll = false;
+    return;
+  }
+  tween = HorizontalNormalizedPosTo(*scrollRect, PositionOf(index), 0.5f).OnComplete([this] {
+    isScroll = false;
+    // A drag during the snap may have left the view on another page.
+    OnScrollChanged();
+  });
 }
 
 int ScrollViewController::NearestPage(float position, int pages) {

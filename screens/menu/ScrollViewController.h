@@ -58,6 +58,8 @@ class ScrollViewController : public engine::Component {
 
  private:
   void OnScrollChanged();
+  void StepTo(int index);
+  void SnapTo(int index);
   void ScalePage(int index, float scale);
   engine::Connections links_;
 };

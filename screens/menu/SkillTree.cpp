@@ -52,6 +52,9 @@ std::string Description(EUpgradeType t) {
 
 int NormalLevel() { return GameRes::GetLevel(Level_type::Normal); }
 
+// The hints of the first purchase live until node 1 is bought.
+bool FirstPurchaseHints() { return MainScreen::firstUpgradeSkillTree() == 1; }
+
 }  // namespace
 
 // ---------------------------------------------------------------- buy button
@@ -101,6 +104,10 @@ void PreviewUpgradeButton::Initialize() {
 void PreviewUpgradeButton::OnClick() {
   ButtonBase::OnClick();
   if (_upgradePopup) _upgradePopup->ChangeIconPreview(GameData::GetUpgradeButtonState(ID) ? "node_on" : "node_off");
+  if (handTut) {
+    handTut->SetActive(false);
+    if (handTut2) handTut2->SetActive(FirstPurchaseHints());
+  }
   if (previewPanel) previewPanel->SetActive(true);
   SetupUpgradePanel();
 }
@@ -122,6 +129,7 @@ void PreviewUpgradeButton::SetupUpgradePanel() {
 
 void PreviewUpgradeButton::ClosePreview() {
   if (previewPanel) previewPanel->SetActive(false);
+  if (handTut) handTut->SetActive(FirstPurchaseHints());
 }
 
 void PreviewUpgradeButton::CheckState() {
@@ -176,15 +184,18 @@ void UpgradePopup::OnEnable() {
   for (PreviewUpgradeButton* b : listPreviewUpgradeBtn) b->CheckState();
   for (UnlockUpgradeNight* n : upgradeNights) n->CHeckUnlockState();
   UIAnimation::ScaleAnim(transform());
-  const bool hints = MainScreen::firstUpgradeSkillTree() == 1;
-  if (handTut) handTut->SetActive(GameRes::getRes(RES_type::GEM) > 14 && hints);
+  const bool hints = FirstPurchaseHints();
+  if (handTut) {
+    handTut->SetActive(GameRes::getRes(RES_type::GEM) > 14 && hints);
+    if (previewHandTut) previewHandTut->SetActive(false);
+  }
   if (hints)
     if (MainScreen* m = MainScreen::CheckInstance(); m && m->tutSkillTree) m->tutSkillTree->SetActive(false);
 }
 
 void UpgradePopup::UpdateUI() {
   for (PreviewUpgradeButton* b : listPreviewUpgradeBtn) b->CheckState();
-  if (handTut) handTut->SetActive(false);
+  if (previewHandTut) previewHandTut->SetActive(false);
 }
 
 void UpgradePopup::UpdateDes() {
@@ -222,6 +233,12 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
   page->upgradeBtn = buy->gameObject()->AddComponent<UpgradeButton>();
   Button* closePreview = popup_kit::Button(preview, "closePreviewBtn", "X", {380, 230}, {90, 90}, "btn_close");
   page->upgradeBtn->notEnoughPanel = NotEnoughGemPopup::Build(&tab, "notEnoughPanel", {0, -80});
+  // The first purchase's hands: at node 1 on the tree, at the buy button in the preview.
+  Image* previewHand = CreateImage("previewHandTut", preview, {100, 100}, "hand_tut");
+  previewHand->raycastTarget = false;
+  popup_kit::Place(previewHand->gameObject(), {170, -170});
+  page->previewHandTut = previewHand->gameObject();
+  page->previewHandTut->SetActive(false);
   int lastTier = -1;
   for (size_t i = 0; i < count; ++i) {
     const UpgradeTree& row = so->listUpgrade[i];
@@ -258,6 +275,15 @@ UpgradePopup* UpgradePopup::Build(GameObject& tab) {
     node->descriptText = page->txtDes;
     node->closePreviewBtn = closePreview;
     page->listPreviewUpgradeBtn.push_back(node);
+    if (row.ID == kFirstNode && !page->handTut) {
+      Image* hand = CreateImage("handTut", tree, {100, 100}, "hand_tut");
+      hand->raycastTarget = false;
+      popup_kit::Place(hand->gameObject(), {x + 110, y - 50});
+      hand->gameObject()->SetActive(false);
+      page->handTut = hand->gameObject();
+      node->handTut = page->handTut;
+      node->handTut2 = page->previewHandTut;
+    }
   }
   preview->SetActive(false);
   return page;

@@ -47,6 +47,9 @@ class PreviewUpgradeButton : public ButtonBase {
   engine::ui::Button* closePreviewBtn = nullptr;
   bool isUnlocked = false;
   bool isUpgraded = false;
+  // The first purchase's hints: the hand on this node, and the one it hands over to.
+  engine::GameObject* handTut = nullptr;
+  engine::GameObject* handTut2 = nullptr;
   UpgradePopup* _upgradePopup = nullptr;
 
   void Initialize() override;
@@ -77,7 +80,8 @@ class UpgradePopup : public engine::Component {
   UpgradeButton* upgradeBtn = nullptr;
   std::vector<UnlockUpgradeNight*> upgradeNights;
   engine::GameObject* previewPanel = nullptr;
-  engine::GameObject* handTut = nullptr;
+  engine::GameObject* handTut = nullptr;         // on the tree, at node 1
+  engine::GameObject* previewHandTut = nullptr;  // in the preview, at the buy button
   engine::ui::Text* txtDes = nullptr;
   engine::ui::Text* txtPrice = nullptr;
   engine::ui::Image* imgIconPreview = nullptr;

@@ -96,6 +96,8 @@ void WinScreen::ShowTexts() {
 
 void WinScreen::onShowScreen() {
   BaseScreen::onShowScreen();
+  // Shown again while up: the same showing, already paid.
+  if (shown_) return;
   auto* gc = GameController::Instance();
   if (Mode() == GameMode::PKMode) {
     ticketEarn = 0;
@@ -107,8 +109,9 @@ void WinScreen::onShowScreen() {
     ticketEarn = gc && gc->currLevel >= GameRes::GetLevel(Level_type::Normal) ? 1 : 0;
     ShowRow(ticketEarnTxt, ticketEarn == 1);
   }
-  shownNotCredited_ = true;
+  BeginShowing();
   ShowTexts();
+  ClaimReward();
   isWatchAdsReward = false;
   SetActive(bonusRewardBtn, true);
   SetActive(receiveBtn, true);
@@ -136,17 +139,19 @@ void WinScreen::ShowAnim() {
 void WinScreen::ClaimRewardAds() {
   AudioManager::Play("ClickSound");
   Ref<WinScreen> self(this);
-  AdsManager::ShowRewarded("win_bonus", [self](AdShowStatus status, bool earned) {
-    if (self) self->OnRewardAd(status, earned);
+  const unsigned showing = doublable_;
+  AdsManager::ShowRewarded("win_bonus", [self, showing](AdShowStatus status, bool earned) {
+    if (self) self->OnRewardAd(status, earned, showing);
   });
 }
 
-void WinScreen::OnRewardAd(AdShowStatus status, bool earned) {
+void WinScreen::OnRewardAd(AdShowStatus status, bool earned, unsigned showing) {
   if (status == AdShowStatus::ShowOk && earned) {
-    // A late answer after the reward was credited doubles nothing.
-    if (!shownNotCredited_ || isWatchAdsReward) return;
+    // The ad paid: its extra part is stored now, once for the showing it was asked on.
+    if (!TakeDoubling(showing)) return;
     isWatchAdsReward = true;
     SetActive(bonusRewardBtn, false);
+    ClaimReward();
     gemEarn *= 2;
     ticketEarn *= 2;
     ShowTexts();
@@ -210,16 +215,14 @@ void WinScreen::ShowSelectLevel() {
 }
 
 void WinScreen::ClaimReward() {
-  if (!shownNotCredited_) return;
-  shownNotCredited_ = false;
   GameRes::AddRes(RES_type::GEM, gemEarn, "gem_win");
   if (ticketEarn > 0) GameRes::AddRes(RES_type::TICKET, ticketEarn, "ticket_win");
 }
 
 void WinScreen::OnDisable() {
   BaseScreen::OnDisable();
-  if (!shownNotCredited_) return;
-  ClaimReward();
+  if (!shown_) return;
+  shown_ = false;
   AdsManager::HideMRec();
   AdsManager::ShowBanner("main");
 }
@@ -242,12 +245,14 @@ void LoseScreen::ShowButtons(bool on) {
 
 void LoseScreen::onShowScreen() {
   BaseScreen::onShowScreen();
+  if (shown_) return;
   const bool survivor = Mode() == GameMode::Survivor;
   gemEarn = survivor ? 1 : 0;
   ShowRow(gemEarnTxt, survivor);
   if (gemEarnTxt) gemEarnTxt->setText(std::to_string(gemEarn));
   SetActive(bonusRewardBtn, survivor);
-  shownNotCredited_ = true;
+  BeginShowing();
+  ClaimReward();
   SetActive(tryAgainBtn, false);
   SetActive(backMenuBtn, false);
   SetActive(skillTreeBtn, true);
@@ -262,7 +267,8 @@ void LoseScreen::onShowScreen() {
   ShowAnim();
   const bool usedSkillTree = PlayerPrefsUtil::SkilltreeLose() != 0;
   if (tutSkillTree) tutSkillTree->SetActive(!usedSkillTree);
-  if (tutAds) tutAds->SetActive(usedSkillTree);
+  // The ad hint only where its button is (Survivor).
+  if (tutAds) tutAds->SetActive(usedSkillTree && survivor);
   AdsManager::HideBanner();
   AdsManager::ShowMRec("lose_screen");
 }
@@ -275,15 +281,17 @@ void LoseScreen::ShowAnim() {
 void LoseScreen::ClaimRewardAds() {
   AudioManager::Play("ClickSound");
   Ref<LoseScreen> self(this);
-  AdsManager::ShowRewarded("lose_bonus", [self](AdShowStatus status, bool earned) {
-    if (self) self->OnRewardAd(status, earned);
+  const unsigned showing = doublable_;
+  AdsManager::ShowRewarded("lose_bonus", [self, showing](AdShowStatus status, bool earned) {
+    if (self) self->OnRewardAd(status, earned, showing);
   });
 }
 
-void LoseScreen::OnRewardAd(AdShowStatus status, bool earned) {
+void LoseScreen::OnRewardAd(AdShowStatus status, bool earned, unsigned showing) {
   if (status == AdShowStatus::ShowOk && earned) {
-    if (!shownNotCredited_ || !bonusRewardBtn || !bonusRewardBtn->gameObject()->activeSelf()) return;
+    if (gemEarn == 0 || !TakeDoubling(showing)) return;
     SetActive(bonusRewardBtn, false);
+    ClaimReward();
     gemEarn *= 2;
     if (gemEarnTxt) gemEarnTxt->setText(std::to_string(gemEarn));
   } else {
@@ -343,15 +351,13 @@ void LoseScreen::ClickSkillTree() {
 }
 
 void LoseScreen::ClaimReward() {
-  if (!shownNotCredited_) return;
-  shownNotCredited_ = false;
   GameRes::AddRes(RES_type::GEM, gemEarn, "gem_lose");
 }
 
 void LoseScreen::OnDisable() {
   BaseScreen::OnDisable();
-  if (!shownNotCredited_) return;
-  ClaimReward();
+  if (!shown_) return;
+  shown_ = false;
   AdsManager::HideMRec();
   AdsManager::ShowBanner("main");
 }

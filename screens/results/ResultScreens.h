@@ -8,12 +8,27 @@
 #include "foundation/framework/ScreenManager.h"
 #include "sdk/ads/AdTypes.h"
 
-// What both result screens share: the reward is credited once per showing, when the
-// screen goes away (whichever button the player leaves by), or never when it was not
-// shown since the last credit.
+// What both result screens share: the reward is stored when the screen shows it (an
+// app killed on the screen keeps it), and the doubling ad's extra part when that ad
+// pays, once per showing; leaving the screen pays nothing more.
 class ResultScreenBase {
  protected:
-  bool shownNotCredited_ = false;
+  // The showing the doubling ad may still double; 0 once it did (or none).
+  unsigned doublable_ = 0;
+  unsigned showing_ = 0;
+  bool shown_ = false;
+  // A new showing: its ad may double it.
+  unsigned BeginShowing() {
+    shown_ = true;
+    doublable_ = ++showing_;
+    return showing_;
+  }
+  // True once for the showing an ad answer belongs to.
+  bool TakeDoubling(unsigned showing) {
+    if (showing == 0 || doublable_ != showing) return false;
+    doublable_ = 0;
+    return true;
+  }
   // The two steps on a screen's skeleton: clear a track, play a clip on one.
   static void ClearAnim(engine::ui::SkeletonGraphic* skel, int track);
   static void PlayAnim(engine::ui::SkeletonGraphic* skel, const std::string& animName, bool loop, int track,
@@ -40,13 +55,12 @@ class WinScreen : public SingletonScreen<WinScreen>, protected ResultScreenBase 
   void Awake() override;
   void onShowScreen() override;
   void OnDisable() override;
-  // A regular quit on the screen still pays (a killed app may lose the reward: an ad
-  // pauses the app, so pausing cannot be the moment to pay).
-  void OnApplicationQuit() override { ClaimReward(); }
 
   void ClaimRewardAds();
-  // The doubling ad's answer.
-  void OnRewardAd(AdShowStatus status, bool earned);
+  // The doubling ad's answer for the showing it was asked on.
+  void OnRewardAd(AdShowStatus status, bool earned, unsigned showing);
+  // The answer to an ad asked on the current showing.
+  void OnRewardAd(AdShowStatus status, bool earned) { OnRewardAd(status, earned, showing_); }
   void BackHome();
   void SelectLevel();
   void Receive();
@@ -86,10 +100,11 @@ class LoseScreen : public SingletonScreen<LoseScreen>, protected ResultScreenBas
   void Awake() override;
   void onShowScreen() override;
   void OnDisable() override;
-  void OnApplicationQuit() override { ClaimReward(); }
 
   void ClaimRewardAds();
-  void OnRewardAd(AdShowStatus status, bool earned);
+  void OnRewardAd(AdShowStatus status, bool earned, unsigned showing);
+  // The answer to an ad asked on the current showing.
+  void OnRewardAd(AdShowStatus status, bool earned) { OnRewardAd(status, earned, showing_); }
   void ClickTryAgain();
   void TryAgain();
   void Continue();

@@ -164,8 +164,8 @@ TEST_F(MenuPictures, TheMainMenuShowsItsIconsAndGreysALockedModeUnderItsPadlock)
   EXPECT_EQ(gfx::Pictures().missingCount(), 0);
 }
 
-// The match's HUD after the lobby: the pause and the bed buttons show their icons, their
-// labels under them.
+// The match's HUD after the lobby: the pause button and the counters show their icons,
+// the labels under them.
 TEST_F(MenuPictures, TheMatchHudsButtonsShowTheirIcons) {
   MainScreen* menu = ToTheMenuInAWindow();
   ASSERT_NE(menu, nullptr) << "the road reached the menu";
@@ -176,9 +176,11 @@ TEST_F(MenuPictures, TheMatchHudsButtonsShowTheirIcons) {
   const gfx::DrawList frame = Shoot(true, dir_ + "/hud.png");
   Png shot(dir_ + "/hud.png");
   ASSERT_TRUE(shot.ok());
-  // Walking after the lobby: the bed button offers the bed.
-  const std::set<std::string> icons = {"icon_pause", "icon_bed", "icon_gold", "icon_energy"};
+  // Walking after the lobby, with no room yet: no bed button to offer.
+  const std::set<std::string> icons = {"icon_pause", "icon_gold", "icon_energy"};
   EXPECT_EQ(FoundAlone(frame, shot, icons), icons);
+  ASSERT_NE(hud->getoutBtn, nullptr);
+  EXPECT_FALSE(hud->getoutBtn->gameObject()->activeSelf());
   EXPECT_EQ(gfx::Pictures().missingCount(), 0);
 }
 

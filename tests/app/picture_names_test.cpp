@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
+
 #include "app/boot.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
@@ -24,6 +26,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/screen.h"
+#include "engine/window/renderer.h"
+#include "engine/window/window.h"
 #include "engine/window/window_test_util.h"
 #include "menu_road.h"
 #include "foundation/data/GameData.h"
@@ -85,6 +89,33 @@ TEST(PictureNames, NoNameOfTheTableIsWrittenTwice) {
   });
   EXPECT_TRUE(doc.contains("pictures"));
   EXPECT_TRUE(twice.empty()) << twice.front();
+}
+
+// Every row names a character the emoji font draws: a row it cannot draw shows as the
+// named placeholder box ("cannot draw" in the window's log).
+TEST(PictureNames, EveryRowsPictureIsOneTheEmojiFontDraws) {
+  window_test::UseHeadlessDrivers();
+  window::WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.hidden = true;
+  auto w = window::Window::Open(o);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->renderer().atlas().fontOpen()) << "the emoji font is installed (scripts/setup)";
+  std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/pictures.json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  int rows = 0;
+  for (const auto& [name, row] : doc.at("pictures").items()) {
+    const std::string emoji = row.value("emoji", "");
+    if (emoji.empty()) continue;
+    ++rows;
+    SDL_Surface* pic = w->renderer().atlas().Rasterise(emoji);
+    EXPECT_NE(pic, nullptr) << "the emoji font cannot draw the picture of " << name << " ('" << emoji << "')";
+    if (pic) SDL_FreeSurface(pic);
+  }
+  EXPECT_GT(rows, 100);
+  w.reset();
+  Screen::ResetForTests();
 }
 
 TEST(PictureNames, EveryNameOfTheShippedDataHasAPicture) {

@@ -167,7 +167,8 @@ namespace {
 TEST(SimulatedBossSkills, BossesCastAndMatchesEndBothWays) {
   engine::Audio::UseRecorder();
   int wins = 0, losses = 0, casts = 0, energy = 0;
-  for (int seed = 1; seed <= 6; ++seed) {
+  // Seeds 1 to 10 of night 10: the pilot's generator pays in seed 9.
+  for (int seed = 1; seed <= 10; ++seed) {
     engine::Audio::Recorder()->Clear();
     simulation::SimOptions request;
     request.mode = GameMode::Survivor;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,14 @@
 #include "engine/window/input_bridge.h"
 #include "engine/window/role_markers.h"
 #include "engine/window/window.h"
+#include "gameplay/actors/CameraController.h"
+#include "gameplay/actors/ItemBonus.h"
 #include "gameplay/actors/PlayerMovement.h"
 #include "gameplay/building/Door.h"
 #include "gameplay/building/HomeCtr.h"
 #include "gameplay/building/Tile.h"
 #include "gameplay/match/GameController.h"
+#include "screens/hud/BuildItemsPopup.h"
 
 using namespace engine;
 
@@ -50,6 +54,36 @@ class WindowPlay : public ::testing::Test {
     PlayerPrefs::DeleteAll();
   }
   static void Step() { World::Get().StepFrame(1.0f / 30); }
+  // Night 1 alone in a hidden window: `frame` runs each frame once the player exists,
+  // until it returns false.
+  static int PlayWindowed(const std::function<bool(GameController&, PlayerMovement&)>& frame) {
+    Random::Seed(3);
+    app::Options opt;
+    opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
+    if (app::Boot(opt) != 0) return -1;
+    window::WindowOptions o;
+    o.hidden = true;
+    o.pace = false;
+    o.audio = false;
+    o.frames = 3000;
+    return window::RunWindowed(o, [&] {
+      Step();
+      auto* gc = GameController::Instance();
+      PlayerMovement* player = gc ? gc->playerMovement : nullptr;
+      return !player || frame(*gc, *player);
+    });
+  }
+  // The match has begun once the stick shows.
+  static bool Begun(const GameController& gc, const PlayerMovement& player) {
+    return gc.gameState == GameEnum::GameState::InGame && player.joystick && player.joystick->isShown();
+  }
+  // Where the last frame drew a world point, in the window's pixels (y down).
+  static std::pair<int, int> WindowPointOf(Vec2 world) {
+    const Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const gfx::ViewMap view = gfx::ViewMap::Make(gfx::CurrentFrame().camera(), size);
+    const Vec2 p = view.WorldToScreen(world);
+    return {static_cast<int>(std::lround(p.x)), Screen::height() - static_cast<int>(std::lround(p.y))};
+  }
 };
 
 void Push(const SDL_Event& e) {
@@ -103,10 +137,6 @@ struct Keys {
 };
 
 TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
-  Random::Seed(3);
-  app::Options opt;
-  opt.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
-  ASSERT_EQ(app::Boot(opt), 0);
 
   enum class Phase { Wait, Walk, InBed, Pressed, Released, Done } phase = Phase::Wait;
   Keys keys;
@@ -122,21 +152,14 @@ TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
   int settle = 0;
   bool mouseIsAFinger = false;
 
-  window::WindowOptions o;
-  o.hidden = true;
-  o.pace = false;
-  o.audio = false;
-  o.frames = 3000;
-  const int rc = window::RunWindowed(o, [&] {
-    Step();
-    auto* gc = GameController::Instance();
-    PlayerMovement* player = gc ? gc->playerMovement : nullptr;
-    if (!player) return true;
+  const int rc = PlayWindowed([&](GameController& g, PlayerMovement& p) {
+    GameController* gc = &g;
+    PlayerMovement* player = &p;
     const Vec2 at = player->transform().position().xy();
     switch (phase) {
       case Phase::Wait:
         // The match has begun once the stick shows.
-        if (gc->gameState == GameEnum::GameState::InGame && player->joystick && player->joystick->isShown()) {
+        if (Begun(*gc, *player)) {
           // The map's first room: on level 1 no rival is sent there.
           room = gc->GetHomeCtr(0);
           if (!room || !room->door || !room->GetBedPos()) return false;
@@ -165,10 +188,7 @@ TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
         if (!target) return false;
         {
           // Where the last frame drew the slot: the spot a person clicks.
-          const Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-          const gfx::ViewMap view = gfx::ViewMap::Make(gfx::CurrentFrame().camera(), size);
-          const Vec2 p = view.WorldToScreen(target->transform().position().xy());
-          const int x = static_cast<int>(std::lround(p.x)), y = Screen::height() - static_cast<int>(std::lround(p.y));
+          const auto [x, y] = WindowPointOf(target->transform().position().xy());
           SDL_Event move{};
           move.type = SDL_MOUSEMOTION;
           move.motion.x = x;
@@ -216,6 +236,170 @@ TEST_F(WindowPlay, KeysWalkThePlayerToABedAndAClickOnItsRoomReachesTheTileTap) {
   EXPECT_TRUE(mouseIsAFinger);
   EXPECT_LT(Vec2::Distance(camBefore, camAfter), 0.5f) << camBefore.x << "," << camBefore.y << " -> " << camAfter.x
                                                          << "," << camAfter.y;
+}
+
+
+// The flying gift box over one of the player's tiles: a click where the window drew it
+// opens the chest and nothing under it.
+TEST_F(WindowPlay, AClickOnTheFlyingBoxOverATileOpensTheChestAndNotTheTile) {
+
+  enum class Phase { Wait, ToBed, InBed, Settle, Pressed, Held, Released, Done } phase = Phase::Wait;
+  HomeCtr* room = nullptr;
+  Tile* under = nullptr;
+  std::pair<int, int> click{};
+  int waited = 0, held = 0, pops = 0;
+  auto shown = [](auto* popup) { return popup && popup->isShowed; };
+  bool chest = false, build = false;
+
+  const int rc = PlayWindowed([&](GameController& g, PlayerMovement& p) {
+    GameController* gc = &g;
+    PlayerMovement* player = &p;
+    switch (phase) {
+      case Phase::Wait:
+        if (Begun(*gc, *player)) {
+          room = gc->GetHomeCtr(0);
+          if (!room || !room->GetBedPos()) return false;
+          player->transform().setPosition(room->GetBedPos()->position());
+          phase = Phase::ToBed;
+        }
+        break;
+      case Phase::ToBed:
+        if (gc->isWorking && gc->itemBonusTf) phase = Phase::InBed;
+        break;
+      case Phase::InBed: {
+        if (++waited < 45) break;
+        for (Tile* t : room->listTile)
+          if (!t->isBed && !t->isDoor && !t->GetHoldItem()) under = t;
+        if (!under) return false;
+        {
+          // The view over that slot, as a drag would bring it.
+          Transform& cam = gc->cameraCtr->transform();
+          const Vec3 at = under->transform().position();
+          cam.setPosition({at.x, at.y, cam.position().z});
+        }
+        auto* box = gc->itemBonusTf->GetComponent<ItemBonus>();
+        if (!box) return false;
+        // Over the slot, aiming there (it drifts on slowly).
+        box->transform().setPosition(under->transform().position());
+        box->posTarget = under->transform().position();
+        waited = 0;
+        phase = Phase::Settle;
+        break;
+      }
+      case Phase::Settle:
+        // A frame drawn with the box and the view where they are now.
+        if (++waited < 3) break;
+        phase = Phase::Pressed;
+        break;
+      case Phase::Pressed: {
+        // Where the last frame drew the box: the spot a person clicks.
+        const auto [x, y] = WindowPointOf(gc->itemBonusTf->transform().position().xy());
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x;
+        move.motion.y = y;
+        Push(move);
+        pops = Audio::Recorder() ? Audio::Recorder()->CountOneShots("ui_player_pop_in") : 0;
+        PushLeft(true, x, y);
+        click = {x, y};
+        phase = Phase::Held;
+        break;
+      }
+      case Phase::Held:
+        // A person's click lasts a few frames.
+        if (++held < 4) break;
+        PushLeft(false, click.first, click.second);
+        waited = 0;
+        phase = Phase::Released;
+        break;
+      case Phase::Released:
+        // The match alone opens no popups: the chest shows as the box's pop and its
+        // leaving; the tile's options would have opened a popup of their own.
+        if (++waited < 6) break;
+        chest = !gc->itemBonusTf && Audio::Recorder() && Audio::Recorder()->CountOneShots("ui_player_pop_in") > pops;
+        build = shown(BuildItemsPopup::Get()) || gc->currentTileSelect == under;
+        phase = Phase::Done;
+        return false;
+      case Phase::Done:
+        return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(phase, Phase::Done) << "the run stopped in phase " << static_cast<int>(phase);
+  EXPECT_TRUE(chest) << "the click on the box opened no chest";
+  EXPECT_FALSE(build) << "the tile under the box took the click";
+}
+
+
+// Five wheel notches out while in bed (the window's pinch): the view keeps the map,
+// within the camera's size and pan limits, and comes back when the wheel stops.
+TEST_F(WindowPlay, ZoomingOutByTheWheelKeepsTheMapInView) {
+
+  enum class Phase { Wait, ToBed, InBed, Wheel, After, Done } phase = Phase::Wait;
+  int waited = 0, notches = 0;
+  float largest = 0;
+  Vec3 rigBefore{}, rigDuring{}, camDuring{}, rigAfter{};
+  float sizeAfter = 0;
+
+  const int rc = PlayWindowed([&](GameController& g, PlayerMovement& p) {
+    GameController* gc = &g;
+    PlayerMovement* player = &p;
+    Camera* cam = gc->cameraCtr ? gc->cameraCtr->mainCam : nullptr;
+    if (cam) largest = std::max(largest, cam->orthographicSize);
+    switch (phase) {
+      case Phase::Wait:
+        if (Begun(*gc, *player)) {
+          HomeCtr* room = gc->GetHomeCtr(0);
+          if (!room || !room->GetBedPos()) return false;
+          player->transform().setPosition(room->GetBedPos()->position());
+          phase = Phase::ToBed;
+        }
+        break;
+      case Phase::ToBed:
+        if (gc->isWorking) phase = Phase::InBed;
+        break;
+      case Phase::InBed:
+        if (++waited < 45) break;
+        largest = 0;
+        rigBefore = gc->cameraCtr->transform().position();
+        phase = Phase::Wheel;
+        break;
+      case Phase::Wheel: {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = -1;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        Push(e);
+        if (++notches < 5) break;
+        rigDuring = gc->cameraCtr->transform().position();
+        camDuring = cam ? cam->transform().position() : Vec3{};
+        waited = 0;
+        phase = Phase::After;
+        break;
+      }
+      case Phase::After:
+        if (++waited < 60) break;
+        rigAfter = gc->cameraCtr->transform().position();
+        sizeAfter = cam ? cam->orthographicSize : 0;
+        phase = Phase::Done;
+        return false;
+      case Phase::Done:
+        return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(phase, Phase::Done) << "the run stopped in phase " << static_cast<int>(phase);
+  EXPECT_LE(largest, 15.0f);
+  EXPECT_GE(largest, 9.0f);
+  EXPECT_GT(largest, 9.0f) << "the wheel zoomed out";
+  EXPECT_EQ(sizeAfter, 9.0f) << "the size falls back once the pinch ends";
+  // The pinch pans nothing: the view stays over the room it showed.
+  EXPECT_LT(Vec2::Distance(rigBefore.xy(), rigDuring.xy()), 0.5f)
+      << rigBefore.x << "," << rigBefore.y << " -> " << rigDuring.x << "," << rigDuring.y;
+  EXPECT_LT(Vec2::Distance(rigBefore.xy(), rigAfter.xy()), 0.5f);
+  EXPECT_FLOAT_EQ(camDuring.z, -72.84f);
 }
 
 }  // namespace

@@ -231,6 +231,37 @@ TEST_F(HudTest, TheBarShowsItsButtonsByLevelAndMoreTogglesAll) {
   for (BaseBooster* b : bar->boosterBtn) EXPECT_TRUE(Active(b));
 }
 
+TEST_F(HudTest, TheFoldKeepsTheNightsGatingAndTheCoolDownsAndTurnsItsArrow) {
+  GameRes::SetLevel(Level_type::Normal, 2);
+  TutBoosterCtrl* bar = nullptr;
+  MakeHud([&](engine::GameObject& g) { bar = booster_bar::Build(&g); });
+  StepSeconds(0.1f);  // its start finds the arrow
+  bar->Initialize();
+  ASSERT_NE(bar->arrow, nullptr);
+  const bool nightTwo[4] = {true, false, false, false};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Active(bar->boosterBtn[i]), nightTwo[i]);
+  EXPECT_EQ(bar->arrow->localScale().y, 1.0f) << "out: the arrow points up";
+  BaseBooster* shield = bar->boosterBtn[0];
+  GameData::SetBoosteItemNumber(EBoostItem::DoorShield, 2);
+  shield->UpdateNumText();
+  shield->Action();
+  ASSERT_TRUE(shield->coolingDown());
+  StepSeconds(10);
+  bar->OnClickMore();
+  for (BaseBooster* b : bar->boosterBtn) EXPECT_FALSE(Active(b));
+  EXPECT_EQ(bar->arrow->localScale().y, -1.0f) << "folded: turned over";
+  StepSeconds(10);
+  bar->OnClickMore();
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Active(bar->boosterBtn[i]), nightTwo[i]) << "night 2 shows the shield only";
+  EXPECT_EQ(bar->arrow->localScale().y, 1.0f);
+  EXPECT_TRUE(shield->coolingDown()) << "no free booster by folding";
+  EXPECT_FALSE(shield->shieldBtn->interactable());
+  EXPECT_NEAR(shield->fill->fillAmount(), 10.0f / 30.0f, 0.01f) << "the fold's 10 s counted";
+  StepSeconds(10.1f);
+  EXPECT_FALSE(shield->coolingDown());
+  EXPECT_TRUE(shield->shieldBtn->interactable());
+}
+
 TEST_F(HudTest, ABurnSpendsOneRaisesOnceAndCoolsDownInGameTimeOnly) {
   GameRes::SetLevel(Level_type::Normal, 3);
   TutBoosterCtrl* bar = nullptr;

@@ -161,6 +161,9 @@ TEST_F(MenuLobby, InPKOneRivalSlotShowsAndTheContainersMove) {
   for (ImageLoad* s : lobby->listImageLoad) shown += s->gameObject()->activeSelf() ? 1 : 0;
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(lobby->listImageLoad[static_cast<size_t>(lobby->charActiveInPkMode)]->gameObject()->activeSelf());
+  // The slot shown is the rival the match plays: listCharacter[2].
+  ASSERT_GT(gc->listCharacter.size(), 2u);
+  EXPECT_EQ(lobby->listImageLoad[static_cast<size_t>(lobby->charActiveInPkMode)]->id, gc->listCharacter[2]->id);
   EXPECT_FLOAT_EQ(lobby->objCharContain->transform().localPosition().y, -555);
   const float bossY = lobby->_posBossOrg.y;
   lobby->SetPosBoss(2);

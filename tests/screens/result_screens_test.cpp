@@ -1,5 +1,5 @@
-// The win and lose screens' rewards by mode, the doubling ad, and the credit: once
-// per showing, when the screen goes away, whichever way.
+// The win and lose screens' rewards by mode, the doubling ad, and the credit: stored
+// when the screen shows it, the ad's extra part when the ad pays, once per showing.
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
@@ -59,13 +59,19 @@ TEST_F(ResultScreens, WinRewardsByModeAndTheAdDoublesThem) {
       EXPECT_EQ(w->gemEarn, c.gems);
       EXPECT_EQ(w->ticketEarn, c.tickets);
       EXPECT_EQ(w->ticketEarnTxt->gameObject()->parent()->activeSelf(), c.tickets > 0);
+      EXPECT_EQ(Gems(), c.gems) << "stored as the screen shows it";
+      EXPECT_EQ(Tickets(), c.tickets);
+      const int k = ad ? 2 : 1;
       if (ad) {
         w->OnRewardAd(AdShowStatus::ShowOk, true);
         w->OnRewardAd(AdShowStatus::ShowOk, true);  // a second answer doubles nothing more
+        EXPECT_EQ(Gems(), c.gems * 2) << "the extra part stored as the ad pays";
+        EXPECT_EQ(Tickets(), c.tickets * 2);
+        EXPECT_EQ(w->gemEarnTxt->text(), std::to_string(c.gems * 2));
+        EXPECT_EQ(w->ticketEarnTxt->text(), std::to_string(c.tickets * 2));
+        EXPECT_FALSE(w->bonusRewardBtn->gameObject()->activeSelf());
       }
-      EXPECT_EQ(Gems(), 0) << "nothing before the screen goes";
       Leave();
-      const int k = ad ? 2 : 1;
       EXPECT_EQ(Gems(), c.gems * k);
       EXPECT_EQ(Tickets(), c.tickets * k);
       Leave();
@@ -86,10 +92,40 @@ TEST_F(ResultScreens, AFailedAdShowsItsNoticeAndDoublesNothing) {
   EXPECT_EQ(hud_spy::Record().lastNotice, "Please watch the entire video to receive your reward.");
   EXPECT_EQ(l->gemEarn, 1);
   EXPECT_TRUE(l->bonusRewardBtn->gameObject()->activeSelf()) << "the player may try again";
+  EXPECT_EQ(Gems(), 1);
   l->OnRewardAd(AdShowStatus::ShowOk, true);
   EXPECT_EQ(l->gemEarn, 2);
+  EXPECT_EQ(Gems(), 2);
   Leave();
   EXPECT_EQ(Gems(), 2);
+}
+
+TEST_F(ResultScreens, ShownAgainWhileUpPaysNothingMore) {
+  gc->gameMode = GameEnum::GameMode::PKMode;
+  WinScreen* w = WinScreen::Instance();
+  w->Show();
+  w->OnRewardAd(AdShowStatus::ShowOk, true);
+  EXPECT_EQ(Gems(), 30);
+  w->Show();
+  EXPECT_EQ(Gems(), 30);
+  EXPECT_EQ(w->gemEarnTxt->text(), "30") << "the doubled amount stays shown";
+  EXPECT_FALSE(w->bonusRewardBtn->gameObject()->activeSelf());
+  Leave();
+  EXPECT_EQ(Gems(), 30);
+}
+
+TEST_F(ResultScreens, AnAdAnswerOfAnEarlierShowingDoublesNothingNow) {
+  gc->gameMode = GameEnum::GameMode::Survivor;
+  LoseScreen* l = LoseScreen::Instance();
+  l->Show();
+  Leave();
+  l->Show();
+  EXPECT_EQ(Gems(), 2);
+  l->OnRewardAd(AdShowStatus::ShowOk, true, 1);  // asked on the first showing, answered late
+  EXPECT_EQ(Gems(), 2);
+  EXPECT_TRUE(l->bonusRewardBtn->gameObject()->activeSelf());
+  l->OnRewardAd(AdShowStatus::ShowOk, true);
+  EXPECT_EQ(Gems(), 3);
 }
 
 TEST_F(ResultScreens, LoseRewardsByModeAndButtonsAfterThreeSeconds) {
@@ -112,6 +148,21 @@ TEST_F(ResultScreens, LoseRewardsByModeAndButtonsAfterThreeSeconds) {
   }
 }
 
+TEST_F(ResultScreens, FromTheSecondLossTheAdHintShowsOnlyWhereItsButtonIs) {
+  PlayerPrefsUtil::SetSkilltreeLose(1);
+  for (auto [mode, hint] : {std::pair{GameEnum::GameMode::Survivor, true}, std::pair{GameEnum::GameMode::PKMode, false},
+                            std::pair{GameEnum::GameMode::Challenge, false}}) {
+    SCOPED_TRACE(EnumName(mode));
+    gc->gameMode = mode;
+    LoseScreen* l = LoseScreen::Instance();
+    l->Show();
+    EXPECT_EQ(l->tutAds->activeSelf(), hint);
+    EXPECT_EQ(l->bonusRewardBtn->gameObject()->activeSelf(), hint);
+    EXPECT_FALSE(l->tutSkillTree->activeSelf());
+    Leave();
+  }
+}
+
 TEST_F(ResultScreens, AScreenDisabledBeforeAnyShowCreditsNothing) {
   WinScreen* w = WinScreen::Instance();
   ASSERT_NE(w, nullptr);
@@ -123,14 +174,14 @@ TEST_F(ResultScreens, AScreenDisabledBeforeAnyShowCreditsNothing) {
 }
 
 TEST_F(ResultScreens, TheSkillTreeButtonTopsGemsUpToFifteenOnlyTheFirstTime) {
-  for (auto [before, after] : {std::pair{9, 15 + 1}, std::pair{20, 20 + 1}}) {
+  for (auto [before, after] : {std::pair{9, 15}, std::pair{20, 20 + 1}}) {
     SCOPED_TRACE(before);
     PlayerPrefsUtil::SetSkilltreeLose(0);
     engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), before);
     gc->gameMode = GameEnum::GameMode::Survivor;
     LoseScreen::Instance()->Show();
     LoseScreen::Instance()->ClickSkillTree();
-    EXPECT_EQ(Gems(), after) << "the top-up, then the loss's gem as the screen goes";
+    EXPECT_EQ(Gems(), after) << "the loss's gem as the screen shows, then the top-up";
     EXPECT_EQ(PlayerPrefsUtil::SkilltreeLose(), 1);
     EXPECT_EQ(MainScreen::Instance()->currTab, 4);
   }

@@ -64,6 +64,15 @@ TEST_F(DataTablesTest, GetDesKeysAndLines) {
   for (const Case& c : cases) EXPECT_EQ(c.row.GetDes(), c.want) << EnumName(c.row.tileState);
 }
 
+TEST_F(DataTablesTest, EveryMineShowsItsOwnYield) {
+  MutilLanguage::Instance()->dicStringCurr["ATM"] = "Produces value_1 gold per second";
+  for (auto [kind, yield] : {std::pair{GT::ATM_I, 1}, std::pair{GT::ATM_II, 2}, std::pair{GT::ATM_III, 4},
+                             std::pair{GT::ATM_IV, 8}}) {
+    EXPECT_EQ(Row(kind, {yield}).GetDes(), "Produces " + std::to_string(yield) + " gold per second")
+        << EnumName(kind);
+  }
+}
+
 TEST_F(DataTablesTest, IconsClampToTheRow) {
   DataItemSO items;
   items.itemsStat = {Row(GT::Gun, {70, 5}), Row(GT::Solar_Generator, {1})};

@@ -363,6 +363,24 @@ TEST_F(LocalizationTest, ConfirmingALanguageSavesReloadsRefillsAndCloses) {
 
 // ---------------------------------------------------------------- shipped files
 
+TEST_F(LocalizationTest, EveryNightOfTheBookHasItsTitleInEveryLanguage) {
+  std::string err;
+  auto levels = JsonDecoder::DecodeText(*Resources::LoadText("data/levels"), &err);
+  ASSERT_TRUE(levels && levels->isObject()) << err;
+  const size_t nights = levels->object["listLevel"].array.size();
+  EXPECT_GE(nights, 40u) << "the book has a page per level row";
+  for (const char* code : kCodes) {
+    auto table = JsonDecoder::DecodeText(*Resources::LoadText(std::string("Langs/") + code), &err);
+    ASSERT_TRUE(table && table->isObject()) << code << ": " << err;
+    for (size_t n = 1; n <= nights; ++n) {
+      const std::string key = "Night" + std::to_string(n);
+      auto it = table->object.find(key);
+      ASSERT_NE(it, table->object.end()) << code << " lacks " << key;
+      EXPECT_NE(it->second.string.find(std::to_string(n)), std::string::npos) << code << " " << key;
+    }
+  }
+}
+
 TEST_F(LocalizationTest, ShippedFilesAreCompleteTranslationsOfTheEnglishOne) {
   std::string err;
   auto en = JsonDecoder::DecodeText(*Resources::LoadText("Langs/us"), &err);

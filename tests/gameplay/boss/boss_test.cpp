@@ -120,6 +120,32 @@ TEST_F(BossTest, ABrokenDoorLetsTheNextHitKillTheOccupant) {
   EXPECT_FALSE(b->isChaseBed);
 }
 
+TEST_F(BossTest, ACharacterAnotherBossKilledTakesNoStrikeAndTheBossPicksALivingOne) {
+  BossBase* b = StartWithBoss();
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return Attacking(b); }, 60));
+  ASSERT_GE(gc->listChar.size(), 2u);
+  // A rival struck down meanwhile by another boss: dead and out of the list.
+  BaseCharacter* victim = gc->listChar.front().get();
+  ASSERT_NE(victim, Player());
+  victim->Dead();
+  std::erase(gc->listChar, victim);
+  b->target = victim;
+  b->isChaseBed = true;
+  b->isCheckPlayer = false;
+  const float hits = b->hitCount;
+  int dead = -1;
+  auto h = BossBase::SetImgDead.Connect([&](int id) { dead = id; });
+  // At the clip's next hit event the boss lets the dead one go.
+  ASSERT_TRUE(StepUntil([&] { return b->target.get() != victim; }, 1.2f));
+  EXPECT_EQ(dead, -1) << "no strike, no second cross on the portrait";
+  EXPECT_FLOAT_EQ(b->hitCount, hits) << "a strike on the dead counts toward no level";
+  EXPECT_FALSE(b->isChaseBed);
+  StepSeconds(1.2f);
+  h.Disconnect();
+  EXPECT_EQ(dead, -1);
+}
+
 TEST_F(BossTest, RetreatsToHealAtItsThresholdAndComesBackWhole) {
   BossBase* b = StartWithBoss();
   ASSERT_NE(b, nullptr);

@@ -40,6 +40,26 @@ TEST_F(TapTest, AQuickTapOnAnEmptyTileOpensTheBuildPopup) {
   EXPECT_EQ(gc->currentTileSelect, tile);
 }
 
+TEST_F(TapTest, ATapOnTheFlyingBoxOverTheTileOpensTheChestAndNotTheTile) {
+  SpawnPool* items = PoolManager::Instance() ? PoolManager::Instance()->pool(PoolName::ItemsPool) : nullptr;
+  ASSERT_NE(items, nullptr);
+  engine::Transform* box = items->Spawn("BoxReward", tile->transform().position(), 0);
+  ASSERT_NE(box, nullptr);
+  gc->itemBonusTf = box->gameObject();
+  Step();
+  const int chests = hud_spy::Record().receiveShows;
+  // A person's tap: the finger stays put a few frames while the box flies on.
+  engine::Physics2D::SyncTransforms();
+  const engine::Vec3 s = gc->cameraCtr->mainCam->WorldToScreenPoint(box->position());
+  const engine::Vec2 p{s.x, s.y};
+  engine::Input::Script().At(Frame() + 1).PointerDown(p).At(Frame() + 5).PointerUp(p);
+  Step(2);
+  EXPECT_EQ(gc->currentTileSelect, nullptr) << "the press on the box selects no slot under it";
+  Step(5);
+  EXPECT_EQ(hud_spy::Record().receiveShows, chests + 1) << "the chest opens";
+  EXPECT_FALSE(BuildMenuOpen()) << "the tile under the box takes no tap";
+}
+
 TEST_F(TapTest, AReleaseShowsTheClickEffectWhereTheScreenWasReleasedForAMoment) {
   ASSERT_NE(gc->clickFx, nullptr);
   EXPECT_FALSE(gc->clickFx->activeSelf());
@@ -169,6 +189,22 @@ TEST_F(CameraTest, PinchRaisesTheSizeWithinLimitsAndItFallsBackAfter) {
   engine::Input::Script().At(Frame() + 1).TouchUp(1, {200, 900}).TouchUp(0, {0, 900});
   Step(4);
   EXPECT_FLOAT_EQ(c->orthographicSize, 9);
+}
+
+TEST_F(CameraTest, APinchPansNothingWhereverItsFingersAre) {
+  const engine::Vec3 before = cam->transform().position();
+  // The window's pinch: two fingers far off the screen, held, closing in.
+  auto& s = engine::Input::Script().At(Frame() + 1).TouchDown(0, {-100000, -100000}).TouchDown(1, {-99800, -100000});
+  for (int k = 0; k < 5; ++k) s.At(Frame() + 2 + k).TouchMove(1, {-99800.0f - 50 * static_cast<float>(k + 1), -100000});
+  Step(8);
+  EXPECT_GT(cam->mainCam->orthographicSize, 9) << "it zooms out";
+  const engine::Vec3 p = cam->transform().position();
+  EXPECT_NEAR(p.x, before.x, 1e-3f);
+  EXPECT_NEAR(p.y, before.y, 1e-3f);
+  engine::Input::Script().At(Frame() + 1).TouchUp(1, {-99550, -100000}).TouchUp(0, {-100000, -100000});
+  Step(10);
+  EXPECT_NEAR(cam->transform().position().x, before.x, 1e-3f) << "no glide after it either";
+  EXPECT_FLOAT_EQ(cam->mainCam->orthographicSize, 9);
 }
 
 TEST_F(CameraTest, SetTargetIsIgnoredWhileFollowingAndViewBossDeadAlwaysPans) {
