@@ -48,6 +48,7 @@ class MatchTest : public ::testing::Test {
     });
     analytics_spy::Build();
     match_assets::RegisterMainScene();
+    InstallScreens();
     engine::SceneManager::LoadScene(match_assets::kMainScene);
     Step(1);
     gc = GameController::Instance();
@@ -59,7 +60,11 @@ class MatchTest : public ::testing::Test {
     errorSink.Disconnect();
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
+    match_screens::Reset();
   }
+
+  // Before the main scene loads: a fixture that plays with the road's screens registers them here.
+  virtual void InstallScreens() {}
 
   static void Step(int frames = 1) { engine::World::Get().StepFrames(frames, kDt); }
   static void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
