@@ -34,7 +34,15 @@ class MatchTest : public ::testing::Test {
  protected:
   static constexpr float kDt = 0.1f;
 
-  void SetUp() override {
+  void SetUp() override { StartWorld(); }
+  void TearDown() override { EndWorld(); }
+  // A fresh world and records within a test: only what the test sets next is shared.
+  void Restart() {
+    EndWorld();
+    StartWorld();
+  }
+
+  void StartWorld() {
     engine::World::Get().Reset();
     engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
     engine::PlayerPrefs::DeleteAll();
@@ -56,7 +64,7 @@ class MatchTest : public ::testing::Test {
     ASSERT_EQ(gc->gameState, GameEnum::GameState::Menu);
   }
 
-  void TearDown() override {
+  void EndWorld() {
     errorSink.Disconnect();
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
