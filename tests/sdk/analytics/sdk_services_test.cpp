@@ -476,6 +476,20 @@ TEST_F(ServicesTest, ReadsFallFromLiveToStoredToDefaults) {
   EXPECT_EQ(RemoteConfigManager::GetString("declared_text", "caller"), "declared");
 }
 
+TEST_F(ServicesTest, TheLiveValuesGoWithTheManager) {
+  engine::SimulatedAnalyticsScript script;
+  script.serverValues = {{"ad_inters_step", "9"}};
+  BuildSdk(Settings(), script);
+  ASSERT_TRUE(Until([] { return RemoteConfigManager::IsInitialized() == true; }, 5));
+  EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 1), 9);
+  Step(2 * kDt);
+  engine::PlayerPrefs::DeleteKey("tv_rc_ad_inters_step");  // only the live value is left
+  EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 1), 9);
+  engine::DestroyImmediate(RemoteConfigManager::Instance()->gameObject());
+  EXPECT_EQ(RemoteConfigManager::IsInitialized(), std::nullopt);
+  EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 1), 1) << "no fetched value outlives its manager";
+}
+
 TEST(NumberUtilsTest, PermissiveNumbersAndBooleans) {
   struct L {
     const char* text;
