@@ -76,6 +76,8 @@ int Boot(const Options& opt) {
   if (int rc = LoadGameData()) return rc;
   engine::ui::Install();
   RegisterFrameworkTemplates();
+  // A match alone or the demo has no road screens; only the road below turns them on.
+  match_screens::Reset();
   match_screens::InstallHud();
   InstallServiceSettings();
   // The SDK's managers keep themselves across every scene load from here on.

@@ -16,6 +16,7 @@ void UseRoadScreens(bool on) { gRoad = on; }
 bool RoadScreens() { return gRoad; }
 
 void Reset() {
+  gRoad = false;
   UpgradeItemsPopup::countUpgradeByAds = 0;
 }
 }  // namespace match_screens

@@ -23,7 +23,7 @@ namespace match_screens {
 void UseRoadScreens(bool on);
 bool RoadScreens();
 
-// Back to a fresh state (tests).
+// Back to a fresh state: no road screens, no upgrades by ads counted.
 void Reset();
 // Makes these screens the match's HUD (at start-up, before a match loads).
 void InstallHud();

@@ -102,6 +102,13 @@ void RemoteConfigManager::Awake() {
   }
 }
 
+void RemoteConfigManager::OnDestroy() {
+  if (!IsInstance()) return;
+  SetState(std::nullopt);
+  std::lock_guard lock(clientMutex_);
+  remoteConfig_.reset();
+}
+
 void RemoteConfigManager::Initialize(std::function<void()> onInitialized) {
   TavrikLogger::Log("RemoteConfig: Initializing");
   if (onInitialized) initCallers_.push_back(onInitialized_.Connect(std::move(onInitialized)));

@@ -31,6 +31,8 @@ class RemoteConfigManager : public engine::MonoSingleton<RemoteConfigManager> {
   std::shared_ptr<RemoteConfigDefaultSettings> defaultValues;
 
   void Awake() override;
+  // The live values go with the manager: once it is gone, reads fall back.
+  void OnDestroy() override;
 
   // Logs "RemoteConfig: Initializing" and fetches once the analytics back-end answers.
   void Initialize(std::function<void()> onInitialized = nullptr);

@@ -15,26 +15,33 @@ std::string Simulate(simulation::SimOptions request) {
   return out.str();
 }
 
+// Each seed's outcome is pinned, one of each, with what that ending stores.
 TEST(Simulation, TheSameSeedPlaysTheSameMatch) {
-  simulation::SimOptions request;
-  request.level = 1;
-  request.seed = 11;
-  const std::string a = Simulate(request);
-  const std::string b = Simulate(request);
-  EXPECT_EQ(simulation::WithoutWallTime(a), simulation::WithoutWallTime(b));
-  const auto report = nlohmann::json::parse(a, nullptr, false);
-  ASSERT_TRUE(report.is_object()) << a;
-  EXPECT_EQ(report.value("mode", ""), "Survivor") << a;
-  ASSERT_TRUE(report.contains("player_room"));
-  EXPECT_NE(report["player_room"], -1) << "the pilot claims a room: " << a;
-  EXPECT_EQ(a.find("time_cap"), std::string::npos) << a;
-  // What the ending stored for level 1.
-  if (report.value("outcome", "") == "win") {
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("game_res_lv_normal", 0), 2);
-  } else {
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("lose_count_1", 0), 1);
+  struct Case {
+    int level;
+    uint64_t seed;
+    const char* outcome;
+    const char* storedKey;
+    int stored;
+  };
+  for (const Case& c : {Case{1, 11, "win", "game_res_lv_normal", 2}, Case{3, 1, "lose", "lose_count_3", 1}}) {
+    SCOPED_TRACE(c.outcome);
+    simulation::SimOptions request;
+    request.level = c.level;
+    request.seed = c.seed;
+    const std::string a = Simulate(request);
+    const std::string b = Simulate(request);
+    EXPECT_EQ(simulation::WithoutWallTime(a), simulation::WithoutWallTime(b));
+    const auto report = nlohmann::json::parse(a, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << a;
+    EXPECT_EQ(report.value("mode", ""), "Survivor") << a;
+    ASSERT_TRUE(report.contains("player_room"));
+    EXPECT_NE(report["player_room"], -1) << "the pilot claims a room: " << a;
+    EXPECT_EQ(a.find("time_cap"), std::string::npos) << a;
+    EXPECT_EQ(report.value("outcome", ""), c.outcome) << a;
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(c.storedKey, 0), c.stored) << "what the ending stored";
+    engine::PlayerPrefs::DeleteAll();
   }
-  engine::PlayerPrefs::DeleteAll();
 }
 
 TEST(Simulation, TheReportLeavesOutOnlyTheWallTimeWhenCompared) {

@@ -5,6 +5,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "gameplay/match/GameController.h"
 #include "app/MatchRunner.h"
+#include "app/boot.h"
+#include "screens/hud/MatchScreens.h"
 
 namespace {
 
@@ -57,6 +59,23 @@ TEST(MatchRunnerTest, PlayingOnGoesFromEachResultToTheNextMatch) {
   EXPECT_EQ(count("; next: Survivor level 1"), 1);
   ASSERT_NE(GameController::Instance(), nullptr);
   EXPECT_EQ(GameController::Instance()->gameState, GameEnum::GameState::InGame);
+  engine::World::Get().Reset();
+  engine::PlayerPrefs::DeleteAll();
+}
+
+// A match booted alone after the road in the same process has only the match's own
+// screens: nothing of the road's menu answers its HUD.
+TEST(MatchRunnerTest, AMatchBootedAfterTheRoadHasNoRoadScreens) {
+  engine::World::Get().Reset();
+  engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
+  engine::PlayerPrefs::DeleteAll();
+  ASSERT_EQ(app::Boot(app::Options{}), 0);
+  EXPECT_TRUE(match_screens::RoadScreens());
+  engine::World::Get().Reset();
+  app::Options match;
+  match.match = match_runner::MatchChoice{GameEnum::GameMode::Survivor, 1};
+  ASSERT_EQ(app::Boot(match), 0);
+  EXPECT_FALSE(match_screens::RoadScreens());
   engine::World::Get().Reset();
   engine::PlayerPrefs::DeleteAll();
 }

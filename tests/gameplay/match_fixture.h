@@ -34,7 +34,15 @@ class MatchTest : public ::testing::Test {
  protected:
   static constexpr float kDt = 0.1f;
 
-  void SetUp() override {
+  void SetUp() override { StartWorld(); }
+  void TearDown() override { EndWorld(); }
+  // A fresh world and records within a test: only what the test sets next is shared.
+  void Restart() {
+    EndWorld();
+    StartWorld();
+  }
+
+  void StartWorld() {
     engine::World::Get().Reset();
     engine::World::Get().SetClock(std::make_shared<engine::ManualClock>());
     engine::PlayerPrefs::DeleteAll();
@@ -48,6 +56,7 @@ class MatchTest : public ::testing::Test {
     });
     analytics_spy::Build();
     match_assets::RegisterMainScene();
+    InstallScreens();
     engine::SceneManager::LoadScene(match_assets::kMainScene);
     Step(1);
     gc = GameController::Instance();
@@ -55,11 +64,15 @@ class MatchTest : public ::testing::Test {
     ASSERT_EQ(gc->gameState, GameEnum::GameState::Menu);
   }
 
-  void TearDown() override {
+  void EndWorld() {
     errorSink.Disconnect();
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
+    match_screens::Reset();
   }
+
+  // Before the main scene loads: a fixture that plays with the road's screens registers them here.
+  virtual void InstallScreens() {}
 
   static void Step(int frames = 1) { engine::World::Get().StepFrames(frames, kDt); }
   static void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/resources/resources.h"
 #include "engine/services/ad_mediation_client.h"
 #include "engine/services/service_recorder.h"
 #include "foundation/data/GameRes.h"
@@ -54,11 +55,18 @@ TEST_F(RemoteSettingsTest, AStalledServerLeavesTheDefaultsWithinTheTimeOut) {
   loopback::HttpServer server;
   server.Set("/config.json", {200, "", true});
   setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
+  // The services as the game's data sets them up, its time-out among them.
+  auto shipped = engine::Resources::LoadJson("sdk/analytics_service");
+  ASSERT_TRUE(shipped);
+  auto service = std::make_shared<engine::SimulatedAnalyticsService>(engine::SimulatedAnalyticsScript::FromJson(*shipped));
+  engine::AnalyticsClient::Install(service);
+  engine::RemoteConfigClient::Install(service);
   analytics_spy::Remove();
   const auto start = std::chrono::steady_clock::now();
   TavrikSDK::Build();
   ASSERT_TRUE(UntilFetched(10));
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(took, 5.0) << "the fetch waits out its 5 s time-out";
   EXPECT_LT(took, 8.0) << "the fetch gives up after its 5 s time-out";
   EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("tv_rc_cf_show_ads_ingame"));

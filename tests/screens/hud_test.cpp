@@ -339,7 +339,14 @@ TEST_F(HudTest, QuittingFromThePauseEndsTheMatchOnceWhateverHappensWhileTheAdPla
   p->NoAction();
   EXPECT_FALSE(p->OkPopup->activeSelf());
   EXPECT_TRUE(p->isShowed) << "No keeps the match paused";
+  EXPECT_EQ(analytics_spy::Count("level_end"), 0);
   p->BackMenu();
+  // Logged as a quit, neither a win nor a loss.
+  const auto levelEnds = analytics_spy::Events("level_end");
+  ASSERT_EQ(levelEnds.size(), 1u);
+  EXPECT_EQ(levelEnds[0]["params"]["status"], "quit");
+  EXPECT_EQ(analytics_spy::Count("level_win"), 0);
+  EXPECT_EQ(analytics_spy::Count("level_lose"), 0);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_NE(gc->gameState, GameEnum::GameState::InGame);
   // The last boss falls, or the time runs out, before the interstitial reports back.
@@ -349,6 +356,8 @@ TEST_F(HudTest, QuittingFromThePauseEndsTheMatchOnceWhateverHappensWhileTheAdPla
   StepSeconds(8);
   EXPECT_EQ(gc->gameState, GameEnum::GameState::Menu) << "the menu, after the interstitial's callback";
   EXPECT_EQ(ends, 0);
+  EXPECT_EQ(analytics_spy::Count("level_end"), 1) << "the endings after the quit log nothing";
+  EXPECT_EQ(analytics_spy::Count("level_win") + analytics_spy::Count("level_lose"), 0);
 }
 
 TEST_F(HudTest, ThePauseSwitchesStoreAtOnceClickBeforeAndPlayTheMatchsMusic) {

@@ -99,6 +99,35 @@ TEST_F(MenuEnergy, ThePointArrivesOnTheFixedStepsAndTheLabelCountsDown) {
   EXPECT_FALSE(m->genTimeText->gameObject()->activeSelf());
 }
 
+TEST_F(MenuEnergy, ARunningTimerStoresItsPairEveryTwentySeconds) {
+  SetEnergy(5);
+  Saved(600, 0);
+  MainScreen* m = Menu();
+  m->Initialize();
+  ASSERT_FALSE(m->isMaxEnery);
+  const int start = Now();
+  int elapsed = 0;
+  // Whole seconds of fixed steps, with the wall clock going along.
+  auto run = [&](int seconds) {
+    for (int s = 0; s < seconds; ++s, ++elapsed) {
+      clock->Advance(1);
+      for (int i = 0; i < 50; ++i) m->CheckEnergyInfo();
+    }
+  };
+  struct Row {
+    int at;  // seconds the timer has run
+    float storedLeft;
+    int storedAt;  // seconds after the start
+  };
+  for (const Row& r : {Row{19, 600, 0}, Row{20, 580, 20}, Row{39, 580, 20}, Row{40, 560, 40}}) {
+    run(r.at - elapsed);
+    SCOPED_TRACE(r.at);
+    EXPECT_FLOAT_EQ(m->genTimeLeft, 600.0f - r.at);
+    EXPECT_FLOAT_EQ(GameData::GetGenTimeLeft(), r.storedLeft);
+    EXPECT_EQ(GameData::GetLastOnlineTime(), start + r.storedAt);
+  }
+}
+
 TEST_F(MenuEnergy, ASpendFromTheCapIsStoredSoARestartSoonAfterRefillsNothing) {
   SetEnergy(10);
   GameData::SetGenTimeLeft(0);

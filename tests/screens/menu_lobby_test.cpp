@@ -20,17 +20,15 @@ namespace {
 
 class MenuLobby : public MatchTest {
  protected:
-  void SetUp() override {
+  void InstallScreens() override {
     RegisterGameRoad();
     engine::ui::Install();
+  }
+  void SetUp() override {
     MatchTest::SetUp();
     menu = MainScreen::CheckInstance();
     ASSERT_NE(menu, nullptr);
     engine::ServiceRecorder::Get().Clear();
-  }
-  void TearDown() override {
-    match_screens::UseRoadScreens(false);
-    MatchTest::TearDown();
   }
   static bool Open(engine::ui::Button* b) {
     const bool lockShown = b->transform().GetChild(0)->gameObject()->activeSelf();

@@ -17,15 +17,13 @@ namespace {
 
 class ResultScreens : public MatchTest {
  protected:
-  void SetUp() override {
+  void InstallScreens() override {
     RegisterGameRoad();
     engine::ui::Install();
+  }
+  void SetUp() override {
     MatchTest::SetUp();
     ASSERT_NE(MainScreen::CheckInstance(), nullptr) << "the controller's start shows the menu";
-  }
-  void TearDown() override {
-    match_screens::UseRoadScreens(false);
-    MatchTest::TearDown();
   }
   static int Gems() { return GameRes::getRes(RES_type::GEM); }
   static int Tickets() { return GameRes::getRes(RES_type::TICKET); }

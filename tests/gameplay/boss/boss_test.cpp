@@ -368,8 +368,7 @@ TEST_F(BossTest, ClockShowsTheLastSecondsAndStopsWithTheMatch) {
 TEST_F(BossTest, TheSameSeedGivesTheSameMatch) {
   auto run = [&] {
     // A fresh world and records each time: only the seed is shared.
-    TearDown();
-    SetUp();
+    Restart();
     room = nullptr;
     engine::Random::Seed(42);
     BossBase* b = StartWithBoss(4);

@@ -56,29 +56,7 @@ TEST(BotPresetTable, ConvertStringToList) {
   EXPECT_TRUE(BotAI::ConvertStringToList("").empty());
 }
 
-// A rival in bed in its room, with its timer held back so only the test builds.
-class BotBuildTest : public RoomsTest {
- protected:
-  void SetUp() override {
-    RoomsTest::SetUp();
-    StartMatch();
-    StepSeconds(20);
-    for (const auto& c : gc->listCharacter)
-      if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) bot = b;
-    ASSERT_NE(bot, nullptr);
-    bot->isStartBuild = false;
-    room = bot->homeCtr.get();
-  }
-  int Count(TileState kind) {
-    int n = 0;
-    for (Tile* t : room->listTileHoldItem) n += t->GetHoldItem() && t->GetHoldItem()->typeItem == kind;
-    return n;
-  }
-  BotAI* bot = nullptr;
-  HomeCtr* room = nullptr;
-};
-
-TEST_F(BotBuildTest, ItemChoiceByDraw) {
+TEST_F(BotInBedTest, ItemChoiceByDraw) {
   // Without a generator the draws for a mine, cross, siren or coin machine build nothing.
   for (int r : {11, 12, 13, 14, 15}) bot->GenItemForDraw(r);
   EXPECT_EQ(Count(TileState::ATM_I) + Count(TileState::Cross) + Count(TileState::Siren), 0);
@@ -103,7 +81,7 @@ TEST_F(BotBuildTest, ItemChoiceByDraw) {
   EXPECT_EQ(Count(TileState::Coin_Machine), 1);
 }
 
-TEST_F(BotBuildTest, NoGunPastMaxGun) {
+TEST_F(BotInBedTest, NoGunPastMaxGun) {
   bot->maxGun = 1;
   bot->GenItemForDraw(0);
   bot->GenItemForDraw(8);
@@ -111,13 +89,13 @@ TEST_F(BotBuildTest, NoGunPastMaxGun) {
   EXPECT_EQ(Count(TileState::Gun), 1);
 }
 
-TEST_F(BotBuildTest, APresetsDrawRangeLimitsItsKinds) {
+TEST_F(BotInBedTest, APresetsDrawRangeLimitsItsKinds) {
   // randBuildGun 12 (preset 3): every draw in range gives k <= 3.
   for (int r = 0; r < 12; ++r) EXPECT_LE((r - 8) % 8, 3);
   for (int r = 0; r < 13; ++r) EXPECT_LE((r - 8) % 8, 4);
 }
 
-TEST_F(BotBuildTest, BuildsOnItsTimer) {
+TEST_F(BotInBedTest, BuildsOnItsTimer) {
   size_t before = room->listTileHoldItem.size();
   bot->isStartBuild = true;
   bot->timeBuild = 0.05f;

@@ -10,31 +10,6 @@ namespace {
 
 using TileState = GameEnum::TileState;
 
-// A rival in bed in its room, its own timer held back so that only the test acts.
-class BotInBedTest : public RoomsTest {
- protected:
-  void SetUp() override {
-    RoomsTest::SetUp();
-    StartMatch();
-    StepSeconds(20);
-    for (const auto& c : gc->listCharacter)
-      if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) bot = b;
-    ASSERT_NE(bot, nullptr);
-    bot->isStartBuild = false;
-    room = bot->homeCtr.get();
-  }
-
-  int HeldLevels() const {
-    int sum = 0;
-    for (Tile* t : room->listTileHoldItem)
-      if (BaseItem* item = t->GetHoldItem(); item && item != room->door.get()) sum += item->level;
-    return sum;
-  }
-
-  BotAI* bot = nullptr;
-  HomeCtr* room = nullptr;
-};
-
 TEST_F(BotInBedTest, PresetThreeUpgradesTheDoorOnEveryUpgradeDrawBelowLevelTen) {
   bot->valueAIBot = ValueAIBot::Preset(3);
   // A full room: no build draw can succeed, so each action is an upgrade or a repair/shield.

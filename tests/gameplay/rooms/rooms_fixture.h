@@ -53,3 +53,35 @@ class RoomsTest : public MatchTest {
 
   static int64_t Frame() { return engine::Time::frameCount(); }
 };
+
+// A rival in bed in its room, its own timer held back so that only the test acts.
+class BotInBedTest : public RoomsTest {
+ protected:
+  void SetUp() override {
+    RoomsTest::SetUp();
+    StartMatch();
+    StepSeconds(20);
+    for (const auto& c : gc->listCharacter)
+      if (auto* b = dynamic_cast<BotAI*>(c.get()); b && b->homeCtr) bot = b;
+    ASSERT_NE(bot, nullptr);
+    bot->isStartBuild = false;
+    room = bot->homeCtr.get();
+  }
+
+  // Items of one kind in the room.
+  int Count(GameEnum::TileState kind) const {
+    int n = 0;
+    for (Tile* t : room->listTileHoldItem) n += t->GetHoldItem() && t->GetHoldItem()->typeItem == kind;
+    return n;
+  }
+  // The levels of the room's items but its door, summed.
+  int HeldLevels() const {
+    int sum = 0;
+    for (Tile* t : room->listTileHoldItem)
+      if (BaseItem* item = t->GetHoldItem(); item && item != room->door.get()) sum += item->level;
+    return sum;
+  }
+
+  BotAI* bot = nullptr;
+  HomeCtr* room = nullptr;
+};

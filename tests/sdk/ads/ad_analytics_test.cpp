@@ -191,26 +191,46 @@ TEST_F(AdAnalyticsTest, AFailedRewardedShowLogsFailedThenCompletedAndCountsNothi
   EXPECT_EQ(DataSdkManager::UserData::AdTotal(), 0);
 }
 
-TEST_F(AdAnalyticsTest, NegativeAndNaNRevenueLogOnlyTheErrorLine) {
-  for (double revenue : {-1.0, std::nan("")}) {
-    SCOPED_TRACE(revenue);
-    TearDown();
-    SetUp();
-    engine::SimulatedAdNetworkScript script;
-    script.defaults.loadLatency = 0.1;
-    script.defaults.revenue = revenue;
-    script.defaults.closeAfter = 0.5;
-    StartWithAnalytics(DefaultSettings(), script);
-    LogCapture log;
-    ASSERT_TRUE(LoadReady(max->GetInterstitialByName("")));
-    ShowResult r;
-    max->ShowInterstitial("level_win", "", 0, 0, r.Callback());
-    ASSERT_TRUE(Until([&] { return r.calls == 1; }, 5));
-    EXPECT_TRUE(log.Contains("Paid i1: Revenue is invalid"));
-    EXPECT_TRUE(Ad("ad_impression").empty());
-    EXPECT_TRUE(engine::ServiceRecorder::Get().Find("attribution", "ad_revenue").empty());
-  }
+TEST_F(AdAnalyticsTest, ADisplayedRewardedCountsItselfThenTheFullAdTotal) {
+  DataSdkManager::UserData::SetAdReward(4);
+  DataSdkManager::UserData::SetAdTotal(7);
+  engine::SimulatedAdNetworkScript script;
+  script.defaults.loadLatency = 0.1;
+  script.defaults.closeAfter = 0.5;
+  StartWithAnalytics(DefaultSettings(), script);
+  ASSERT_TRUE(LoadReady(max->GetRewardedByName("")));
+  ShowResult r;
+  max->ShowRewarded("win_bonus", "", 0, r.RewardCallback());
+  ASSERT_TRUE(Until([&] { return r.calls == 1; }, 5));
+  auto shown = Ad("ad_reward_show_success");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(Keys(shown[0]), (std::vector<std::string>{"ad_unit_name", "ad_placement", "ad_source"}));
+  EXPECT_EQ(DataSdkManager::UserData::AdReward(), 5);
+  EXPECT_EQ(Property("ad_reward"), "5");
+  EXPECT_EQ(DataSdkManager::UserData::AdTotal(), 8);
+  EXPECT_EQ(Property("ad_total"), "8");
+  EXPECT_EQ(DataSdkManager::UserData::AdInterstitial(), 0) << "a rewarded ad is no interstitial";
+  EXPECT_EQ(Property("ad_interstitial"), "");
 }
+
+class AdAnalyticsRevenue : public AdAnalyticsTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(AdAnalyticsRevenue, NegativeAndNaNRevenueLogOnlyTheErrorLine) {
+  engine::SimulatedAdNetworkScript script;
+  script.defaults.loadLatency = 0.1;
+  script.defaults.revenue = GetParam();
+  script.defaults.closeAfter = 0.5;
+  StartWithAnalytics(DefaultSettings(), script);
+  LogCapture log;
+  ASSERT_TRUE(LoadReady(max->GetInterstitialByName("")));
+  ShowResult r;
+  max->ShowInterstitial("level_win", "", 0, 0, r.Callback());
+  ASSERT_TRUE(Until([&] { return r.calls == 1; }, 5));
+  EXPECT_TRUE(log.Contains("Paid i1: Revenue is invalid"));
+  EXPECT_TRUE(Ad("ad_impression").empty());
+  EXPECT_TRUE(engine::ServiceRecorder::Get().Find("attribution", "ad_revenue").empty());
+}
+INSTANTIATE_TEST_SUITE_P(Invalid, AdAnalyticsRevenue, ::testing::Values(-1.0, std::nan("")));
 
 TEST_F(AdAnalyticsTest, WithTrackingOffNothingOfTheAdsIsLoggedAndAdsStillWork) {
   SdkSettings s = DefaultSettings();

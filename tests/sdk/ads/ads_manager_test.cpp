@@ -77,24 +77,24 @@ TEST_F(AdsManagerTest, InterstitialGatesCountRealTimeAndEqualValuesPass) {
   EXPECT_EQ(Interstitial(), AdShowStatus::ShowOk);
 }
 
-TEST_F(AdsManagerTest, PlayTimeGateUsesTheLargerFirstRunValueOnTheFirstRunOnly) {
-  for (bool firstRun : {true, false}) {
-    SCOPED_TRACE(firstRun ? "first run" : "later run");
-    TearDown();
-    SetUp();
-    if (!firstRun) engine::PlayerPrefs::SetString(Keys::Prefs::UserId, "someone");
-    SetRemote("ad_inters_time_play_to_show", "60");
-    SetRemote("ad_inters_time_first_open_to_show", "120");
-    StartWith();
-    ASSERT_EQ(DataSdkManager::IsFirstOpen(), firstRun);
-    const float gate = firstRun ? 120.0f : 60.0f;
-    ASSERT_TRUE(LoadReady(inter));
-    Until([&] { return Now() >= gate - 1; }, 130, 0.5f);
-    EXPECT_EQ(Interstitial(), AdShowStatus::NotPassRequire);
-    Until([&] { return Now() >= gate; }, 5);
-    EXPECT_EQ(Interstitial(), AdShowStatus::ShowOk);
-  }
+class PlayTimeGate : public AdsManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayTimeGate, UsesTheLargerFirstRunValueOnTheFirstRunOnly) {
+  const bool firstRun = GetParam();
+  if (!firstRun) engine::PlayerPrefs::SetString(Keys::Prefs::UserId, "someone");
+  SetRemote("ad_inters_time_play_to_show", "60");
+  SetRemote("ad_inters_time_first_open_to_show", "120");
+  StartWith();
+  ASSERT_EQ(DataSdkManager::IsFirstOpen(), firstRun);
+  const float gate = firstRun ? 120.0f : 60.0f;
+  ASSERT_TRUE(LoadReady(inter));
+  Until([&] { return Now() >= gate - 1; }, 130, 0.5f);
+  EXPECT_EQ(Interstitial(), AdShowStatus::NotPassRequire);
+  Until([&] { return Now() >= gate; }, 5);
+  EXPECT_EQ(Interstitial(), AdShowStatus::ShowOk);
 }
+INSTANTIATE_TEST_SUITE_P(Runs, PlayTimeGate, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FirstRun" : "LaterRun"; });
 
 TEST_F(AdsManagerTest, ARewardedAdWatchedToItsRewardHoldsInterstitialsBackAndAnEarlyCloseDoesNot) {
   SetRemote("ad_inters_time_reduce_reward", "20");
@@ -332,31 +332,35 @@ TEST_F(ReturnToAppTest, ALongEnoughAbsenceShowsTheAppOpenAdBehindTheOverlayAndRe
   EXPECT_TRUE(coverObject->activeSelf());
 }
 
-TEST_F(ReturnToAppTest, NoAppOpenAdWhenAnyConditionFails) {
-  struct Case {
-    const char* name;
-    std::function<void(AdsManagerTest&)> arrange;
-    float away;
-  } cases[] = {
-      {"short absence", [](AdsManagerTest&) {}, 29},
-      {"during the splash", [](AdsManagerTest&) { AdsManager::IsCanShowBackOpenAd = false; }, 31},
-      {"ad removal", [](AdsManagerTest&) { DataSdkManager::SetRemoveAd(true); }, 31},
-      {"switched off", [](AdsManagerTest&) { SdkFixture::SetRemote("ad_openad_active", "false"); }, 31},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    StartReady();
-    c.arrange(*this);
-    const int released = engine::Resources::UnloadRequests();
-    Background(c.away);
-    Step(5);
-    EXPECT_EQ(OpenAdShows(), 0);
-    EXPECT_EQ(engine::Resources::UnloadRequests(), released) << "no return sequence, no release";
-    EXPECT_FALSE(ads->_isReturnOpenAdShowing);
-  }
+struct NoAppOpenCase {
+  const char* name;
+  std::function<void()> arrange;
+  float away;
+};
+class NoAppOpenAd : public ReturnToAppTest, public ::testing::WithParamInterface<NoAppOpenCase> {
+ public:
+  using SdkFixture::SetRemote;
+};
+const NoAppOpenCase kNoAppOpenCases[] = {
+    {"short absence", [] {}, 29},
+    {"during the splash", [] { AdsManager::IsCanShowBackOpenAd = false; }, 31},
+    {"ad removal", [] { DataSdkManager::SetRemoveAd(true); }, 31},
+    {"switched off", [] { NoAppOpenAd::SetRemote("ad_openad_active", "false"); }, 31},
+};
+
+TEST_P(NoAppOpenAd, WhenAnyConditionFails) {
+  const NoAppOpenCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  StartReady();
+  c.arrange();
+  const int released = engine::Resources::UnloadRequests();
+  Background(c.away);
+  Step(5);
+  EXPECT_EQ(OpenAdShows(), 0);
+  EXPECT_EQ(engine::Resources::UnloadRequests(), released) << "no return sequence, no release";
+  EXPECT_FALSE(ads->_isReturnOpenAdShowing);
 }
+INSTANTIATE_TEST_SUITE_P(Cases, NoAppOpenAd, ::testing::ValuesIn(kNoAppOpenCases));
 
 TEST_F(ReturnToAppTest, RightAfterAnyRewardedRequestTheReturnShowsNoAppOpenAd) {
   StartReady();

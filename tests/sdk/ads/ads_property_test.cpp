@@ -219,32 +219,30 @@ class AdsPropertyTest : public SdkFixture {
   }
 };
 
-// How many seeds to run: $ADS_PROPERTY_SEEDS, else what a CI run affords.
-uint32_t SeedCount() {
-  constexpr uint32_t kDefault = 24;
+// How many seeds to run: $ADS_PROPERTY_SEEDS, else what a CI run affords; none when
+// the variable is not a whole number from 1 on.
+constexpr uint32_t kDefaultSeeds = 24;
+std::optional<uint32_t> SeedCountFromEnvironment() {
   const char* env = std::getenv("ADS_PROPERTY_SEEDS");
-  if (!env || !*env) return kDefault;
+  if (!env || !*env) return kDefaultSeeds;
   char* end = nullptr;
   unsigned long v = std::strtoul(env, &end, 10);
-  if (*end != '\0' || v == 0 || v > 10000000) {
-    ADD_FAILURE() << "ADS_PROPERTY_SEEDS should be a whole number from 1 on, not '" << env << "'";
-    return kDefault;
-  }
+  if (*end != '\0' || v == 0 || v > 10000000) return std::nullopt;
   return static_cast<uint32_t>(v);
 }
 
-TEST_F(AdsPropertyTest, RandomNetworksEndEveryRequestOnceAndRewardOnlyWhatWasEarned) {
-  const uint32_t seeds = SeedCount();
-  std::printf("AdsPropertyTest: %u seeds\n", seeds);
-  for (uint32_t seed = 1; seed <= seeds; ++seed) {
-    SCOPED_TRACE(seed);
-    if (seed > 1) {
-      TearDown();
-      SetUp();
-    }
-    RandomRun(seed);
-    if (HasFatalFailure()) return;
-  }
+TEST(AdsPropertySeeds, TheSeedCountIsAWholeNumber) {
+  const std::optional<uint32_t> seeds = SeedCountFromEnvironment();
+  EXPECT_TRUE(seeds) << "ADS_PROPERTY_SEEDS should be a whole number from 1 on, not '"
+                     << std::getenv("ADS_PROPERTY_SEEDS") << "'";
+  std::printf("AdsPropertyTest: %u seeds\n", seeds.value_or(kDefaultSeeds));
 }
+
+// Each seed on a fresh fixture.
+class AdsPropertySeed : public AdsPropertyTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(AdsPropertySeed, RandomNetworksEndEveryRequestOnceAndRewardOnlyWhatWasEarned) { RandomRun(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Seeds, AdsPropertySeed,
+                         ::testing::Range<uint32_t>(1, SeedCountFromEnvironment().value_or(kDefaultSeeds) + 1));
 
 }  // namespace

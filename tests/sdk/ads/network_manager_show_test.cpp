@@ -133,32 +133,33 @@ TEST_F(NetworkManagerShowTest, ARewardedAdWatchedToItsRewardEndsOnceWithEarnedTr
   EXPECT_TRUE(reward->AdSourceName.empty());
 }
 
-TEST_F(NetworkManagerShowTest, TheRewardMayComeUpTo05SecondsAfterTheClose) {
-  struct Case {
-    std::optional<double> rewardAfterClose;
-    bool earned;
-    float completesAfterClose;
-  } cases[] = {{0.3, true, 0.3f}, {std::nullopt, false, 0.5f}, {0.8, false, 0.5f}, {-1.0, true, 0.0f}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.rewardAfterClose ? *c.rewardAfterClose : -99);
-    TearDown();
-    SetUp();
-    engine::SimulatedAdNetworkScript script;
-    script.defaults.rewardAfterClose = c.rewardAfterClose;
-    StartWith(script);
-    ASSERT_TRUE(LoadReady(reward));
-    float hiddenAt = -1;
-    engine::FullscreenAdListener probe;
-    probe.onHidden = [&](const std::string&, const engine::AdInfo&) { hiddenAt = Now(); };
-    auto sub = network->Subscribe(engine::AdFormat::Rewarded, probe);
-    ShowResult r;
-    max->ShowRewarded("win_bonus", "", 0, r.RewardCallback());
-    ASSERT_TRUE(Until([&] { return r.calls > 0; }, 10));
-    EXPECT_EQ(r.status, AdShowStatus::ShowOk);
-    EXPECT_EQ(r.earned, c.earned);
-    EXPECT_NEAR(Now() - hiddenAt, c.completesAfterClose, 0.051);
-  }
+struct LateRewardCase {
+  std::optional<double> rewardAfterClose;
+  bool earned;
+  float completesAfterClose;
+};
+class LateRewardTest : public NetworkManagerShowTest, public ::testing::WithParamInterface<LateRewardCase> {};
+
+TEST_P(LateRewardTest, TheRewardMayComeUpTo05SecondsAfterTheClose) {
+  const LateRewardCase& c = GetParam();
+  engine::SimulatedAdNetworkScript script;
+  script.defaults.rewardAfterClose = c.rewardAfterClose;
+  StartWith(script);
+  ASSERT_TRUE(LoadReady(reward));
+  float hiddenAt = -1;
+  engine::FullscreenAdListener probe;
+  probe.onHidden = [&](const std::string&, const engine::AdInfo&) { hiddenAt = Now(); };
+  auto sub = network->Subscribe(engine::AdFormat::Rewarded, probe);
+  ShowResult r;
+  max->ShowRewarded("win_bonus", "", 0, r.RewardCallback());
+  ASSERT_TRUE(Until([&] { return r.calls > 0; }, 10));
+  EXPECT_EQ(r.status, AdShowStatus::ShowOk);
+  EXPECT_EQ(r.earned, c.earned);
+  EXPECT_NEAR(Now() - hiddenAt, c.completesAfterClose, 0.051);
 }
+INSTANTIATE_TEST_SUITE_P(Cases, LateRewardTest,
+                         ::testing::Values(LateRewardCase{0.3, true, 0.3f}, LateRewardCase{std::nullopt, false, 0.5f},
+                                           LateRewardCase{0.8, false, 0.5f}, LateRewardCase{-1.0, true, 0.0f}));
 
 // A reward counts for the show that displayed the ad it names, and only until that
 // show is closed out.
@@ -316,43 +317,45 @@ TEST_F(NetworkManagerShowTest, DuplicateOrLateReportsNeverEndARequestTwice) {
   EXPECT_EQ(completed, 1);
 }
 
-TEST_F(NetworkManagerShowTest, AShowTheNetworkNeverReportsOnIsClosedAfterTheFacadesTimeOut) {
-  struct Case {
-    const char* name;
-    bool silent;
-    std::optional<double> reward;
-    AdShowStatus status;
-    bool earned;
-  } cases[] = {{"silent", true, std::nullopt, AdShowStatus::ShowFailed, false},
-               {"displayed, rewarded, never hidden", false, -1.0, AdShowStatus::ShowOk, true},
-               {"displayed, never hidden", false, std::nullopt, AdShowStatus::ShowOk, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    engine::SimulatedAdNetworkScript script;
-    script.defaults.showSilent = c.silent;
-    script.defaults.reportsHidden = false;
-    script.defaults.rewardAfterClose = c.reward;
-    StartWith(script);
-    ASSERT_TRUE(LoadReady(reward));
-    ASSERT_FLOAT_EQ(max->ShowReportTimeOut(), AdsManager::kShowReportTimeOutSec);
-    LogCapture log;
-    ShowResult r;
-    max->ShowRewarded("win_bonus", "", 0, r.RewardCallback());
-    Step(AdsManager::kShowReportTimeOutSec - 1, 0.5f);
-    EXPECT_EQ(r.calls, 0);
-    Step(5, 0.5f);
-    EXPECT_EQ(r.calls, 1);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.earned, c.earned);
-    EXPECT_TRUE(log.Contains("AppLovinManager:ShowRewarded: Ad 'reward' got no report for 60 s"));
-    EXPECT_EQ(reward->Status, AdStatus::NotLoaded) << "the unit is free again";
-    network->Inject(engine::AdFormat::Rewarded, "r1", SimulatedNotification::Hidden);
-    Step(1);
-    EXPECT_EQ(r.calls, 1) << "a late report changes nothing";
-  }
+struct UnreportedShowCase {
+  const char* name;
+  bool silent;
+  std::optional<double> reward;
+  AdShowStatus status;
+  bool earned;
+};
+class UnreportedShowTest : public NetworkManagerShowTest, public ::testing::WithParamInterface<UnreportedShowCase> {};
+
+TEST_P(UnreportedShowTest, AShowTheNetworkNeverReportsOnIsClosedAfterTheFacadesTimeOut) {
+  const UnreportedShowCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  engine::SimulatedAdNetworkScript script;
+  script.defaults.showSilent = c.silent;
+  script.defaults.reportsHidden = false;
+  script.defaults.rewardAfterClose = c.reward;
+  StartWith(script);
+  ASSERT_TRUE(LoadReady(reward));
+  ASSERT_FLOAT_EQ(max->ShowReportTimeOut(), AdsManager::kShowReportTimeOutSec);
+  LogCapture log;
+  ShowResult r;
+  max->ShowRewarded("win_bonus", "", 0, r.RewardCallback());
+  Step(AdsManager::kShowReportTimeOutSec - 1, 0.5f);
+  EXPECT_EQ(r.calls, 0);
+  Step(5, 0.5f);
+  EXPECT_EQ(r.calls, 1);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.earned, c.earned);
+  EXPECT_TRUE(log.Contains("AppLovinManager:ShowRewarded: Ad 'reward' got no report for 60 s"));
+  EXPECT_EQ(reward->Status, AdStatus::NotLoaded) << "the unit is free again";
+  network->Inject(engine::AdFormat::Rewarded, "r1", SimulatedNotification::Hidden);
+  Step(1);
+  EXPECT_EQ(r.calls, 1) << "a late report changes nothing";
 }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreportedShowTest,
+    ::testing::Values(UnreportedShowCase{"silent", true, std::nullopt, AdShowStatus::ShowFailed, false},
+                      UnreportedShowCase{"displayed, rewarded, never hidden", false, -1.0, AdShowStatus::ShowOk, true},
+                      UnreportedShowCase{"displayed, never hidden", false, std::nullopt, AdShowStatus::ShowOk, false}));
 
 TEST_F(NetworkManagerShowTest, TimeUnderTheAdDoesNotCountTowardsTheTimeOut) {
   engine::SimulatedAdNetworkScript script;

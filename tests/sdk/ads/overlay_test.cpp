@@ -80,15 +80,31 @@ TEST_F(OverlayTest, TheCoverDrawsAnOpaqueStripAtTheBannersEdgeOnItsOwnCanvas) {
   EXPECT_EQ(drawn->_canvasUI->sortingOrder, 499);
   EXPECT_EQ(drawn->_bannerBackground->color().a, 1);
   EXPECT_EQ(drawn->_bannerBackground->color().r, 0);
-  drawn->Show(AdUnitSize::Banner, AdUnitPosition::Top);
-  Step(0.1f);
-  ASSERT_TRUE(drawn->gameObject()->activeSelf());
-  auto* rt = drawn->_bannerBackground->rectTransform();
-  EXPECT_EQ(rt->pivot().y, 1);
-  EXPECT_EQ(rt->sizeDelta().x, 1080);
-  EXPECT_EQ(rt->sizeDelta().y, drawn->rect().height);
-  EXPECT_GT(rt->sizeDelta().y, 0);
-  EXPECT_EQ(rt->anchoredPosition().y, 1920);
+  // The strip hangs from the top edge for a top banner and stands on the bottom one
+  // otherwise, each time with that edge's safe-area inset: 100 px above, 60 below.
+  engine::Device::SetSafeArea({0, 60, 1080, 1760});
+  const float bannerHeight = AdsManager::GetBannerHeightInPx(AdUnitSize::Banner, AdUnitPosition::Top, true);
+  ASSERT_GT(bannerHeight, 0);
+  struct Case {
+    AdUnitPosition position;
+    float pivotY, y, inset;
+  };
+  for (const Case& c : {Case{AdUnitPosition::Top, 1, 1920, 100}, Case{AdUnitPosition::Bottom, 0, 0, 60},
+                        Case{AdUnitPosition::TopLeft, 1, 1920, 100}, Case{AdUnitPosition::BottomLeft, 0, 0, 60},
+                        Case{AdUnitPosition::TopRight, 1, 1920, 100}, Case{AdUnitPosition::Center, 0, 0, 60}}) {
+    SCOPED_TRACE(static_cast<int>(c.position));
+    drawn->Show(AdUnitSize::Banner, c.position);
+    Step(0.1f);
+    ASSERT_TRUE(drawn->gameObject()->activeSelf());
+    auto* rt = drawn->_bannerBackground->rectTransform();
+    EXPECT_EQ(rt->pivot().x, 0);
+    EXPECT_EQ(rt->pivot().y, c.pivotY);
+    EXPECT_EQ(rt->sizeDelta().x, 1080);
+    EXPECT_EQ(rt->sizeDelta().y, bannerHeight + c.inset);
+    EXPECT_EQ(rt->sizeDelta().y, drawn->rect().height);
+    EXPECT_EQ(rt->anchoredPosition().x, 0);
+    EXPECT_EQ(rt->anchoredPosition().y, c.y);
+  }
   drawn->Hide();
   Step(0.1f);
   EXPECT_FALSE(drawn->gameObject()->activeSelf());

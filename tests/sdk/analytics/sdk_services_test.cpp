@@ -391,67 +391,64 @@ TEST_F(ServicesTest, AFileUrlServesTheDocumentToo) {
   std::filesystem::remove(path);
 }
 
-TEST_F(ServicesTest, AStalledOrBrokenServerEndsInTheFallBacksWithinTheTimeOut) {
-  for (bool stall : {true, false}) {
-    SCOPED_TRACE(stall ? "stall" : "garbage");
-    if (!stall) {
-      TearDown();
-      SetUp();
-    }
-    loopback::HttpServer server;
-    server.Set("/config.json", {200, "<html>not json", stall});
-    setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
-    SetRemote("ad_inters_step", "5");  // an earlier run's copy
-    LogCapture log;
-    engine::SimulatedAnalyticsScript script;
-    script.fetchTimeout = 1.0;
-    const auto start = std::chrono::steady_clock::now();
-    BuildSdk(Settings(), script, Defaults());
-    ASSERT_TRUE(UntilWall([] { return RemoteConfigManager::IsInitialized().has_value(); }, 5));
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, 3.0) << "the time-out bounds the fetch";
-    EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
-    EXPECT_TRUE(log.Contains("RemoteConfig: Initialization failed. Reason: Fetch Failure"));
-    EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 0), 5) << "the stored copy";
-    EXPECT_EQ(RemoteConfigManager::GetString("cf_other_games", "x"), "[]") << "the declared default";
-  }
-}
+class StalledOrBrokenServer : public ServicesTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(ServicesTest, EachFetchFailureHasItsReasonAndLeavesNothingStored) {
-  struct Case {
-    const char* reason;
-    std::function<void(engine::SimulatedAnalyticsScript&)> set;
-  } cases[] = {
-      {"FetchAsync incomplete: Status 'Faulted'", [](auto& s) { s.fetchTaskState = engine::ServiceTaskState::Faulted; }},
-      {"FetchAsync incomplete: Status 'Canceled'", [](auto& s) { s.fetchTaskState = engine::ServiceTaskState::Canceled; }},
-      {"Fetch ConfigInfo is null", [](auto& s) { s.info = engine::SimulatedAnalyticsScript::InfoMode::Missing; }},
-      {"Fetch ConfigInfo is null", [](auto& s) { s.info = engine::SimulatedAnalyticsScript::InfoMode::Throws; }},
-      {"Fetch Pending", [](auto& s) { s.fetchStatus = engine::LastFetchStatus::Pending; }},
-  };
-  bool first = true;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
-    if (!first) {
-      TearDown();
-      SetUp();
-    }
-    first = false;
-    engine::SimulatedAnalyticsScript script;
-    script.serverValues = {{"ad_inters_step", "9"}};
-    c.set(script);
-    LogCapture log;
-    int raised = 0;
-    BuildSdk(Settings(), script, Defaults());
-    auto h = RemoteConfigManager::OnInitialized().Connect([&] { ++raised; });
-    ASSERT_TRUE(Until([] { return RemoteConfigManager::IsInitialized().has_value(); }, 5));
-    Step(2 * kDt);
-    h.Disconnect();
-    EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
-    EXPECT_TRUE(log.Contains(std::string("RemoteConfig: Initialization failed. Reason: ") + c.reason));
-    EXPECT_EQ(raised, 1);
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("tv_rc_ad_inters_step"));
-  }
+TEST_P(StalledOrBrokenServer, EndsInTheFallBacksWithinTheTimeOut) {
+  const bool stall = GetParam();
+  loopback::HttpServer server;
+  server.Set("/config.json", {200, "<html>not json", stall});
+  setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
+  SetRemote("ad_inters_step", "5");  // an earlier run's copy
+  LogCapture log;
+  engine::SimulatedAnalyticsScript script;
+  script.fetchTimeout = 1.0;
+  const auto start = std::chrono::steady_clock::now();
+  BuildSdk(Settings(), script, Defaults());
+  ASSERT_TRUE(UntilWall([] { return RemoteConfigManager::IsInitialized().has_value(); }, 5));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(took, 3.0) << "the time-out bounds the fetch";
+  if (stall) EXPECT_GE(took, 1.0) << "a stalled server is waited for until the time-out";
+  else EXPECT_LT(took, 1.0) << "a broken answer falls back at once";
+  EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
+  EXPECT_TRUE(log.Contains("RemoteConfig: Initialization failed. Reason: Fetch Failure"));
+  EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 0), 5) << "the stored copy";
+  EXPECT_EQ(RemoteConfigManager::GetString("cf_other_games", "x"), "[]") << "the declared default";
 }
+INSTANTIATE_TEST_SUITE_P(Server, StalledOrBrokenServer, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Stalls" : "AnswersGarbage"; });
+
+struct FetchFailure {
+  const char* reason;
+  std::function<void(engine::SimulatedAnalyticsScript&)> set;
+};
+const FetchFailure kFetchFailures[] = {
+    {"FetchAsync incomplete: Status 'Faulted'", [](auto& s) { s.fetchTaskState = engine::ServiceTaskState::Faulted; }},
+    {"FetchAsync incomplete: Status 'Canceled'", [](auto& s) { s.fetchTaskState = engine::ServiceTaskState::Canceled; }},
+    {"Fetch ConfigInfo is null", [](auto& s) { s.info = engine::SimulatedAnalyticsScript::InfoMode::Missing; }},
+    {"Fetch ConfigInfo is null", [](auto& s) { s.info = engine::SimulatedAnalyticsScript::InfoMode::Throws; }},
+    {"Fetch Pending", [](auto& s) { s.fetchStatus = engine::LastFetchStatus::Pending; }},
+};
+class EachFetchFailure : public ServicesTest, public ::testing::WithParamInterface<FetchFailure> {};
+
+TEST_P(EachFetchFailure, HasItsReasonAndLeavesNothingStored) {
+  const FetchFailure& c = GetParam();
+  SCOPED_TRACE(c.reason);
+  engine::SimulatedAnalyticsScript script;
+  script.serverValues = {{"ad_inters_step", "9"}};
+  c.set(script);
+  LogCapture log;
+  int raised = 0;
+  BuildSdk(Settings(), script, Defaults());
+  auto h = RemoteConfigManager::OnInitialized().Connect([&] { ++raised; });
+  ASSERT_TRUE(Until([] { return RemoteConfigManager::IsInitialized().has_value(); }, 5));
+  Step(2 * kDt);
+  h.Disconnect();
+  EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
+  EXPECT_TRUE(log.Contains(std::string("RemoteConfig: Initialization failed. Reason: ") + c.reason));
+  EXPECT_EQ(raised, 1);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("tv_rc_ad_inters_step"));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, EachFetchFailure, ::testing::ValuesIn(kFetchFailures));
 
 TEST_F(ServicesTest, ReadsFallFromLiveToStoredToDefaults) {
   engine::SimulatedAnalyticsScript script;
@@ -477,6 +474,20 @@ TEST_F(ServicesTest, ReadsFallFromLiveToStoredToDefaults) {
   EXPECT_EQ(RemoteConfigManager::GetLong("num", 0), -1234);
   EXPECT_EQ(RemoteConfigManager::GetLong("declared_long"), 8) << "live value of the in-app default";
   EXPECT_EQ(RemoteConfigManager::GetString("declared_text", "caller"), "declared");
+}
+
+TEST_F(ServicesTest, TheLiveValuesGoWithTheManager) {
+  engine::SimulatedAnalyticsScript script;
+  script.serverValues = {{"ad_inters_step", "9"}};
+  BuildSdk(Settings(), script);
+  ASSERT_TRUE(Until([] { return RemoteConfigManager::IsInitialized() == true; }, 5));
+  EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 1), 9);
+  Step(2 * kDt);
+  engine::PlayerPrefs::DeleteKey("tv_rc_ad_inters_step");  // only the live value is left
+  EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 1), 9);
+  engine::DestroyImmediate(RemoteConfigManager::Instance()->gameObject());
+  EXPECT_EQ(RemoteConfigManager::IsInitialized(), std::nullopt);
+  EXPECT_EQ(RemoteConfigManager::GetLong("ad_inters_step", 1), 1) << "no fetched value outlives its manager";
 }
 
 TEST(NumberUtilsTest, PermissiveNumbersAndBooleans) {
