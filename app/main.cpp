@@ -19,6 +19,8 @@
 #include "engine/core/world.h"
 #include "engine/prefs/instance_lock.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/services/simulated_store.h"
+#include "foundation/data/GameRes.h"
 #ifdef GAME_WITH_WINDOW
 #include "engine/window/window.h"
 #endif
@@ -51,9 +53,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::SetFile(folder + "/game.log");
+  // The simulated store keeps its unacknowledged grants beside the player's data.
+  engine::SimulatedStore::Get().SetLedger(folder + "/store_purchases");
   engine::Application::setPersistentDataPath(folder);
   engine::Application::setHeadless(opt.headless);
   if (!opt.headless) app::WatchPreferences();
+  GameRes::InstallMergeRule();
   engine::PlayerPrefs::Open(folder);
   // A headless run has nobody to tell: its exit code says the progress was not saved.
   auto closePrefs = [&](int code) {

@@ -83,6 +83,9 @@ struct Store {
   std::string trouble;
   std::chrono::steady_clock::time_point nextTry{};
   bool busy = false;             // the last commit found the store held by another program
+  bool syncWanted = false;       // a Save whose commit has to wait for a later frame
+  int droppedChanges = 0;        // changes of a blind session that lost to stored values
+  const PrefsMergeRule* merge = nullptr;
   std::function<void(const std::string&)> onTrouble;
   bool openFailed = false;     // no store at all for this run
   bool changedUnstored = false;  // a change made while no store could be opened
@@ -126,7 +129,7 @@ bool IsBadFile(int rc) {
 }
 
 constexpr int kStartBusyMs = 2000;  // how long a lock at start is waited out
-constexpr int kSaveBusyMs = 2000;   // pause, quit and match end may wait a little
+constexpr int kSaveBusyMs = 2000;   // only the quit may wait a little
 constexpr auto kRetryEvery = std::chrono::seconds(1);
 
 struct OpenFailure {
@@ -601,8 +604,19 @@ bool Reattach(Store& s, int busyMs) {
     s.clearPending = s.clearPending && s.baseKnown;
   }
   for (Node* n : s.dirty) {
-    if (!s.baseKnown && rows.count(n->first)) {
-      ++dropped;
+    auto stored = s.baseKnown ? rows.end() : rows.find(n->first);
+    if (stored != rows.end()) {
+      const Entry& mine = n->second;
+      const Entry& theirs = stored->second;
+      const bool larger = s.merge && s.merge->RuleFor(n->first) == PrefsMerge::KeepLarger &&
+                          mine.kind == Kind::Int && theirs.kind == Kind::Int;
+      if (larger) {
+        if (mine.i > theirs.i) rows.insert_or_assign(n->first, mine);
+        continue;
+      }
+      const bool same = mine.kind == theirs.kind && mine.i == theirs.i && mine.s == theirs.s &&
+                        std::bit_cast<uint32_t>(mine.f) == std::bit_cast<uint32_t>(theirs.f);
+      if (!same) ++dropped;
       continue;
     }
     rows.insert_or_assign(n->first, n->second);
@@ -615,9 +629,10 @@ bool Reattach(Store& s, int busyMs) {
   const size_t pending = s.dirty.size();
   Attach(s, s.path, r);
   if (dropped > 0) {
-    Log::Warning("prefs: {} can be read again; its stored values replace {} change(s) this session made "
-                 "without them",
-                 s.path, dropped);
+    s.droppedChanges += dropped;
+    Log::Error("prefs: {} can be read again; its stored values replace {} change(s) this session made "
+               "without them",
+               s.path, dropped);
   }
   Log::Info("prefs: {} can be written again; writing {} change(s) of this session", s.path, pending);
   return CommitPending(s);
@@ -756,6 +771,7 @@ bool PlayerPrefs::Close() {
     Log::Error("prefs: no store could be opened; this session's changes are lost");
     saved = false;
   }
+  if (s.droppedChanges > 0) saved = false;  // reported when the store came back
   s.path.clear();
   s.cache.clear();
   s.dirty.clear();
@@ -764,6 +780,8 @@ bool PlayerPrefs::Close() {
   s.walFrames = 0;
   s.commitFailing = false;
   s.busy = false;
+  s.syncWanted = false;
+  s.droppedChanges = 0;
   s.detached = false;
   s.baseKnown = true;
   s.trouble.clear();
@@ -780,6 +798,8 @@ bool PlayerPrefs::Unsaved() {
   const Store& s = S();
   return (s.detached || s.commitFailing) && (!s.dirty.empty() || s.clearPending);
 }
+
+void PlayerPrefs::SetMergeRule(const PrefsMergeRule* rule) { S().merge = rule; }
 
 void PlayerPrefs::SetTroubleHandler(std::function<void(const std::string&)> handler) {
   S().onTrouble = std::move(handler);
@@ -844,27 +864,30 @@ void PlayerPrefs::DeleteAll() {
   s.changedUnstored = s.changedUnstored || s.openFailed;
 }
 
+namespace {
+// A checkpoint syncs the log and the file: a Save survives power loss, not just a kill.
+void SyncNow(Store& s) {
+  if (s.unsynced) s.walFrames = CheckpointNow(s.db, nullptr);
+  s.unsynced = false;
+  s.syncWanted = false;
+}
+}  // namespace
+
 void PlayerPrefs::Save() {
   Store& s = S();
-  // A store already known to be held is not waited for again: a match's end must not
-  // stall its frame.
+  // Never waits for another program: a match's end or a pause must not stall its
+  // frame. What cannot go in now goes in at a later frame's commit, the sync with it.
   if (s.detached) Reattach(s, 0);
   if (!s.db) return;
-  sqlite3_busy_timeout(s.db, s.busy ? 0 : kSaveBusyMs);
-  CommitPending(s);
-  if (s.unsynced && !s.commitFailing) {
-    // A checkpoint syncs the log and the file: a Save survives power loss, not just a kill.
-    s.walFrames = CheckpointNow(s.db, nullptr);
-    s.unsynced = false;
-  }
-  sqlite3_busy_timeout(s.db, 0);
+  s.syncWanted = true;
+  if (CommitPending(s)) SyncNow(s);
 }
 
 void PlayerPrefs::Commit() {
   Store& s = S();
   if (s.db) {
     if (s.commitFailing && !s.busy && Clock::now() < s.nextTry) return;
-    CommitPending(s);
+    if (CommitPending(s) && s.syncWanted) SyncNow(s);
   } else if (s.detached && (!s.dirty.empty() || s.clearPending) && Clock::now() >= s.nextTry) {
     Reattach(s, 0);
   }
