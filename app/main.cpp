@@ -48,8 +48,16 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, ec);
   // Two games on one folder would overwrite each other's progress.
   static engine::InstanceLock instanceLock;
-  if (instanceLock.Take(folder) == engine::InstanceLock::Result::HeldElsewhere) {
+  const engine::InstanceLock::Result lock = instanceLock.Take(folder);
+  if (lock == engine::InstanceLock::Result::HeldElsewhere) {
     std::fprintf(stderr, "game: the game is already running with the data folder %s\n", folder.c_str());
+    return 2;
+  }
+  if (lock == engine::InstanceLock::Result::NotALockFile) {
+    std::fprintf(stderr,
+                 "game: %s/game.lock is not a plain file (a directory, a fifo or a link), so the game cannot "
+                 "tell whether another one runs on this folder; remove it and start again\n",
+                 folder.c_str());
     return 2;
   }
   engine::Log::SetFile(folder + "/game.log");
