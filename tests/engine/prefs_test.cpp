@@ -27,6 +27,8 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "fault_vfs.h"
 
@@ -528,6 +530,38 @@ TEST_F(PrefsTest, ReadableRowsAreKeptWhenTheFileGoesAside) {
   EXPECT_EQ(Db(DbPath(), SQLITE_OPEN_READONLY).One("SELECT count(*) FROM prefs"), "302")
       << "the kept rows are in the fresh file";
   EXPECT_EQ(Db(DbPath(), SQLITE_OPEN_READONLY).One("PRAGMA quick_check"), "ok");
+}
+
+TEST_F(PrefsTest, SalvageReadsRowByRowPastADamagedTablePage) {
+  {
+    Db d(DbPath());
+    d.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+    d.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2004)"
+        " INSERT INTO prefs SELECT printf('k%04d', i), 'int', i FROM n");
+  }
+  // The table page holding row k1000 (its record reads key then type; the index's
+  // does not), in the middle of the table.
+  std::string bytes = ReadFile(DbPath());
+  const size_t at = bytes.find("k1000int");
+  ASSERT_NE(at, std::string::npos);
+  const size_t page = at / 4096;
+  const std::string original = bytes.substr(page * 4096, 4096);
+  int onPage = 0;
+  for (size_t i = 0; (i = original.find("int", i)) != std::string::npos; i += 3) onPage += i >= 5 && original[i - 5] == 'k';
+  bytes.replace(page * 4096, 4096, RandomBytes(4096, 20));
+  WriteFile(DbPath(), bytes);
+
+  LogCapture log(/*quiet=*/true);
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(AsideFiles().size(), 1u);
+  int kept = 0;
+  for (int i = 0; i < 2005; ++i) kept += P::HasKey(fmt::format("k{:04d}", i));
+  EXPECT_EQ(kept, 2005 - onPage) << "only the damaged page's rows are lost";
+  EXPECT_GT(onPage, 100);
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {fmt::format("kept {} row(s)", kept)}));
+  EXPECT_EQ(P::GetInt("k0000", -1), 0);
+  EXPECT_EQ(P::GetInt("k2004", -1), 2004) << "rows past the damage are read";
 }
 
 TEST_F(PrefsTest, AnExtraColumnIsUsedInPlace) {
