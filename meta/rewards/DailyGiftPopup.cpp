@@ -90,7 +90,7 @@ int DailyGiftPopup::Check() {
   const std::optional<int> lastDay = DayNumber(last);
   if (!lastDay) {
     // A date written in another form (an older culture's) must not lock the calendar.
-    Log::Warning("daily gift: the stored day \"{}\" is not a date; today counts as a new day", last);
+    Log::Warning("daily gift: the stored day \"{}\" is not a date; today counts as a new day", Log::Prefix(last));
     PlayerPrefsUtil::SetIsOverDay(1);
     return 1;
   }
