@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include <cstdio>
@@ -32,11 +34,9 @@ void OpenFile(LogState& s) {
   s.file = nullptr;
   s.fileBytes = 0;
   if (s.path.empty()) return;
-  if (FILE* probe = std::fopen(s.path.c_str(), "rb")) {
-    std::fseek(probe, 0, SEEK_END);
-    s.fileBytes = std::ftell(probe);
-    std::fclose(probe);
-  }
+  struct stat st {};
+  // Only a plain file is measured and moved; anything else fails to open below.
+  if (::stat(s.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) s.fileBytes = static_cast<long>(st.st_size);
   if (s.fileBytes >= Log::kRotateBytes) {
     const std::string old = s.path + ".1";
     std::remove(old.c_str());

@@ -82,6 +82,15 @@ TEST(DataFolder, AGameLockThatIsNoPlainFileStopsTheGameWithAMessage) {
   }
 }
 
+TEST(DataFolder, AnUnwritableLogSaysSoAndTheGameRunsOn) {
+  const std::string dir = TempDir("unwritable_log");
+  fs::create_directories(dir + "/game.log");  // no file can be opened there
+  RunResult r = RunGame("--headless --frames 5 --data-dir " + dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(Has(r, "log: cannot write " + dir + "/game.log")) << r.output;
+  fs::remove_all(dir);
+}
+
 TEST(DataFolder, AHeadlessRunThatCouldNotSaveFailsAndKeepsTheFile) {
   const std::string dir = TempDir("locked_store");
   {
