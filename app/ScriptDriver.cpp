@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <optional>
@@ -165,6 +166,11 @@ ScriptDriver::ScriptDriver(std::ostream& out, float frameDt) : out_(out), dt_(fr
 
 bool ScriptDriver::Load(const std::string& path, std::string& error) {
   file_ = path;
+  std::error_code dirEc;
+  if (std::filesystem::is_directory(path, dirEc)) {
+    error = "the script " + path + " is a directory";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot read the script " + path;
@@ -198,9 +204,37 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
                                                                               it->second.second));
       return false;
     }
+    if (std::string why = BadArguments(step); !why.empty()) {
+      error = fmt::format("{}:{}: {}", path, n, why);
+      return false;
+    }
     steps_.push_back(std::move(step));
   }
   return true;
+}
+
+std::string ScriptDriver::BadArguments(const Step& step) {
+  // Counts and times become frame counts: anything not finite or past these would
+  // overflow them (or hang the run).
+  constexpr double kMaxFrames = 1e8;
+  constexpr double kMaxSeconds = 1e6;
+  auto check = [&](const std::string& s, double max) -> std::string {
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || !(v >= 0) || !(v <= max))
+      return fmt::format("'{}' takes a number from 0 to {:g}, not '{}'", step.verb, max, s);
+    return "";
+  };
+  const auto& a = step.args;
+  if (step.verb == "frames") return check(a[0], kMaxFrames);
+  if (step.verb == "seconds") return check(a[0], kMaxSeconds);
+  if (step.verb == "downloads" && !a.empty()) return check(a[0], kMaxSeconds);
+  if (step.verb == "wait-for") {
+    for (const std::string& name : Split(a[0], '|'))
+      if (name.empty() || name == "!") return fmt::format("'wait-for' needs a name, not '{}'", a[0]);
+    if (a.size() > 1) return check(a[1], kMaxSeconds);
+  }
+  return "";
 }
 
 void ScriptDriver::Fail(const Step& step, const std::string& what) {

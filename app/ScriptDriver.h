@@ -40,6 +40,8 @@ class ScriptDriver {
   };
   // Runs one step; true when it is finished (it may span frames).
   bool Run(Step& step);
+  // Why a step's arguments cannot run ("" when they can): checked at load.
+  static std::string BadArguments(const Step& step);
   void Fail(const Step& step, const std::string& what);
   std::string StateLine() const;
 

@@ -15,6 +15,8 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/framework/FrameworkTemplates.h"
+#include "meta/missions/MissionController.h"
+#include "meta/quests/QuestManager.h"
 #include "app/UiDemo.h"
 #include "gameplay/match/MatchAssets.h"
 #include "screens/hud/MatchScreens.h"
@@ -59,6 +61,10 @@ namespace {
 int LoadGameData() {
   try {
     DataManager::LoadAll();
+    // The meta tables are read later, by their features: a broken one stops the start
+    // here instead of turning its feature off.
+    QuestManager::CheckTable();
+    MissionController::CheckSeed();
   } catch (const engine::DataError& e) {
     engine::Log::Error("game: the game data is broken: {}", e.what());
     return 3;

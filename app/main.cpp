@@ -19,6 +19,8 @@
 #include "engine/core/world.h"
 #include "engine/prefs/instance_lock.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/services/simulated_store.h"
+#include "foundation/data/GameRes.h"
 #ifdef GAME_WITH_WINDOW
 #include "engine/window/renderer.h"
 #include "engine/window/window.h"
@@ -47,14 +49,25 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, ec);
   // Two games on one folder would overwrite each other's progress.
   static engine::InstanceLock instanceLock;
-  if (instanceLock.Take(folder) == engine::InstanceLock::Result::HeldElsewhere) {
+  const engine::InstanceLock::Result lock = instanceLock.Take(folder);
+  if (lock == engine::InstanceLock::Result::HeldElsewhere) {
     std::fprintf(stderr, "game: the game is already running with the data folder %s\n", folder.c_str());
     return 2;
   }
+  if (lock == engine::InstanceLock::Result::NotALockFile) {
+    std::fprintf(stderr,
+                 "game: %s/game.lock is not a plain file (a directory, a fifo or a link), so the game cannot "
+                 "tell whether another one runs on this folder; remove it and start again\n",
+                 folder.c_str());
+    return 2;
+  }
   engine::Log::SetFile(folder + "/game.log");
+  // The simulated store keeps its unacknowledged grants beside the player's data.
+  engine::SimulatedStore::Get().SetLedger(folder + "/store_purchases");
   engine::Application::setPersistentDataPath(folder);
   engine::Application::setHeadless(opt.headless);
   if (!opt.headless) app::WatchPreferences();
+  GameRes::InstallMergeRule();
   engine::PlayerPrefs::Open(folder);
   // A headless run has nobody to tell: its exit code says the progress was not saved.
   auto closePrefs = [&](int code) {

@@ -82,10 +82,18 @@ struct RawPicture {
   int width = 0, height = 0;
 };
 
+// Called by libjpeg as it works through the stream: too many scans end the decode.
+void LimitScans(j_common_ptr info) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(info);
+  if (info->is_decompressor && d->input_scan_number > kMaxJpegScans) info->err->error_exit(info);
+}
+
 bool DecodeJpgRaw(const unsigned char* data, unsigned long size, RawPicture* out) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = ErrorsOf(err);
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     std::free(out->pixels);
@@ -93,6 +101,7 @@ bool DecodeJpgRaw(const unsigned char* data, unsigned long size, RawPicture* out
     return false;
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_mem_src(&info, data, size);
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !SizeAllowed(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);

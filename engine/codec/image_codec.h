@@ -7,9 +7,14 @@ namespace engine::codec {
 // window does.
 void InstallImageCodec();
 
-// Pictures larger than this, on a side or in all, are refused before any pixel is read:
-// a downloaded header can claim any size.
+// Pictures larger than this, on a side or in all, are refused before any pixel is read
+// or any buffer is made: a downloaded header can claim any size, and a picture this
+// large already takes about a second and 150 MB to decode.
 constexpr int kMaxImageSide = 16384;
-constexpr long long kMaxImagePixels = 32LL * 1024 * 1024;
+constexpr long long kMaxImagePixels = 4096LL * 4096;
+// A progressive JPEG with more scans than this is refused: each scan is a pass over the
+// whole picture, and a few hundred bytes can ask for thousands (pictures from real
+// encoders use about ten).
+constexpr int kMaxJpegScans = 100;
 
 }  // namespace engine::codec

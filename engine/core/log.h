@@ -41,8 +41,15 @@ class Log {
   // A sink for as long as the returned connection lives.
   [[nodiscard]] static Connection Listen(Sink sink);
 
-  // Appends every line to this file from now on; empty path closes it.
+  // Appends every line to this file from now on; empty path closes it. A file that
+  // reaches kRotateBytes (at open or while written) is renamed to PATH.1, replacing
+  // the one before, and a new one begins: the log never holds more than two files.
   static void SetFile(const std::string& path);
+  static constexpr long kRotateBytes = 4L * 1024 * 1024;
+  // A line longer than this is cut, saying how much was left out.
+  static constexpr size_t kMaxLineBytes = 2000;
+  // At most `max` bytes of a value to quote in a line, marked when cut.
+  static std::string Prefix(std::string_view text, size_t max = 80);
   // Standard error output on or off (tests keep it quiet).
   static void SetStderr(bool on);
   static void SetMinimumStderrLevel(LogLevel level);

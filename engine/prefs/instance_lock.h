@@ -8,15 +8,17 @@ namespace engine {
 // however it ends.
 class InstanceLock {
  public:
-  enum class Result { Taken, HeldElsewhere, Unavailable };
+  enum class Result { Taken, HeldElsewhere, NotALockFile, Unavailable };
 
   InstanceLock() = default;
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Unavailable: the lock file cannot be made (a read-only folder); the caller goes on
-  // without it, since nothing there can be written anyway.
+  // NotALockFile: "game.lock" is there but is no plain file (a directory, a fifo, a
+  // link); the game must not start on the folder. Unavailable: the lock file cannot be
+  // made (a read-only folder); the caller goes on without it, since nothing there can
+  // be written anyway.
   Result Take(const std::string& folder);
   void Release();
 

@@ -83,6 +83,9 @@ struct Store {
   std::string trouble;
   std::chrono::steady_clock::time_point nextTry{};
   bool busy = false;             // the last commit found the store held by another program
+  bool syncWanted = false;       // a Save whose commit has to wait for a later frame
+  int droppedChanges = 0;        // changes of a blind session that lost to stored values
+  const PrefsMergeRule* merge = nullptr;
   std::function<void(const std::string&)> onTrouble;
   bool openFailed = false;     // no store at all for this run
   bool changedUnstored = false;  // a change made while no store could be opened
@@ -126,7 +129,7 @@ bool IsBadFile(int rc) {
 }
 
 constexpr int kStartBusyMs = 2000;  // how long a lock at start is waited out
-constexpr int kSaveBusyMs = 2000;   // pause, quit and match end may wait a little
+constexpr int kSaveBusyMs = 2000;   // only the quit may wait a little
 constexpr auto kRetryEvery = std::chrono::seconds(1);
 
 struct OpenFailure {
@@ -209,9 +212,112 @@ bool QuickCheckOk(sqlite3* db, OpenFailure& fail) {
   return ok;
 }
 
-// Reads every row into `cache`. With `salvage`, a read that breaks off keeps the rows
-// read so far and still succeeds; `kept` counts the rows taken.
+// One row of (key, type, value) from `col` on into `cache`; false for a row with no
+// key or an unknown type.
+bool TakeRow(sqlite3_stmt* stmt, int col, Cache& cache) {
+  const char* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  if (!k) return false;
+  std::string key(k, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+  const unsigned char* type = sqlite3_column_text(stmt, col + 1);
+  const int v = col + 2;
+  Entry e;
+  if (IEquals(type, "int")) {
+    sqlite3_int64 n = sqlite3_column_int64(stmt, v);
+    constexpr sqlite3_int64 lo = std::numeric_limits<int32_t>::min();
+    constexpr sqlite3_int64 hi = std::numeric_limits<int32_t>::max();
+    e.kind = Kind::Int;
+    e.i = static_cast<int32_t>(n < lo ? lo : n > hi ? hi : n);
+  } else if (IEquals(type, "float")) {
+    e.kind = Kind::Float;
+    // SQLite stores NaN as NULL; give it back as NaN.
+    e.f = sqlite3_column_type(stmt, v) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                       : static_cast<float>(sqlite3_column_double(stmt, v));
+  } else if (IEquals(type, "string")) {
+    e.kind = Kind::String;
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, v));
+    if (text) e.s.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, v)));
+  } else {
+    return false;
+  }
+  cache.insert_or_assign(std::move(key), std::move(e));
+  return true;
+}
+
+// Salvage by rowid: a damaged page fails every read that has to pass through it, so
+// after a failure the walk looks for the first rowid past which reading works again
+// (doubling, then halving the jump) and goes on from there. Only the damaged pages'
+// rows are lost. False when the table has no rowid to walk by.
+bool WalkRowsByRowid(sqlite3* db, Cache& cache, int& kept, int& unknown) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM prefs NOT INDEXED WHERE rowid > ?1 ORDER BY rowid",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_stmt* one = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM prefs NOT INDEXED WHERE rowid = ?1", -1, &one,
+                         nullptr) != SQLITE_OK)
+    one = nullptr;
+  // Jumps are counted unsigned, so that a walk from the smallest rowid cannot overflow.
+  using U = uint64_t;
+  constexpr sqlite3_int64 kMax = std::numeric_limits<sqlite3_int64>::max();
+  auto plus = [](sqlite3_int64 at, U by) { return static_cast<sqlite3_int64>(static_cast<U>(at) + by); };
+  // Whether a read of the rows past `after` gets going (a row or the end).
+  auto readable = [&](sqlite3_int64 after) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_int64(stmt, 1, after);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  };
+  sqlite3_int64 after = std::numeric_limits<sqlite3_int64>::min();
+  for (int damaged = 0; damaged < 10000; ++damaged) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_int64(stmt, 1, after);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      after = sqlite3_column_int64(stmt, 0);
+      if (TakeRow(stmt, 1, cache)) ++kept;
+      else ++unknown;
+    }
+    if (rc == SQLITE_DONE || after == kMax) break;
+    // The smallest jump past `after` that reads again: double until one does, then
+    // halve the gap between the last failing and the first working one.
+    const U room = static_cast<U>(kMax) - static_cast<U>(after);
+    U bad = 0, good = 1;
+    while (good < room && !readable(plus(after, good))) {
+      bad = good;
+      good = good > room / 2 ? room : good * 2;
+    }
+    if (good >= room && !readable(plus(after, room))) break;  // nothing reads up to the end
+    while (good - bad > 1) {
+      const U mid = bad + (good - bad) / 2;
+      if (readable(plus(after, mid))) good = mid;
+      else bad = mid;
+    }
+    after = plus(after, good);
+    // A seek past a rowid starts at that rowid: the row at the edge itself may still read.
+    if (one) {
+      sqlite3_reset(one);
+      sqlite3_bind_int64(one, 1, after);
+      if (sqlite3_step(one) == SQLITE_ROW) {
+        if (TakeRow(one, 1, cache)) ++kept;
+        else ++unknown;
+      }
+    }
+  }
+  sqlite3_finalize(one);
+  sqlite3_finalize(stmt);
+  return true;
+}
+
+// Reads every row into `cache`. With `salvage`, rows are read past damaged pages and
+// the read always succeeds; `kept` counts the rows taken.
 bool LoadRows(sqlite3* db, Cache& cache, OpenFailure& fail, bool salvage = false, int* kept = nullptr) {
+  int unknown = 0;
+  int taken = 0;
+  if (salvage && WalkRowsByRowid(db, cache, taken, unknown)) {
+    if (kept) *kept = taken;
+    if (unknown > 0) Log::Warning("prefs: ignoring {} row(s) with no key or an unknown type", unknown);
+    return true;
+  }
   sqlite3_stmt* stmt = nullptr;
   // NOT INDEXED: a damaged index must not hide rows the table still holds.
   if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs NOT INDEXED", -1, &stmt, nullptr) !=
@@ -219,41 +325,13 @@ bool LoadRows(sqlite3* db, Cache& cache, OpenFailure& fail, bool salvage = false
     fail = {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
     return false;
   }
-  int unknown = 0;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const char* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (!k) {
-      ++unknown;
-      continue;
-    }
-    std::string key(k, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-    const unsigned char* type = sqlite3_column_text(stmt, 1);
-    Entry e;
-    if (IEquals(type, "int")) {
-      sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-      constexpr sqlite3_int64 lo = std::numeric_limits<int32_t>::min();
-      constexpr sqlite3_int64 hi = std::numeric_limits<int32_t>::max();
-      e.kind = Kind::Int;
-      e.i = static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
-    } else if (IEquals(type, "float")) {
-      e.kind = Kind::Float;
-      // SQLite stores NaN as NULL; give it back as NaN.
-      e.f = sqlite3_column_type(stmt, 2) == SQLITE_NULL
-                ? std::numeric_limits<float>::quiet_NaN()
-                : static_cast<float>(sqlite3_column_double(stmt, 2));
-    } else if (IEquals(type, "string")) {
-      e.kind = Kind::String;
-      const char* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-      if (v) e.s.assign(v, static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
-    } else {
-      ++unknown;
-      continue;
-    }
-    if (kept) ++*kept;
-    cache.insert_or_assign(std::move(key), std::move(e));
+    if (TakeRow(stmt, 0, cache)) ++taken;
+    else ++unknown;
   }
   sqlite3_finalize(stmt);
+  if (kept) *kept = taken;
   if (rc != SQLITE_DONE && !salvage) {
     fail = {rc, sqlite3_errstr(rc)};
     return false;
@@ -601,8 +679,19 @@ bool Reattach(Store& s, int busyMs) {
     s.clearPending = s.clearPending && s.baseKnown;
   }
   for (Node* n : s.dirty) {
-    if (!s.baseKnown && rows.count(n->first)) {
-      ++dropped;
+    auto stored = s.baseKnown ? rows.end() : rows.find(n->first);
+    if (stored != rows.end()) {
+      const Entry& mine = n->second;
+      const Entry& theirs = stored->second;
+      const bool larger = s.merge && s.merge->RuleFor(n->first) == PrefsMerge::KeepLarger &&
+                          mine.kind == Kind::Int && theirs.kind == Kind::Int;
+      if (larger) {
+        if (mine.i > theirs.i) rows.insert_or_assign(n->first, mine);
+        continue;
+      }
+      const bool same = mine.kind == theirs.kind && mine.i == theirs.i && mine.s == theirs.s &&
+                        std::bit_cast<uint32_t>(mine.f) == std::bit_cast<uint32_t>(theirs.f);
+      if (!same) ++dropped;
       continue;
     }
     rows.insert_or_assign(n->first, n->second);
@@ -615,9 +704,10 @@ bool Reattach(Store& s, int busyMs) {
   const size_t pending = s.dirty.size();
   Attach(s, s.path, r);
   if (dropped > 0) {
-    Log::Warning("prefs: {} can be read again; its stored values replace {} change(s) this session made "
-                 "without them",
-                 s.path, dropped);
+    s.droppedChanges += dropped;
+    Log::Error("prefs: {} can be read again; its stored values replace {} change(s) this session made "
+               "without them",
+               s.path, dropped);
   }
   Log::Info("prefs: {} can be written again; writing {} change(s) of this session", s.path, pending);
   return CommitPending(s);
@@ -756,6 +846,7 @@ bool PlayerPrefs::Close() {
     Log::Error("prefs: no store could be opened; this session's changes are lost");
     saved = false;
   }
+  if (s.droppedChanges > 0) saved = false;  // reported when the store came back
   s.path.clear();
   s.cache.clear();
   s.dirty.clear();
@@ -764,6 +855,8 @@ bool PlayerPrefs::Close() {
   s.walFrames = 0;
   s.commitFailing = false;
   s.busy = false;
+  s.syncWanted = false;
+  s.droppedChanges = 0;
   s.detached = false;
   s.baseKnown = true;
   s.trouble.clear();
@@ -780,6 +873,8 @@ bool PlayerPrefs::Unsaved() {
   const Store& s = S();
   return (s.detached || s.commitFailing) && (!s.dirty.empty() || s.clearPending);
 }
+
+void PlayerPrefs::SetMergeRule(const PrefsMergeRule* rule) { S().merge = rule; }
 
 void PlayerPrefs::SetTroubleHandler(std::function<void(const std::string&)> handler) {
   S().onTrouble = std::move(handler);
@@ -844,27 +939,30 @@ void PlayerPrefs::DeleteAll() {
   s.changedUnstored = s.changedUnstored || s.openFailed;
 }
 
+namespace {
+// A checkpoint syncs the log and the file: a Save survives power loss, not just a kill.
+void SyncNow(Store& s) {
+  if (s.unsynced) s.walFrames = CheckpointNow(s.db, nullptr);
+  s.unsynced = false;
+  s.syncWanted = false;
+}
+}  // namespace
+
 void PlayerPrefs::Save() {
   Store& s = S();
-  // A store already known to be held is not waited for again: a match's end must not
-  // stall its frame.
+  // Never waits for another program: a match's end or a pause must not stall its
+  // frame. What cannot go in now goes in at a later frame's commit, the sync with it.
   if (s.detached) Reattach(s, 0);
   if (!s.db) return;
-  sqlite3_busy_timeout(s.db, s.busy ? 0 : kSaveBusyMs);
-  CommitPending(s);
-  if (s.unsynced && !s.commitFailing) {
-    // A checkpoint syncs the log and the file: a Save survives power loss, not just a kill.
-    s.walFrames = CheckpointNow(s.db, nullptr);
-    s.unsynced = false;
-  }
-  sqlite3_busy_timeout(s.db, 0);
+  s.syncWanted = true;
+  if (CommitPending(s)) SyncNow(s);
 }
 
 void PlayerPrefs::Commit() {
   Store& s = S();
   if (s.db) {
     if (s.commitFailing && !s.busy && Clock::now() < s.nextTry) return;
-    CommitPending(s);
+    if (CommitPending(s) && s.syncWanted) SyncNow(s);
   } else if (s.detached && (!s.dirty.empty() || s.clearPending) && Clock::now() >= s.nextTry) {
     Reattach(s, 0);
   }

@@ -10,10 +10,25 @@ namespace engine {
 // killed process loses at most the frame it was in. A commit goes to the write-ahead
 // log without a sync; Save() (at pause, at a match's end) also moves the log into the
 // file with a sync, so what was saved survives a power loss too. Close() commits
+// (waiting a little for a store held by another program)
 // without that sync (unless the log has grown long): a power loss soon after a quit
 // may take back what changed since the last Save, never more, and the store stays
 // whole.
 // A read of the wrong type returns the default.
+//
+// A session that started while the store could not be read (another program held it)
+// plays from defaults; when the store comes back, each key it changed that the store
+// also holds follows the installed rule.
+enum class PrefsMerge {
+  KeepStored,  // the stored value stays; the session's change is dropped and reported
+  KeepLarger,  // a counter that only grows: the larger of the two ints stays
+};
+class PrefsMergeRule {
+ public:
+  virtual ~PrefsMergeRule() = default;
+  virtual PrefsMerge RuleFor(const std::string& key) const = 0;
+};
+
 class PlayerPrefs {
  public:
   // Opens (or creates) the store in `folder` as "prefs.db". A file that is not a
@@ -37,6 +52,8 @@ class PlayerPrefs {
   // Called with a message when the store cannot be written (at open or at a commit),
   // so that a front end can tell the player.
   static void SetTroubleHandler(std::function<void(const std::string&)> handler);
+  // Without a rule every key keeps its stored value. The rule must outlive the store.
+  static void SetMergeRule(const PrefsMergeRule* rule);
 
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
@@ -48,7 +65,9 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
-  // Writes pending changes now.
+  // Writes pending changes now and moves the log into the file. Never waits for a
+  // store another program holds: the changes then go in at a later frame's Commit,
+  // and the sync with them.
   static void Save();
   // End-of-frame commit of the frame's changes in one transaction.
   static void Commit();

@@ -306,8 +306,12 @@ void SimulatedAnalyticsService::Fetch(double, std::function<void(ServiceTaskStat
         status = LastFetchStatus::Failure;
         why = "the document is not a JSON object";
       } else {
-        for (const auto& [k, v] : doc.items())
-          if (!v.is_null() && !v.is_object() && !v.is_array()) values[k] = ValueText(v);
+        // A value sent as an object or a list is kept as its JSON text, the form a
+        // console sends it in; only a null has nothing to keep.
+        for (const auto& [k, v] : doc.items()) {
+          if (v.is_null()) Log::Warning("SimulatedAnalyticsService: remote value '{}' is null; left out", k);
+          else values[k] = ValueText(v);
+        }
       }
       if (status != LastFetchStatus::Success)
         Log::Warning("SimulatedAnalyticsService: remote configuration from '{}' failed: {}", url, why);

@@ -2,6 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -47,6 +54,8 @@ uint64_t SimulatedStore::Request(const std::string& sku, int quantity, Done onDo
   }
   Pending p;
   p.id = nextId_++;
+  p.sku = sku;
+  p.quantity = quantity;
   p.done = std::move(onDone);
   p.deadline = now + timeout_;
   p.result = answer.result;
@@ -86,7 +95,68 @@ void SimulatedStore::Finish(size_t index, StoreResult result) {
   pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
   if (p.sheet) Destroy(p.sheet.get());
   Log::Info("store: request {} ended: {}", p.id, StoreResultName(result));
+  if (result != StoreResult::Granted) {
+    if (p.done) p.done(result);
+    return;
+  }
+  // The grant is on record before the game hears of it.
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  unacked_.push_back({fmt::format("{}.{}", ms, p.id), p.sku, p.quantity});
+  WriteLedger();
+  const StorePurchase grant = unacked_.back();
+  granting_ = &grant;
   if (p.done) p.done(result);
+  granting_ = nullptr;
+}
+
+void SimulatedStore::SetLedger(const std::string& path) {
+  ledger_ = path;
+  unacked_.clear();
+  std::ifstream in(path);
+  std::string line;
+  int bad = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    StorePurchase p;
+    if (fields >> p.order >> p.sku >> p.quantity && p.quantity > 0) {
+      unacked_.push_back(std::move(p));
+    } else if (!line.empty()) {
+      ++bad;
+    }
+  }
+  if (bad > 0) Log::Warning("store: ignoring {} unreadable line(s) of {}", bad, path);
+  if (!unacked_.empty()) Log::Info("store: {} purchase(s) not yet acknowledged", unacked_.size());
+}
+
+void SimulatedStore::Acknowledge(const std::string& order) {
+  for (size_t i = 0; i < unacked_.size(); ++i)
+    if (unacked_[i].order == order) {
+      unacked_.erase(unacked_.begin() + static_cast<std::ptrdiff_t>(i));
+      WriteLedger();
+      Log::Info("store: purchase {} acknowledged", order);
+      return;
+    }
+}
+
+// A whole new file, synced, then renamed over the old one: a kill leaves one or the other.
+void SimulatedStore::WriteLedger() const {
+  if (ledger_.empty()) return;
+  std::string text;
+  for (const StorePurchase& p : unacked_) text += fmt::format("{} {} {}\n", p.order, p.sku, p.quantity);
+  const std::string tmp = ledger_ + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (size_t at = 0; ok && at < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+    ok = n > 0;
+    if (ok) at += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  ok = ok && std::rename(tmp.c_str(), ledger_.c_str()) == 0;
+  if (!ok) Log::Error("store: could not write {}", ledger_);
 }
 
 void SimulatedStore::OpenSheet(Pending& p, const std::string& sku, int quantity) {
@@ -126,6 +196,8 @@ void SimulatedStore::Reset() {
   default_ = {};
   timeout_ = kDefaultTimeout;
   sheet_ = false;
+  ledger_.clear();
+  unacked_.clear();
   hook_.Disconnect();
 }
 

@@ -21,6 +21,14 @@ struct StoreProduct {
   std::string price;
 };
 
+// A granted purchase the game has not yet acknowledged (its order id is unique across
+// runs).
+struct StorePurchase {
+  std::string order;
+  std::string sku;
+  int quantity = 0;
+};
+
 // How the store answers one request: with `result` after `delay` seconds, or never.
 struct StoreAnswer {
   StoreResult result = StoreResult::Granted;
@@ -53,6 +61,15 @@ class SimulatedStore {
 
   // Returns the request's id. A null onDone is allowed (the answer is dropped).
   uint64_t Request(const std::string& sku, int quantity, Done onDone);
+  // Like a billing client, the store keeps every grant in a ledger file until the game
+  // acknowledges it, so that a grant a kill interrupted is handed out again at the next
+  // start. Setting the ledger reads the grants it still holds.
+  void SetLedger(const std::string& path);
+  const std::vector<StorePurchase>& unacknowledged() const { return unacked_; }
+  // During a granted request's onDone: the purchase being granted.
+  const StorePurchase* granting() const { return granting_; }
+  void Acknowledge(const std::string& order);
+
   // Ends an open request now (the sheet's buttons); false when it already ended.
   bool Answer(uint64_t id, StoreResult result);
   size_t pending() const { return pending_.size(); }
@@ -63,12 +80,15 @@ class SimulatedStore {
   };
   const std::vector<Made>& requests() const { return made_; }
 
-  // Drops open requests unanswered, the answers and the catalogue (between tests).
+  // Drops open requests unanswered, the answers, the catalogue and the ledger (between
+  // tests; the ledger file stays).
   void Reset();
 
  private:
   struct Pending {
     uint64_t id = 0;
+    std::string sku;
+    int quantity = 0;
     Done done;
     double answerAt = 0;  // negative: no scripted answer
     double deadline = 0;
@@ -79,6 +99,7 @@ class SimulatedStore {
   void Tick();
   void Finish(size_t index, StoreResult result);
   void OpenSheet(Pending& p, const std::string& sku, int quantity);
+  void WriteLedger() const;
 
   std::vector<StoreProduct> catalogue_;
   std::deque<StoreAnswer> queued_;
@@ -88,6 +109,9 @@ class SimulatedStore {
   std::vector<Pending> pending_;
   std::vector<Made> made_;
   uint64_t nextId_ = 1;
+  std::string ledger_;
+  std::vector<StorePurchase> unacked_;
+  const StorePurchase* granting_ = nullptr;
   Connection hook_;
 };
 

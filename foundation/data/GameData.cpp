@@ -1,6 +1,9 @@
 #include "foundation/data/GameData.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <system_error>
 #include <climits>
 #include <cstdint>
 
@@ -87,5 +90,16 @@ void GameData::SetShowRateLevel(int value) { PlayerPrefs::SetInt("show_rate_leve
 
 float GameData::GetGenTimeLeft() { return PlayerPrefs::GetFloat("GenTimeLeft", 0.0f); }
 void GameData::SetGenTimeLeft(float value) { PlayerPrefs::SetFloat("GenTimeLeft", value); }
-int GameData::GetLastOnlineTime() { return PlayerPrefs::GetInt("LastOnlineTimen", -1); }
-void GameData::SetLastOnlineTime(int value) { PlayerPrefs::SetInt("LastOnlineTimen", value); }
+int64_t GameData::GetLastOnlineTime() {
+  constexpr const char* kKey = "LastOnlineTimen";
+  if (const int v = PlayerPrefs::GetInt(kKey, INT_MIN); v != INT_MIN) return v;
+  const std::string text = PlayerPrefs::GetString(kKey);
+  int64_t v = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? v : -1;
+}
+
+void GameData::SetLastOnlineTime(int64_t value) {
+  if (value >= INT_MIN + 1 && value <= INT_MAX) PlayerPrefs::SetInt("LastOnlineTimen", static_cast<int>(value));
+  else PlayerPrefs::SetString("LastOnlineTimen", std::to_string(value));
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ class GameData {
 
   static float GetGenTimeLeft();
   static void SetGenTimeLeft(float value);
-  // Unix seconds of the last save of the energy timer; -1 = never saved.
-  static int GetLastOnlineTime();
-  static void SetLastOnlineTime(int value);
+  // Unix seconds of the last save of the energy timer; -1 = never saved. Stored as an
+  // int while it fits (every save before 2038 reads as it always did), as text beyond,
+  // so any year from 0001 to 9999 keeps.
+  static int64_t GetLastOnlineTime();
+  static void SetLastOnlineTime(int64_t value);
 };

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <set>
 
+#include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 
 using engine::PlayerPrefs;
@@ -33,7 +40,52 @@ int StoredLevel(const std::string& key) {
   return std::max(lv, 1);
 }
 
+class ProgressMerge final : public engine::PrefsMergeRule {
+ public:
+  engine::PrefsMerge RuleFor(const std::string& key) const override {
+    for (const char* prefix : {"game_res_", "BoostItem_", "SkinState_", "tv_prop_", "tv_remove_ad"})
+      if (key.rfind(prefix, 0) == 0) return engine::PrefsMerge::KeepLarger;
+    return engine::PrefsMerge::KeepStored;
+  }
+};
+
+// A stored balance as the player had it: an old or tampered save may hold it as a
+// float or as text. Nothing when the key is missing or holds no number; a value of
+// the wrong type is read and warned about once.
+std::optional<int> StoredRes(const std::string& key) {
+  constexpr int kNotInt = INT_MIN;
+  if (int v = PlayerPrefs::GetInt(key, kNotInt); v != kNotInt) return v;
+  if (!PlayerPrefs::HasKey(key)) return std::nullopt;
+  double f = PlayerPrefs::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+  const bool isFloat = !std::isnan(f);
+  if (!isFloat) {
+    const std::string text = PlayerPrefs::GetString(key);
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    f = std::strtod(begin, &end);
+    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (end == begin || !end || *end != '\0' || errno == ERANGE || !std::isfinite(f)) {
+      f = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  static std::set<std::string> warned;
+  const bool first = warned.insert(key).second;
+  if (std::isnan(f)) {
+    if (first) engine::Log::Warning("game res: {} holds no number; it reads as 0 and is left as it is", key);
+    return std::nullopt;
+  }
+  const int v = f <= INT_MIN ? INT_MIN : f >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(f);
+  if (first) engine::Log::Warning("game res: {} is stored as {}; read as {}", key, isFloat ? "a float" : "text", v);
+  return v;
+}
+
 }  // namespace
+
+void GameRes::InstallMergeRule() {
+  static const ProgressMerge rule;
+  PlayerPrefs::SetMergeRule(&rule);
+}
 
 std::string GameRes::ResKey(RES_type type) { return "game_res_" + Lower(EnumName(type)); }
 
@@ -44,9 +96,9 @@ std::string GameRes::LevelKey(Level_type lvType) {
 
 int GameRes::getRes(RES_type type, int defaultva) {
   const std::string key = ResKey(type);
-  int value = PlayerPrefs::GetInt(key, kMissing);
-  if (value != kMissing) return value;
-  if (defaultva == 0) return 0;
+  if (std::optional<int> value = StoredRes(key)) return *value;
+  // A value that is there but cannot be read is shown as 0 and kept as it is.
+  if (defaultva == 0 || PlayerPrefs::HasKey(key)) return 0;
   PlayerPrefs::SetInt(key, defaultva);
   return defaultva;
 }
@@ -59,7 +111,8 @@ bool GameRes::AddRes(RES_type type, int value, const std::string& /*desUpdate*/,
                      const AddResCallback& cbAddRes) {
   const int cur = getRes(type, 0);
   const int64_t sum = static_cast<int64_t>(cur) + value;
-  const bool ok = sum >= 0;
+  // Never overwrite a balance that could not be read: it may be the player's.
+  const bool ok = sum >= 0 && (StoredRes(ResKey(type)) || !PlayerPrefs::HasKey(ResKey(type)));
   const int next = ok ? static_cast<int>(std::min<int64_t>(sum, INT_MAX)) : cur;
   if (ok) PlayerPrefs::SetInt(ResKey(type), next);
   if (delayTime > 0 && cbAddRes) cbAddRes(cur, next);

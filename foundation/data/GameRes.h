@@ -10,7 +10,9 @@ class GameRes {
  public:
   using AddResCallback = std::function<void(int current, int next)>;
 
-  // A missing key reads as 0; a non-zero default is stored and returned instead.
+  // A missing key reads as 0; a non-zero default is stored and returned instead. A
+  // balance stored as a float or as text is read (with one warning); one holding no
+  // number reads as 0 and is never overwritten (AddRes then returns false).
   static int getRes(RES_type type, int defaultva = 0);
   // Whether adding `value` (negative to spend) keeps the balance at 0 or above.
   static bool isAddRes(RES_type type, int value);
@@ -27,6 +29,11 @@ class GameRes {
   static int LevelCommon();
   // Forgets the cached common counter, for a store that was cleared or reopened.
   static void ClearCache() { lvCommon = -1; }
+
+  // How progress made while the store was held elsewhere meets the stored one:
+  // balances, levels, booster stocks, unlocked skins, the ad-free purchase and the
+  // session and ad counters keep the larger value; every other key keeps the stored one.
+  static void InstallMergeRule();
 
   static std::string ResKey(RES_type type);
   static std::string LevelKey(Level_type lvType);

@@ -363,6 +363,16 @@ MapData ReadMap(const std::string& file, const std::string& id) {
     m.rooms.push_back(std::move(room));
   }
   if (m.rooms.empty()) r.Fail("rooms", "a map needs rooms");
+  // Two tiles on one place (a room given twice, say) would stack two beds or doors.
+  for (size_t a = 0; a < m.rooms.size(); ++a)
+    for (size_t ta = 0; ta < m.rooms[a].tiles.size(); ++ta)
+      for (size_t b = 0; b <= a; ++b)
+        for (size_t tb = 0; tb < (b == a ? ta : m.rooms[b].tiles.size()); ++tb) {
+          const Vec3 p = m.rooms[a].tiles[ta].at, q = m.rooms[b].tiles[tb].at;
+          if (std::abs(p.x - q.x) < 0.01f && std::abs(p.y - q.y) < 0.01f)
+            r.Fail(fmt::format("rooms[{}].tiles[{}]", a, ta),
+                   fmt::format("is on the place of rooms[{}].tiles[{}]: every tile has its own place", b, tb));
+        }
   for (size_t i = 0; i < m.rooms.size(); ++i)
     if (m.rooms[i].homeBorder >= static_cast<int>(m.rooms.size()))
       r.Fail(fmt::format("rooms[{}].homeBorder", i),

@@ -1,6 +1,7 @@
 #include "meta/missions/MissionController.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 
@@ -92,6 +93,24 @@ std::optional<MissionData> MissionData::Parse(const std::string& text, std::stri
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+void MissionController::CheckSeed() {
+  const nlohmann::json doc = engine::LoadDataAsset(kSeedResource);
+  const engine::DataReader r("mission.json", doc);
+  auto missions = [&](const char* field) {
+    for (const engine::DataReader& m : r.Array(field)) {
+      m.String("description");
+      m.Bool("isCompleted");
+      m.Int("id", 0, INT32_MAX);
+      m.Int("currentAmount", 0, INT32_MAX);
+      m.Int("requireAmount", 1, INT32_MAX);
+      m.Int("gemReward", 0, INT32_MAX);
+      m.Int("missionType", 0, static_cast<int>(MissionType::BuildTrap));
+    }
+  };
+  missions("listMission");
+  if (r.Has("mainMission")) missions("mainMission");
 }
 
 void MissionController::Awake() {

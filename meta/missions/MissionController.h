@@ -44,6 +44,9 @@ class MissionController : public engine::Component {
  public:
   static constexpr const char* kSeedResource = "mission";
   static constexpr size_t kMaxListed = 8;
+  // Reads the designers' missions as a start does, throwing engine::DataError naming
+  // the file and the field of the first value it refuses (a target must be 1 or more).
+  static void CheckSeed();
 
   static MissionController* Instance() { return instance_.get(); }
 

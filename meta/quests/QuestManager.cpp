@@ -65,30 +65,32 @@ std::string KeyName(E t) {
   return n.empty() ? std::to_string(static_cast<int32_t>(t)) : n;
 }
 
+constexpr const char* kTableFile = "data/quests.json";
+
 template <typename E>
-E Parse(const nlohmann::json& j, std::initializer_list<E> values) {
-  const std::string s = j.get<std::string>();
+E Parse(const engine::DataReader& r, const char* field, std::initializer_list<E> values) {
+  const std::string s = r.String(field);
   for (E v : values)
     if (s == Name(v)) return v;
-  throw std::runtime_error("unknown quest type \"" + s + "\"");
+  r.Fail(field, "is the unknown quest type \"" + s + "\"");
 }
 
-std::vector<RewardItem> Items(const nlohmann::json& j) {
+std::vector<RewardItem> Items(const engine::DataReader& parent, const char* field) {
   std::vector<RewardItem> out;
-  for (const auto& r : j) {
+  for (const engine::DataReader& r : parent.Array(field)) {
     RewardItem item;
-    const std::string type = r.at("itemType").get<std::string>();
+    const std::string type = r.String("itemType");
     bool found = false;
     for (size_t i = 0; i < enum_names::kResType.size(); ++i)
       if (type == enum_names::kResType[i]) {
         item.itemType = static_cast<RES_type>(i);
         found = true;
       }
-    if (!found) throw std::runtime_error("unknown item type \"" + type + "\"");
-    item.itemAmount = r.at("itemAmount").get<int>();
-    item.icon = r.value("icon", RewardItem::IconOf(item.itemType));
-    item.IconBG = r.value("IconBG", std::string());
-    item.name = r.value("name", std::string());
+    if (!found) r.Fail("itemType", "is the unknown item type \"" + type + "\"");
+    item.itemAmount = r.Int("itemAmount", 0, 1000000);
+    item.icon = r.StringOr("icon", RewardItem::IconOf(item.itemType));
+    item.IconBG = r.StringOr("IconBG", std::string());
+    item.name = r.StringOr("name", std::string());
     out.push_back(item);
   }
   return out;
@@ -353,63 +355,70 @@ void QuestManager::OnHeroUpgraded() {
 
 // ---------------------------------------------------------------- set-up
 
+void QuestManager::ReadTable(const nlohmann::json& doc, std::vector<DailyQuestData>& daily,
+                             std::vector<WeeklyQuestData>& weekly, std::vector<AchievementDataGroup>& achievements,
+                             std::vector<MilestoneGift>& dailyGifts, std::vector<MilestoneGift>& weeklyGifts,
+                             std::vector<MilestoneGift>& monthlyGifts) {
+  const engine::DataReader j(kTableFile, doc);
+  daily.clear();
+  weekly.clear();
+  achievements.clear();
+  using D = DailyQuestType;
+  using W = WeeklyQuestType;
+  using A = AchievementType;
+  auto rows = [&](const char* key, auto& out, auto types) {
+    for (const engine::DataReader& q : j.Array(key)) {
+      typename std::decay_t<decltype(out)>::value_type row;
+      row.questType = Parse(q, "questType", types);
+      row.require = q.Int("require", 1, 1000000000);
+      row.descriptionId = q.String("descriptionId");
+      row.rewardItem = Items(q, "rewardItem");
+      row.milestonePoint = q.Int("milestonePoint", 0, 1000000);
+      out.push_back(row);
+    }
+  };
+  rows("dailyQuestData", daily,
+       std::initializer_list<D>{D::Login, D::KillEnemy, D::Spin, D::UpgradeWeapon, D::OpenChest, D::WinLevel,
+                                D::CompleteOtherQuest});
+  rows("weeklyQuestData", weekly,
+       std::initializer_list<W>{W::UpgradeHero, W::OpenChest, W::KillEnemy, W::UpgradeWeapon, W::EarnGold,
+                                W::WinLevel, W::Spin, W::CompleteOtherQuest});
+  for (const engine::DataReader& g : j.Array("achievementDataGroup")) {
+    AchievementDataGroup group;
+    group.descriptionId = g.String("descriptionId");
+    group.questType = Parse(g, "questType", {A::KillBoss, A::OpenChest, A::KillEnemy, A::UpgradeWeapon,
+                                             A::EarnGold, A::PassCampaign, A::Login, A::UpgradeHero,
+                                             A::DailyQuest, A::Spin});
+    for (const engine::DataReader& l : g.Array("achievementData")) {
+      AchievementData a;
+      a.require = l.Int("require", 1, 1000000000);
+      a.iconAchievement = l.StringOr("iconAchievement", "");
+      a.giftData = Items(l, "giftData");
+      group.achievementData.push_back(a);
+    }
+    achievements.push_back(group);
+  }
+  auto gifts = [&](const char* key, std::vector<MilestoneGift>& out) {
+    out.clear();
+    for (const engine::DataReader& g : j.Array(key)) out.push_back({Items(g, "rewardItem")});
+  };
+  gifts("dailyMilestoneGift", dailyGifts);
+  gifts("weeklyMilestoneGift", weeklyGifts);
+  gifts("monthlyMilestoneGift", monthlyGifts);
+}
+
+void QuestManager::CheckTable() {
+  std::vector<DailyQuestData> d;
+  std::vector<WeeklyQuestData> w;
+  std::vector<AchievementDataGroup> a;
+  std::vector<MilestoneGift> g1, g2, g3;
+  ReadTable(engine::LoadDataAsset(kDataResource), d, w, a, g1, g2, g3);
+}
+
 bool QuestManager::LoadData() {
   try {
-    const auto doc = engine::Resources::LoadJson(kDataResource);
-    if (!doc) throw std::runtime_error("the file is missing");
-    const auto& j = *doc;
-    dailyQuestData.clear();
-    weeklyQuestData.clear();
-    achievementDataGroup.clear();
-    using D = DailyQuestType;
-    using W = WeeklyQuestType;
-    using A = AchievementType;
-    auto rows = [&](const char* key, auto& out, auto types) {
-      for (const auto& q : j.at(key)) {
-        typename std::decay_t<decltype(out)>::value_type row;
-        row.questType = Parse(q.at("questType"), types);
-        row.require = q.at("require").get<int>();
-        row.descriptionId = q.at("descriptionId").get<std::string>();
-        row.rewardItem = Items(q.at("rewardItem"));
-        row.milestonePoint = q.at("milestonePoint").get<int>();
-        out.push_back(row);
-      }
-    };
-    rows("dailyQuestData", dailyQuestData,
-         std::initializer_list<D>{D::Login, D::KillEnemy, D::Spin, D::UpgradeWeapon, D::OpenChest, D::WinLevel,
-                                  D::CompleteOtherQuest});
-    rows("weeklyQuestData", weeklyQuestData,
-         std::initializer_list<W>{W::UpgradeHero, W::OpenChest, W::KillEnemy, W::UpgradeWeapon, W::EarnGold,
-                                  W::WinLevel, W::Spin, W::CompleteOtherQuest});
-    for (const auto& g : j.at("achievementDataGroup")) {
-      AchievementDataGroup group;
-      group.descriptionId = g.at("descriptionId").get<std::string>();
-      group.questType = Parse(g.at("questType"), {A::KillBoss, A::OpenChest, A::KillEnemy, A::UpgradeWeapon,
-                                                  A::EarnGold, A::PassCampaign, A::Login, A::UpgradeHero,
-                                                  A::DailyQuest, A::Spin});
-      for (const auto& l : g.at("achievementData")) {
-        AchievementData a;
-        a.require = l.at("require").get<int>();
-        a.iconAchievement = l.value("iconAchievement", "");
-        a.giftData = Items(l.at("giftData"));
-        group.achievementData.push_back(a);
-      }
-      achievementDataGroup.push_back(group);
-    }
-    auto gifts = [&](const char* key, std::vector<MilestoneGift>& out) {
-      out.clear();
-      for (const auto& g : j.at(key)) out.push_back({Items(g.at("rewardItem"))});
-    };
-    gifts("dailyMilestoneGift", dailyMilestoneGift);
-    gifts("weeklyMilestoneGift", weeklyMilestoneGift);
-    gifts("monthlyMilestoneGift", monthlyMilestoneGift);
-    for (const auto& q : dailyQuestData)
-      if (q.require <= 0) throw std::runtime_error("a daily quest has a target of 0 or less");
-    for (const auto& q : weeklyQuestData)
-      if (q.require <= 0) throw std::runtime_error("a weekly quest has a target of 0 or less");
-    for (const auto& g : achievementDataGroup)
-      for (const auto& a : g.achievementData)
-        if (a.require <= 0) throw std::runtime_error("an achievement level has a target of 0 or less");
+    ReadTable(engine::LoadDataAsset(kDataResource), dailyQuestData, weeklyQuestData, achievementDataGroup,
+              dailyMilestoneGift, weeklyMilestoneGift, monthlyMilestoneGift);
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error("quests: the quest table \"{}\" cannot be read ({}); no quests this run", kDataResource, e.what());

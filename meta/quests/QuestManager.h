@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/object.h"
 #include "foundation/data/GameEnum.h"
 #include "meta/rewards/RewardItem.h"
@@ -105,6 +107,9 @@ class QuestManager : public engine::Component {
   void Awake() override;
   // Reads the designer data; false (with an error line) when it is broken.
   bool LoadData();
+  // Reads the quest table as a start does, throwing engine::DataError naming the file
+  // and the field of the first value it refuses.
+  static void CheckTable();
 
   static void AddDailyQuestProgress(DailyQuestType t, int value);
   static void AddWeeklyQuestProgress(WeeklyQuestType t, int value);
@@ -169,6 +174,10 @@ class QuestManager : public engine::Component {
   static int64_t SecondsToWeeklyReset(int64_t unixNow);
 
  private:
+  static void ReadTable(const nlohmann::json& doc, std::vector<DailyQuestData>& daily,
+                        std::vector<WeeklyQuestData>& weekly, std::vector<AchievementDataGroup>& achievements,
+                        std::vector<MilestoneGift>& dailyGifts, std::vector<MilestoneGift>& weeklyGifts,
+                        std::vector<MilestoneGift>& monthlyGifts);
   static inline engine::Ref<QuestManager> instance_;
   static inline int matchGold_ = 0;
 };

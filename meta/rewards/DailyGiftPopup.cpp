@@ -91,13 +91,22 @@ int DailyGiftPopup::Check() {
   const std::optional<int> lastDay = DayNumber(last);
   if (!lastDay) {
     // A date written in another form (an older culture's) must not lock the calendar.
-    Log::Warning("daily gift: the stored day \"{}\" is not a date; today counts as a new day", last);
+    Log::Warning("daily gift: the stored day \"{}\" is not a date; today counts as a new day", Log::Prefix(last));
     PlayerPrefsUtil::SetIsOverDay(1);
     return 1;
   }
-  if (*lastDay < *DayNumber(Today())) {
+  const int today = *DayNumber(Today());
+  if (*lastDay < today) {
     PlayerPrefsUtil::SetIsOverDay(1);
     return 1;
+  }
+  if (*lastDay > today + 1) {
+    // Days after today: the clock was set ahead and back. That claim counts as
+    // today's, and tomorrow is new again, instead of waiting for that date. (A day
+    // ahead is waited out: that claim may well have been today's, in another zone.)
+    Log::Warning("daily gift: the stored day {} is after today {}; the clock was changed, today counts as claimed",
+                 last, Today());
+    PlayerPrefsUtil::SetYesterday(Today());
   }
   return 0;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -62,21 +65,50 @@ std::optional<std::time_t> ParseStamp(const std::string& s) {
 
 std::time_t Now() { return static_cast<std::time_t>(engine::Time::UnixSeconds()); }
 
-// A code table: an object of code -> six whole amounts; bad rows are left out.
-void ReadCodes(const json& j, std::map<std::string, GiftCodePopup::Amounts>& out) {
+// A code table: an object of code -> six whole amounts. A row that is not that is
+// left out; a code whose amounts are out of range (negative, past 32 bits, an unknown
+// skin) is refused: it never pays and typing it is no wrong attempt.
+void ReadCodes(const json& j, std::map<std::string, GiftCodePopup::Amounts>& out, std::set<std::string>& refused) {
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it) {
     auto code = GiftCodePopup::Normalize(it.key());
     const json& v = it.value();
     if (!code || !v.is_array() || v.size() != 6 ||
         !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number_integer(); })) {
-      Log::Warning("gift code: the entry '{}' is not a code with six whole amounts; left out", it.key());
+      Log::Warning("gift code: the entry '{}' is not a code with six whole amounts; left out", it.key().substr(0, 40));
       continue;
     }
     GiftCodePopup::Amounts a{};
-    for (size_t i = 0; i < 6; ++i) a[i] = v[i].get<int>();
+    bool inRange = true;
+    for (size_t i = 0; i < 6; ++i) {
+      // Unsigned and signed forms alike: anything past int32 or below 0 is refused.
+      const bool fits = v[i].is_number_unsigned() ? v[i].get<uint64_t>() <= INT32_MAX
+                                                  : v[i].get<int64_t>() >= 0 && v[i].get<int64_t>() <= INT32_MAX;
+      inRange = inRange && fits;
+      a[i] = fits ? static_cast<int>(v[i].get<int64_t>()) : 0;
+    }
+    inRange = inRange && a[4] <= static_cast<int>(ESkinType::ExtraGold);
+    if (!inRange) {
+      refused.insert(*code);
+      continue;
+    }
     out[*code] = a;
   }
+}
+
+// The table in force: the remote one when it is a JSON object, else the shipped file.
+void LoadCodes(std::map<std::string, GiftCodePopup::Amounts>& codes, std::set<std::string>& refused) {
+  const std::string remote = RemoteConfigManager::GetString(GiftCodePopup::kRemoteKey, "");
+  if (!remote.empty()) {
+    json j = json::parse(remote, nullptr, false);
+    if (j.is_object()) {
+      ReadCodes(j, codes, refused);
+      return;
+    }
+    Log::Warning("gift code: the remote '{}' is not a JSON object; the shipped codes are used",
+                 GiftCodePopup::kRemoteKey);
+  }
+  if (auto j = engine::Resources::LoadJson(GiftCodePopup::kCodesFile)) ReadCodes(*j, codes, refused);
 }
 
 }  // namespace
@@ -126,17 +158,16 @@ std::optional<std::string> GiftCodePopup::Normalize(const std::string& text) {
 
 std::map<std::string, GiftCodePopup::Amounts> GiftCodePopup::ValidCodes() {
   std::map<std::string, Amounts> codes;
-  const std::string remote = RemoteConfigManager::GetString(kRemoteKey, "");
-  if (!remote.empty()) {
-    json j = json::parse(remote, nullptr, false);
-    if (j.is_object()) {
-      ReadCodes(j, codes);
-      return codes;
-    }
-    Log::Warning("gift code: the remote '{}' is not a JSON object; the shipped codes are used", kRemoteKey);
-  }
-  if (auto j = engine::Resources::LoadJson(kCodesFile)) ReadCodes(*j, codes);
+  std::set<std::string> refused;
+  LoadCodes(codes, refused);
   return codes;
+}
+
+std::set<std::string> GiftCodePopup::RefusedCodes() {
+  std::map<std::string, Amounts> codes;
+  std::set<std::string> refused;
+  LoadCodes(codes, refused);
+  return refused;
 }
 
 // ---------------------------------------------------------------- popup
@@ -217,6 +248,12 @@ void GiftCodePopup::ReceiveReward() {
         return;
       }
     }
+  }
+  // The player typed it right: the table is at fault, not them.
+  if (code && RefusedCodes().count(*code)) {
+    Log::Warning("gift code: the code '{}' has an amount out of range (0 to {}) or an unknown skin; refused",
+                 *code, INT32_MAX);
+    return;
   }
   Log::Info("aaaa, ReceiveReward not call");
   Say(why);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ class GiftCodePopup : public BasePopup {
   static std::optional<std::string> Normalize(const std::string& text);
   // The valid codes, by their normalized form (remote first, else the shipped file).
   static std::map<std::string, Amounts> ValidCodes();
+  // Codes of the table in force whose amounts are out of range: they never pay, and
+  // typing one is not a wrong attempt.
+  static std::set<std::string> RefusedCodes();
   // Seconds since the stored lock-out began, by local date-times; none when the
   // stored time cannot be read.
   static std::optional<int64_t> SecondsSinceLock();

@@ -313,12 +313,12 @@ void MainScreen::OnApplicationQuit() {
 
 void MainScreen::SaveTimer() {
   GameData::SetGenTimeLeft(genTimeLeft);
-  GameData::SetLastOnlineTime(static_cast<int>(SdkUtil::CurrentTimeMilis() / 1000));
+  GameData::SetLastOnlineTime(SdkUtil::CurrentTimeMilis() / 1000);
 }
 
 int64_t MainScreen::OfflineTime() {
-  const int last = GameData::GetLastOnlineTime();
-  if (last < 0) return -1;
+  const int64_t last = GameData::GetLastOnlineTime();
+  if (last == -1) return -1;  // a clock before 1970 stores a negative time, a real one
   const int64_t away = SdkUtil::CurrentTimeMilis() / 1000 - last;
   return away < 0 ? 0 : away;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_factory.h"
 #include "foundation/framework/UIHelpers.h"
 #include "meta/rewards/GlobalManager.h"
+#include "meta/shop/PurchaseService.h"
 #include "screens/menu/MainScreen.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/TrackingData.h"
@@ -178,6 +179,8 @@ Task SplashManager::StartLoading() {
   Time::setTargetFrameRate(60);
   gameObject()->SetActive(false);
   Destroy(gameObject());
+  // A grant a kill cut short is paid now, and shown with the other rewards.
+  PurchaseService::FinishUnfinished();
   GlobalManager::StartShowRewardPopup();
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/application.h"
 #include "sdk/analytics/TavrikLogger.h"
@@ -165,6 +166,7 @@ void DownloadManager::OnDisable() {
   // its caller is not left waiting.
   if (request_) request_->Cancel();
   request_.reset();
+  work_.reset();
   std::shared_ptr<DownloadItem> current = std::move(current_);
   {
     std::lock_guard lock(_objLock);
@@ -256,7 +258,7 @@ bool DownloadManager::TakeNext() {
   return true;
 }
 
-bool DownloadManager::BeginCurrent() {
+void DownloadManager::BeginCurrent() {
   const DownloadItem& item = *current_;
   std::string dir = PathCached();
   cacheUsable_ = !dir.empty();
@@ -271,21 +273,50 @@ bool DownloadManager::BeginCurrent() {
     }
   }
   path_ = cacheUsable_ ? (fs::path(dir) / CachedFileName(item.Url, item.Type, item.Options)).string() : std::string();
-  if (cacheUsable_ && !item.Options.IsRefresh && ReadCache(item, path_, result_)) return false;
+}
+
+bool DownloadManager::StartRequest() {
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
     result_ = {Status::NoInternet, "", {}};
     return false;
   }
-  request_ = engine::HttpRequest::Get(item.Url, HttpSettings());
+  request_ = engine::HttpRequest::Get(current_->Url, HttpSettings());
+  return true;
+}
+
+// The request without its callback, whose captures belong to the main thread.
+DownloadManager::DownloadItem DownloadManager::Plain(const DownloadItem& item) {
+  return {item.Url, item.Type, item.Options, nullptr};
+}
+
+void DownloadManager::RunOnWorker(std::function<bool(Result&)> job) {
+  // Decoding a hostile picture can take seconds: it never runs on the main thread.
+  // The thread owns its share of the job; one the pump gave up on (OnDisable) ends on
+  // its own and its answer is dropped.
+  work_ = std::make_shared<Work>();
+  std::thread([work = work_, job = std::move(job)] {
+    Result r;
+    bool answered = false;
+    try {
+      answered = job(r);
+    } catch (const std::exception& e) {
+      r = {Status::Exception, e.what(), {}};
+      answered = true;
+    }
+    work->result = std::move(r);
+    work->answered = answered;
+    work->done.store(true, std::memory_order_release);
+  }).detach();
+}
+
+bool DownloadManager::TakeWork() {
+  std::shared_ptr<Work> work = std::move(work_);
+  if (!work || !work->answered) return false;
+  result_ = std::move(work->result);
   return true;
 }
 
 void DownloadManager::EndCurrent() {
-  if (request_) {
-    if (request_->succeeded()) HandleResponse(*current_, path_, cacheUsable_, request_->body(), result_);
-    else result_ = {Status::Error, request_->error(), {}};
-    request_.reset();
-  }
   std::shared_ptr<DownloadItem> item = std::move(current_);
   Result result = std::move(result_);
   result_ = {};
@@ -293,9 +324,36 @@ void DownloadManager::EndCurrent() {
 }
 
 engine::Task DownloadManager::Pump() {
+  auto workDone = [this] { return !work_ || work_->done.load(std::memory_order_acquire); };
   while (TakeNext()) {
-    if (BeginCurrent()) co_await engine::WaitUntil([this] { return !request_ || request_->Poll(); });
-    if (!current_) co_return;  // cancelled by OnDisable, which answered it
+    BeginCurrent();
+    std::error_code ec;
+    if (cacheUsable_ && !current_->Options.IsRefresh && fs::is_regular_file(path_, ec)) {
+      RunOnWorker([item = Plain(*current_), path = path_](Result& r) { return ReadCache(item, path, r); });
+      co_await engine::WaitUntil(workDone);
+      if (!current_) co_return;  // cancelled by OnDisable, which answered it
+      if (TakeWork()) {
+        EndCurrent();
+        continue;
+      }
+    }
+    if (StartRequest()) {
+      co_await engine::WaitUntil([this] { return !request_ || request_->Poll(); });
+      if (!current_) co_return;
+      std::shared_ptr<engine::HttpRequest> request = std::move(request_);
+      if (request->succeeded()) {
+        RunOnWorker([item = Plain(*current_), path = path_, cacheUsable = cacheUsable_,
+                     body = request->body()](Result& r) {
+          HandleResponse(item, path, cacheUsable, body, r);
+          return true;
+        });
+        co_await engine::WaitUntil(workDone);
+        if (!current_) co_return;
+        TakeWork();
+      } else {
+        result_ = {Status::Error, request->error(), {}};
+      }
+    }
     EndCurrent();
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,7 +15,8 @@
 // Fetches texts and pictures by URL one at a time, in request order, and keeps a copy of
 // each in a file cache under the persistent data folder that is never expired. Requests
 // may come from any thread; the requests themselves and every answer run on the main
-// thread.
+// thread, while reading the cache, decoding and resizing run on a worker: a frame never
+// waits for a picture.
 class DownloadManager : public engine::MonoSingleton<DownloadManager> {
  public:
   enum class Status { OK = 0, Error = 1, NoInternet = 2, InValidType = 3, Exception = 4 };
@@ -80,13 +82,28 @@ class DownloadManager : public engine::MonoSingleton<DownloadManager> {
                              const std::string& body, Result& result);
   static void Deliver(DownloadItem& item, Result& result);
 
+  // What the download worker hands back: the answer once `done` is set.
+  struct Work {
+    std::atomic<bool> done{false};
+    bool answered = false;
+    Result result;
+  };
+
   // The request in progress (main thread only).
   bool TakeNext();
-  // Cache or reachability answers at once (false); else the GET is started (true).
-  bool BeginCurrent();
+  // Finds its cache file.
+  void BeginCurrent();
+  // Starts the GET (true), or answers NoInternet at once (false).
+  bool StartRequest();
+  // Reading the cache, decoding, resizing and encoding run on the worker, off the frame.
+  void RunOnWorker(std::function<bool(Result&)> job);
+  static DownloadItem Plain(const DownloadItem& item);
+  // The worker's answer into the current result; false when it had none.
+  bool TakeWork();
   void EndCurrent();
 
   std::shared_ptr<engine::HttpRequest> request_;
+  std::shared_ptr<Work> work_;
   std::shared_ptr<DownloadItem> current_;
   Result result_;
   std::string path_;

@@ -15,10 +15,11 @@
 
 namespace {
 
-// A string value, or empty for a value of another type.
+// A string value, or empty for a missing value or one of another type: one bad entry
+// must not hide the good ones after it.
 std::string Text(const nlohmann::json& record, const char* key) {
-  const auto& v = record.at(key);  // a missing key throws: the reading stops there
-  return v.is_string() ? v.get<std::string>() : std::string();
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -81,14 +82,20 @@ void OtherGames::ReadList() {
   try {
     nlohmann::json doc = nlohmann::json::parse(json);
     if (doc.is_array()) {
+      int skipped = 0;
       for (const auto& record : doc) {
-        if (!record.is_object()) continue;
         GameInfo g;
-        g.name = Text(record, "name");
-        g.link = Text(record, "link");
-        g.image_url = Text(record, "image_url");
+        if (record.is_object()) {
+          g.name = Text(record, "name");
+          g.link = Text(record, "link");
+          g.image_url = Text(record, "image_url");
+        }
         if (!g.link.empty() && !g.image_url.empty()) _gamesList.push_back(std::move(g));
+        else ++skipped;
       }
+      if (skipped > 0)
+        TavrikLogger::LogError("OtherGames: skipped " + std::to_string(skipped) +
+                               " entry(ies) without a text link and image_url");
     }
   } catch (const std::exception& e) {
     TavrikLogger::LogError(std::string("OtherGames: Init failed, details: ") + e.what());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,40 @@ TEST(BrokenAssets, ABrokenMatchFileStopsTheStartWithItsName) {
        "maps/map_05: field 'rooms[0].tiles[0].x'"},
       {"an absurd boss", [&](const fs::path& a) { replace(a / "data/boss_levels.json", "1800", "1e308"); },
        "data/boss_levels: field 'listBossLevelStat[0].maxHealth'"},
+      {"a room given twice",
+       [](const fs::path& a) {
+         nlohmann::json map = nlohmann::json::parse(std::ifstream(a / "maps/map_06.json"));
+         map["rooms"].push_back(map["rooms"][0]);
+         std::ofstream(a / "maps/map_06.json") << map.dump();
+       },
+       "maps/map_06: field 'rooms[6].tiles[0]' is on the place of rooms[0].tiles[0]"},
+      {"a quest's points no int holds",
+       [&](const fs::path& a) { replace(a / "data/quests.json", "\"milestonePoint\": 20", "\"milestonePoint\": 1e308"); },
+       "data/quests.json: field 'dailyQuestData[0].milestonePoint'"},
+      {"a quest reward past 32 bits",
+       [&](const fs::path& a) { replace(a / "data/quests.json", "\"itemAmount\": 5}", "\"itemAmount\": 99999999999}"); },
+       "data/quests.json: field 'dailyQuestData[0].rewardItem[0].itemAmount'"},
+      {"a negative quest reward",
+       [&](const fs::path& a) { replace(a / "data/quests.json", "\"itemAmount\": 5}", "\"itemAmount\": -5}"); },
+       "data/quests.json: field 'dailyQuestData[0].rewardItem[0].itemAmount'"},
+      {"a fractional quest target",
+       [&](const fs::path& a) { replace(a / "data/quests.json", "\"require\": 1,", "\"require\": 2.5,"); },
+       "data/quests.json: field 'dailyQuestData[0].require'"},
+      {"a quest target of 0", [&](const fs::path& a) { replace(a / "data/quests.json", "\"require\": 1,", "\"require\": 0,"); },
+       "data/quests.json: field 'dailyQuestData[0].require'"},
+      {"a truncated quest table",
+       [](const fs::path& a) { fs::resize_file(a / "data/quests.json", 200); }, "data/quests: broken JSON"},
+      {"a truncated mission table", [](const fs::path& a) { fs::resize_file(a / "mission.json", 200); },
+       "mission: broken JSON"},
+      {"a mission target of -1",
+       [&](const fs::path& a) { replace(a / "mission.json", "\"requireAmount\":3", "\"requireAmount\":-1"); },
+       "mission.json: field 'listMission[0].requireAmount'"},
+      {"a mission target of 0",
+       [&](const fs::path& a) { replace(a / "mission.json", "\"requireAmount\":3", "\"requireAmount\":0"); },
+       "mission.json: field 'listMission[0].requireAmount'"},
+      {"a mission reward past 32 bits",
+       [&](const fs::path& a) { replace(a / "mission.json", "\"gemReward\":5", "\"gemReward\":99999999999"); },
+       "mission.json: field 'listMission[0].gemReward'"},
   };
   const std::string data = TempDir("broken_assets_data");
   for (const Case& c : cases) {

@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -50,6 +52,42 @@ TEST(DataFolder, ASecondGameOnTheSameFolderSaysSoAndExits) {
   close(fd);
   RunResult after = RunGame("--headless --frames 5 --data-dir " + dir);
   EXPECT_EQ(after.code, 0) << after.output;
+  fs::remove_all(dir);
+}
+
+TEST(DataFolder, AGameLockThatIsNoPlainFileStopsTheGameWithAMessage) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& lock);
+  };
+  const Case cases[] = {
+      {"a directory", [](const std::string& lock) { fs::create_directory(lock); }},
+      {"a fifo", [](const std::string& lock) { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }},
+      {"a dangling link", [](const std::string& lock) { fs::create_symlink(lock + ".gone", lock); }},
+      {"a link to a file", [](const std::string& lock) {
+         { std::ofstream(lock + ".real") << ""; }
+         fs::create_symlink(lock + ".real", lock);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = TempDir("lockkind");
+    fs::create_directories(dir);
+    c.make(dir + "/game.lock");
+    RunResult r = RunGame("--headless --frames 5 --data-dir " + dir);
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_TRUE(Has(r, "game.lock is not a plain file")) << r.output;
+    EXPECT_FALSE(fs::exists(dir + "/prefs.db")) << "the game touches nothing";
+    fs::remove_all(dir);
+  }
+}
+
+TEST(DataFolder, AnUnwritableLogSaysSoAndTheGameRunsOn) {
+  const std::string dir = TempDir("unwritable_log");
+  fs::create_directories(dir + "/game.log");  // no file can be opened there
+  RunResult r = RunGame("--headless --frames 5 --data-dir " + dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(Has(r, "log: cannot write " + dir + "/game.log")) << r.output;
   fs::remove_all(dir);
 }
 

@@ -74,4 +74,28 @@ TEST(ScriptDriver, AMalformedScriptIsRefusedBeforeTheGameRuns) {
   }
 }
 
+TEST(ScriptDriver, CountsAndTimesOutOfRangeAndEmptyNamesAreRefusedBeforeTheGameRuns) {
+  for (const char* text : {"frames 1e30\n", "frames inf\n", "frames nan\n", "frames 100000001\n",
+                           "seconds 1e300\n", "seconds -1\n", "wait-for MainScreen 1e30\n",
+                           "wait-for MainScreen inf\n", "downloads 1e300\n", "wait-for !\n", "wait-for a||b\n"}) {
+    SCOPED_TRACE(text);
+    ScriptRun r = Script("range", text);
+    EXPECT_EQ(r.code, 2) << r.out;
+  }
+  ScriptRun edge = Script("edge", "frames 3\nseconds 0.1\nwait-for !Nothing 1\n");
+  EXPECT_EQ(edge.code, 0) << edge.out;
+}
+
+TEST(ScriptDriver, ADirectoryGivenAsTheScriptIsAnError) {
+  auto dir = std::filesystem::temp_directory_path() / ("game_script_dir_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "s.script");
+  int code = -1;
+  const std::string out = RunGame("--headless --script " + (dir / "s.script").string() + " --data-dir " +
+                                      (dir / "data").string(),
+                                  code, "", true);
+  EXPECT_EQ(code, 2) << out;
+  EXPECT_NE(out.find("is a directory"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -27,6 +27,8 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "fault_vfs.h"
 
@@ -530,6 +532,38 @@ TEST_F(PrefsTest, ReadableRowsAreKeptWhenTheFileGoesAside) {
   EXPECT_EQ(Db(DbPath(), SQLITE_OPEN_READONLY).One("PRAGMA quick_check"), "ok");
 }
 
+TEST_F(PrefsTest, SalvageReadsRowByRowPastADamagedTablePage) {
+  {
+    Db d(DbPath());
+    d.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+    d.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2004)"
+        " INSERT INTO prefs SELECT printf('k%04d', i), 'int', i FROM n");
+  }
+  // The table page holding row k1000 (its record reads key then type; the index's
+  // does not), in the middle of the table.
+  std::string bytes = ReadFile(DbPath());
+  const size_t at = bytes.find("k1000int");
+  ASSERT_NE(at, std::string::npos);
+  const size_t page = at / 4096;
+  const std::string original = bytes.substr(page * 4096, 4096);
+  int onPage = 0;
+  for (size_t i = 0; (i = original.find("int", i)) != std::string::npos; i += 3) onPage += i >= 5 && original[i - 5] == 'k';
+  bytes.replace(page * 4096, 4096, RandomBytes(4096, 20));
+  WriteFile(DbPath(), bytes);
+
+  LogCapture log(/*quiet=*/true);
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(AsideFiles().size(), 1u);
+  int kept = 0;
+  for (int i = 0; i < 2005; ++i) kept += P::HasKey(fmt::format("k{:04d}", i));
+  EXPECT_EQ(kept, 2005 - onPage) << "only the damaged page's rows are lost";
+  EXPECT_GT(onPage, 100);
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {fmt::format("kept {} row(s)", kept)}));
+  EXPECT_EQ(P::GetInt("k0000", -1), 0);
+  EXPECT_EQ(P::GetInt("k2004", -1), 2004) << "rows past the damage are read";
+}
+
 TEST_F(PrefsTest, AnExtraColumnIsUsedInPlace) {
   {
     Db d(DbPath());
@@ -697,13 +731,19 @@ TEST_F(PrefsFaultTest, AReadOnlyStoreIsReadAndItsLostWritesAreReported) {
   EXPECT_EQ(ReadFile(DbPath()), original);
 }
 
-TEST_F(PrefsTest, AStoreLockedAtStartIsRetriedAndItsValuesWin) {
-  WriteProfile(DbPath());
-  auto other = std::make_unique<Db>(DbPath());
+// Another program that writes `sql` and keeps the store locked until it is dropped.
+std::unique_ptr<Db> HoldLocked(const std::string& path, const std::string& sql) {
+  auto other = std::make_unique<Db>(path);
   other->Exec("PRAGMA locking_mode=EXCLUSIVE");
   other->Exec("BEGIN EXCLUSIVE");
-  other->Exec("UPDATE prefs SET value = 40 WHERE key = 'level'");
+  other->Exec(sql);
   other->Exec("COMMIT");  // exclusive mode keeps the lock after the commit
+  return other;
+}
+
+TEST_F(PrefsTest, AStoreLockedAtStartIsRetriedAndItsValuesWin) {
+  WriteProfile(DbPath());
+  auto other = HoldLocked(DbPath(), "UPDATE prefs SET value = 40 WHERE key = 'level'");
   LogCapture log(/*quiet=*/true);
   EXPECT_FALSE(P::Open(dir_));
   EXPECT_TRUE(AsideFiles().empty());
@@ -716,7 +756,89 @@ TEST_F(PrefsTest, AStoreLockedAtStartIsRetriedAndItsValuesWin) {
   ASSERT_TRUE(P::IsOpen());
   EXPECT_EQ(P::GetInt("level"), 40);
   EXPECT_EQ(P::GetInt("fresh"), 5);
-  EXPECT_TRUE(P::Close());
+  EXPECT_FALSE(P::Close()) << "the session's level was dropped: the run must not report success";
+}
+
+// Counters named by the rule keep the larger progress; other keys keep the stored value.
+class CounterRule final : public PrefsMergeRule {
+ public:
+  PrefsMerge RuleFor(const std::string& key) const override {
+    return key.rfind("count_", 0) == 0 ? PrefsMerge::KeepLarger : PrefsMerge::KeepStored;
+  }
+};
+
+TEST_F(PrefsTest, AStoreLockedAtStartMergesCountersByTheLargerProgress) {
+  {
+    Db d(DbPath());
+    d.Exec("PRAGMA journal_mode=WAL");
+    d.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+    d.Exec("INSERT INTO prefs VALUES ('count_level', 'int', 3), ('count_gem', 'int', 500),"
+           " ('count_text', 'string', '7'), ('name', 'string', 'Ada')");
+  }
+  static const CounterRule rule;
+  P::SetMergeRule(&rule);
+  struct Case {
+    const char* key;
+    int mine;
+    int want;
+  };
+  // A win beyond the stored level is kept; a smaller count loses to the larger stored one.
+  const Case cases[] = {{"count_level", 4, 4}, {"count_gem", 100, 500}, {"count_new", 2, 2}};
+  auto other = HoldLocked(DbPath(), "UPDATE prefs SET value = 'Bo' WHERE key = 'name'");
+  LogCapture log(/*quiet=*/true);
+  EXPECT_FALSE(P::Open(dir_));
+  for (const Case& c : cases) P::SetInt(c.key, c.mine);
+  P::SetInt("count_text", 9);  // the stored value is not an int: it stays
+  P::Commit();
+  other.reset();
+  P::Save();
+  ASSERT_TRUE(P::IsOpen());
+  for (const Case& c : cases) EXPECT_EQ(P::GetInt(c.key, -1), c.want) << c.key;
+  EXPECT_EQ(P::GetString("count_text"), "7");
+  EXPECT_FALSE(P::Close()) << "count_text's change was dropped";
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"replace 1 change(s)"}));
+  ASSERT_TRUE(P::Open(dir_));
+  for (const Case& c : cases) EXPECT_EQ(P::GetInt(c.key, -1), c.want) << c.key;
+  P::Close();
+
+  // Every change won or matched: the run reports success.
+  {
+    auto again = HoldLocked(DbPath(), "UPDATE prefs SET value = 'Ada' WHERE key = 'name'");
+    EXPECT_FALSE(P::Open(dir_));
+    P::SetInt("count_level", 5);
+    P::SetString("name", "Ada");
+    P::Commit();
+    again.reset();
+    P::Save();
+    EXPECT_EQ(P::GetInt("count_level"), 5);
+    EXPECT_TRUE(P::Close());
+  }
+  P::SetMergeRule(nullptr);
+}
+
+TEST_F(PrefsTest, SaveNeverWaitsForAHeldStoreAndSyncsOnceItCommits) {
+  ASSERT_TRUE(P::Open(dir_));
+  P::SetInt("gold", 1);
+  P::Save();
+  auto other = std::make_shared<Db>(DbPath());
+  other->Exec("BEGIN IMMEDIATE");
+  LogCapture log(/*quiet=*/true);
+  // The lock goes soon after Save starts: a Save that waited would get it and write.
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other->Exec("COMMIT");
+  });
+  P::SetInt("gold", 2);
+  P::Save();
+  EXPECT_TRUE(P::Unsaved()) << "the save waits for a later frame, not in this one";
+  release.join();
+  P::Commit();
+  EXPECT_FALSE(P::Unsaved());
+  EXPECT_EQ(other->One("SELECT value FROM prefs WHERE key = 'gold'"), "2");
+  // The file alone (the log not read) holds the change: the deferred sync happened.
+  EXPECT_EQ(Db("file:" + DbPath() + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                .One("SELECT value FROM prefs WHERE key = 'gold'"),
+            "2");
 }
 
 TEST_F(PrefsTest, ABusyStoreDuringPlayIsRetriedOnALaterFrameWithoutWaiting) {

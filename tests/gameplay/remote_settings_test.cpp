@@ -51,6 +51,19 @@ TEST_F(RemoteSettingsTest, ARemoteZeroForShowAdsIngameEnablesTheMatchesGuardAndI
   EXPECT_TRUE(guard->enabled());
 }
 
+TEST_F(RemoteSettingsTest, AValueSentAsAnObjectIsKeptAsItsJsonText) {
+  loopback::HttpServer server;
+  ASSERT_TRUE(server.ok());
+  server.Set("/config.json", {200, R"({"gift_codes": {"BIG": [1, 0, 0, 0, 0, 0]}, "cf_gone": null})"});
+  setenv("GAME_REMOTE_CONFIG_URL", server.Url("/config.json").c_str(), 1);
+  analytics_spy::Remove();
+  TavrikSDK::Build();
+  ASSERT_TRUE(UntilFetched(10));
+  EXPECT_EQ(RemoteConfigManager::IsInitialized(), true);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("tv_rc_gift_codes"), R"({"BIG":[1,0,0,0,0,0]})");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("tv_rc_cf_gone"));
+}
+
 TEST_F(RemoteSettingsTest, AStalledServerLeavesTheDefaultsWithinTheTimeOut) {
   loopback::HttpServer server;
   server.Set("/config.json", {200, "", true});

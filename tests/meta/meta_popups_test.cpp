@@ -68,6 +68,31 @@ TEST_F(MetaPopupsTest, TheDailyCheckReadsOnlyItsOwnDateFormAndNeverLocks) {
   EXPECT_FALSE(DailyGiftPopup::CanClaim()) << "all seven taken";
 }
 
+TEST_F(MetaPopupsTest, ADailyGiftClaimedWithTheClockFarAheadDoesNotStopTheGifts) {
+  auto manual = std::make_shared<engine::ManualClock>(1773489600.0 /* 2026-03-14 12:00 UTC */);
+  engine::World::Get().SetClock(manual);
+  const std::string today = DailyGiftPopup::Today();
+  // Claimed a year ahead, then the clock came back.
+  manual->ShiftWallClock(365 * 86400.0);
+  PlayerPrefsUtil::SetYesterday(DailyGiftPopup::Today());
+  manual->ShiftWallClock(-365 * 86400.0);
+  PlayerPrefsUtil::SetIsOverDay(0);
+  EXPECT_EQ(DailyGiftPopup::Check(), 0) << "that claim stands for today's";
+  EXPECT_EQ(PlayerPrefsUtil::Yesterday(), today);
+  manual->ShiftWallClock(86400);
+  EXPECT_EQ(DailyGiftPopup::Check(), 1) << "tomorrow is a new day, not a year from now";
+
+  // One day ahead (another zone, or a small change) is waited out.
+  manual->ShiftWallClock(86400);
+  const std::string ahead = DailyGiftPopup::Today();
+  manual->ShiftWallClock(-86400);
+  PlayerPrefsUtil::SetYesterday(ahead);
+  EXPECT_EQ(DailyGiftPopup::Check(), 0);
+  EXPECT_EQ(PlayerPrefsUtil::Yesterday(), ahead);
+  manual->ShiftWallClock(2 * 86400);
+  EXPECT_EQ(DailyGiftPopup::Check(), 1);
+}
+
 TEST_F(MetaPopupsTest, BoughtTicketsArriveAtThePurchaseAndASecondPurchaseAddsToThePanel) {
   GameRes::AddRes(RES_type::GEM, 65 - GameRes::getRes(RES_type::GEM));
   const int tickets = GameRes::getRes(RES_type::TICKET);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -192,6 +198,103 @@ TEST_F(ShopTest, AGrantedPackIsPaidOnceThroughTheRewardQueueAndARefusalPaysNothi
   engine::World::Get().StepFrames(30, 1.0f / 30);
   EXPECT_EQ(PlayerPrefs::GetInt("tv_remove_ad"), 1);
   PurchaseService::showNotice = nullptr;
+}
+
+// A data folder of its own: the store's ledger and the preferences on disk.
+class PurchaseLedgerTest : public ShopTest {
+ protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "ledger-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    ledger = dir + "/store_purchases";
+    Restart();
+    g = engine::GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();
+  }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    ShopTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // What a new start does: the store reads its ledger, the preferences their file.
+  void Restart() {
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    GameRes::ClearCache();
+    engine::SimulatedStore::Get().SetLedger(ledger);
+  }
+  std::string Ledger() const {
+    std::ifstream in(ledger);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string dir, ledger;
+  GlobalManager* g = nullptr;
+};
+
+TEST_F(PurchaseLedgerTest, AGrantIsRecordedWithItsCreditAndAcknowledgedOnceStored) {
+  PurchaseService::Request(EPurchase::Gem3, 1, nullptr);
+  engine::World::Get().StepFrames(30, 1.0f / 30);
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 1200);
+  EXPECT_EQ(Ledger(), "") << "acknowledged";
+  EXPECT_TRUE(engine::SimulatedStore::Get().unacknowledged().empty());
+  EXPECT_FALSE(PlayerPrefs::HasKey("purchase_credited"));
+  Restart();
+  PurchaseService::FinishUnfinished();
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 1200);
+}
+
+TEST_F(PurchaseLedgerTest, AGrantAKillCutShortIsPaidOnceAtTheNextStart) {
+  const std::string key = ShopData::Key(EPurchase::Gem3);
+  struct Case {
+    const char* name;
+    bool creditStored;  // the kill came after the credit's commit, before the acknowledgement
+  };
+  for (const Case c : {Case{"before the credit was stored", false}, Case{"after", true}}) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    if (c.creditStored) {
+      PlayerPrefs::SetInt("game_res_gem", 1200);
+      PlayerPrefs::SetString("purchase_credited", "77.1");
+    }
+    PlayerPrefs::Save();
+    {
+      std::ofstream out(ledger, std::ios::trunc);
+      out << "77.1 " << key << " 1\n";
+    }
+    Restart();
+    PurchaseService::FinishUnfinished();
+    EXPECT_EQ(GameRes::getRes(RES_type::GEM), 1200);
+    EXPECT_EQ(g->queuedCount(), c.creditStored ? 0u : 1u) << "a pack paid now is shown";
+    EXPECT_EQ(Ledger(), "");
+    engine::World::Get().StepFrame(0.02f);
+    Restart();
+    PurchaseService::FinishUnfinished();
+    EXPECT_EQ(GameRes::getRes(RES_type::GEM), 1200) << "never twice";
+    EXPECT_FALSE(PlayerPrefs::HasKey("purchase_credited"));
+    while (g->queuedCount() > 0) g->ShowRewardPopup();
+  }
+}
+
+TEST_F(PurchaseLedgerTest, AGrantWhoseSaveWaitsStaysOpenUntilTheNextStart) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  PurchaseService::Request(EPurchase::Gem3, 1, nullptr);
+  engine::World::Get().StepFrames(30, 1.0f / 30);
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 1200);
+  EXPECT_EQ(engine::SimulatedStore::Get().unacknowledged().size(), 1u) << "the credit is not stored yet";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  engine::World::Get().StepFrame(0.02f);
+  PlayerPrefs::Commit();
+  Restart();
+  PurchaseService::FinishUnfinished();
+  EXPECT_EQ(GameRes::getRes(RES_type::GEM), 1200) << "stored once, acknowledged, not paid again";
+  EXPECT_EQ(Ledger(), "");
 }
 
 TEST_F(ShopTest, ARefusalEndsTheCallersWaitBeforeItsNoticeShows) {

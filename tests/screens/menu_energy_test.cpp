@@ -83,6 +83,41 @@ TEST_F(MenuEnergy, AClockSetBackAddsNothingAndTheSavedCountdownGoesOn) {
   EXPECT_FALSE(m->isMaxEnery);
 }
 
+TEST_F(MenuEnergy, TheStoredTimeHoldsPast2038AndForAnyYearTheClockCanShow) {
+  struct Case {
+    const char* when;
+    int64_t unix;
+  };
+  const Case cases[] = {{"2038-01-19T03:14:08", 2147483648LL},
+                        {"2039-01-01", 2177452800LL},
+                        {"9999-12-31", 253402214400LL},
+                        {"0001-01-01", -62135596800LL},
+                        {"1969-12-31", -86400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    engine::World::Get().Reset();
+    engine::PlayerPrefs::DeleteAll();
+    clock->ShiftWallClock(static_cast<double>(c.unix) - clock->UnixSeconds() - 60);
+    SetEnergy(3);
+    MainScreen* m = Menu();
+    m->Initialize();  // the first start: full
+    m->SubEnergy();   // a spend stores the timer
+    EXPECT_EQ(GameData::GetLastOnlineTime(), c.unix - 60);
+    clock->Advance(60);
+    EXPECT_EQ(MainScreen::OfflineTime(), 60);
+    engine::World::Get().Reset();
+    MainScreen* again = Menu();
+    again->Initialize();
+    EXPECT_EQ(Energy(), 9) << "a minute later: no refill";
+    EXPECT_FLOAT_EQ(again->genTimeLeft, 1200 - 60);
+  }
+  // Today's saves keep their int form.
+  GameData::SetLastOnlineTime(1767225600);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("LastOnlineTimen", 0), 1767225600);
+  GameData::SetLastOnlineTime(2177452800LL);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("LastOnlineTimen"), "2177452800");
+}
+
 TEST_F(MenuEnergy, ThePointArrivesOnTheFixedStepsAndTheLabelCountsDown) {
   SetEnergy(9);
   Saved(62.5f, 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/gfx/image.h"
+#include "support/hostile_jpeg.h"
 
 namespace {
 
@@ -92,4 +93,26 @@ TEST(ImageCodec, RefusesBrokenAndOversizedPictures) {
   // At the limit a side still decodes.
   EXPECT_TRUE(codec->Decode(*codec->EncodePng(Gradient(engine::codec::kMaxImageSide, 1))));
   EXPECT_FALSE(codec->EncodePng(Image{}));
+}
+
+// A progressive JPEG may repeat a scan; past the scan limit it is refused instead of
+// costing a pass over the whole picture per scan.
+TEST(ImageCodec, AProgressiveJpegWithTooManyScansIsRefused) {
+  auto codec = Codec();
+  const std::string plain = hostile::ProgressiveJpeg(64, 48, 0);
+  auto img = codec->Decode(plain);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 64);
+  EXPECT_TRUE(codec->Decode(hostile::ProgressiveJpeg(64, 48, engine::codec::kMaxJpegScans - 20)))
+      << "within the limit";
+  EXPECT_FALSE(codec->Decode(hostile::ProgressiveJpeg(64, 48, engine::codec::kMaxJpegScans)));
+  EXPECT_FALSE(codec->Decode(hostile::ProgressiveJpeg(64, 48, 20000)));
+}
+
+// The pixel budget is checked against the header, before any buffer is made.
+TEST(ImageCodec, APictureOverThePixelBudgetIsRefusedAndOneAtItDecodes) {
+  auto codec = Codec();
+  EXPECT_TRUE(codec->Decode(hostile::ProgressiveJpeg(4096, 4096, 0)));
+  EXPECT_FALSE(codec->Decode(hostile::ProgressiveJpeg(4097, 4096, 0)));
+  EXPECT_FALSE(codec->Decode(hostile::ProgressiveJpeg(16000, 2000, 0))) << "a long, thin one";
 }

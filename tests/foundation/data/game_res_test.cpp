@@ -142,4 +142,38 @@ TEST_F(GameResTest, StoredLevelsFromOldOrTamperedSavesReadSafely) {
   EXPECT_EQ(PlayerPrefs::GetInt("game_res_lv_normal"), 5) << "the next level follows the stored one";
 }
 
+TEST_F(GameResTest, BalancesOfTheWrongStoredTypeAreReadAndAnUnreadableOneIsNeverOverwritten) {
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    int reads;
+    bool gainWritten;  // a gain of 100 replaces it with the sum, as an int
+  };
+  const Case cases[] = {
+      {"int", [] { PlayerPrefs::SetInt("game_res_gem", 500); }, 500, true},
+      {"float", [] { PlayerPrefs::SetFloat("game_res_gem", 500.0f); }, 500, true},
+      {"fractional float", [] { PlayerPrefs::SetFloat("game_res_gem", 500.7f); }, 500, true},
+      {"text", [] { PlayerPrefs::SetString("game_res_gem", "500"); }, 500, true},
+      {"padded text", [] { PlayerPrefs::SetString("game_res_gem", "  500 "); }, 500, true},
+      {"huge float", [] { PlayerPrefs::SetFloat("game_res_gem", 1e30f); }, INT_MAX, true},
+      {"words", [] { PlayerPrefs::SetString("game_res_gem", "abc"); }, 0, false},
+      {"a number and words", [] { PlayerPrefs::SetString("game_res_gem", "500 gems"); }, 0, false},
+      {"NaN", [] { PlayerPrefs::SetFloat("game_res_gem", std::numeric_limits<float>::quiet_NaN()); }, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::DeleteKey("game_res_gem");
+    c.store();
+    EXPECT_EQ(GameRes::getRes(RES_type::GEM), c.reads);
+    EXPECT_EQ(GameRes::getRes(RES_type::GEM, 7), c.reads) << "a default never replaces a stored value";
+    EXPECT_EQ(GameRes::AddRes(RES_type::GEM, 100), c.gainWritten);
+    if (c.gainWritten) {
+      EXPECT_EQ(PlayerPrefs::GetInt("game_res_gem", -1), c.reads == INT_MAX ? INT_MAX : c.reads + 100);
+    } else {
+      EXPECT_FALSE(PlayerPrefs::GetInt("game_res_gem", -1) >= 0) << "the unreadable value stays as it was";
+      EXPECT_TRUE(PlayerPrefs::HasKey("game_res_gem"));
+    }
+  }
+}
+
 }  // namespace

@@ -238,12 +238,25 @@ TEST_F(CheckNewDayTest, ComparesYearBeforeMonthBeforeDay) {
   PlayerPrefs::SetInt("mem_month_4new", 1);
   PlayerPrefs::SetInt("mem_year_4new", today.tm_year + 1900);
   EXPECT_TRUE(Utilities::CheckNewDay());
-  // A stored 1st of January of a later year is after today.
+  // A stored 1st of January of a later year is after today: no new day, and today
+  // takes its place, so that tomorrow is a new day instead of that date.
   PlayerPrefs::SetInt("mem_day_4new", 1);
   PlayerPrefs::SetInt("mem_month_4new", 1);
   PlayerPrefs::SetInt("mem_year_4new", today.tm_year + 1901);
   EXPECT_FALSE(Utilities::CheckNewDay());
-  EXPECT_EQ(PlayerPrefs::GetInt("mem_year_4new", 0), today.tm_year + 1901);
+  ExpectStored(today);
+}
+
+TEST_F(CheckNewDayTest, AClockSetFarAheadOnceDoesNotStopTheNewDays) {
+  clock->ShiftWallClock(365 * kDay);
+  EXPECT_TRUE(Utilities::CheckNewDay()) << "a year ahead";
+  clock->ShiftWallClock(-365 * kDay + 2 * kDay);  // back, two days after the start
+  EXPECT_FALSE(Utilities::CheckNewDay()) << "the year-ahead day stood for this one";
+  ExpectStored(Local());
+  clock->ShiftWallClock(kDay);
+  EXPECT_TRUE(Utilities::CheckNewDay()) << "the next day is new";
+  clock->ShiftWallClock(kDay);
+  EXPECT_TRUE(Utilities::CheckNewDay());
 }
 
 }  // namespace

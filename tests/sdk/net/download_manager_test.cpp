@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -73,6 +76,66 @@ TEST_F(DownloadTest, ARepeatFetchComesFromTheCacheWithNoRequestAndARefreshOverwr
   ASSERT_TRUE(fourth.image());
   EXPECT_EQ(fourth.image()->width, 128) << "the refresh overwrote the cached file";
   EXPECT_EQ(fourth.image()->height, 128);
+}
+
+// Wraps the installed codec and notes the threads it decodes and encodes on, and
+// holds each decode until released, as a slow picture would.
+class ThreadSpyCodec final : public engine::gfx::ImageCodec {
+ public:
+  explicit ThreadSpyCodec(std::shared_ptr<engine::gfx::ImageCodec> real) : real_(std::move(real)) {}
+  std::optional<engine::gfx::Image> Decode(std::string_view bytes) override {
+    Note();
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return real_->Decode(bytes);
+  }
+  std::optional<std::string> EncodePng(const engine::gfx::Image& image) override {
+    Note();
+    return real_->EncodePng(image);
+  }
+  std::optional<std::string> EncodeJpg(const engine::gfx::Image& image) override {
+    Note();
+    return real_->EncodeJpg(image);
+  }
+  std::vector<std::thread::id> threads() {
+    std::lock_guard lock(mutex_);
+    return threads_;
+  }
+  std::atomic<bool> release{false};
+
+ private:
+  void Note() {
+    std::lock_guard lock(mutex_);
+    threads_.push_back(std::this_thread::get_id());
+  }
+  std::shared_ptr<engine::gfx::ImageCodec> real_;
+  std::mutex mutex_;
+  std::vector<std::thread::id> threads_;
+};
+
+TEST_F(DownloadTest, PicturesAreDecodedOffTheMainThreadWhileFramesGoOn) {
+  server.Set("/icon.png", {200, Png(300, 200)});
+  const std::string url = server.Url("/icon.png");
+  auto spy = std::make_shared<ThreadSpyCodec>(engine::gfx::ImageCodec::Current());
+  engine::gfx::ImageCodec::Install(spy);
+  auto o = Limits(128, 128);
+  for (const char* from : {"download", "cached"}) {
+    SCOPED_TRACE(from);
+    spy->release = false;
+    Answer a;
+    DownloadManager::GetPng(url, &o, a.Callback());
+    ASSERT_TRUE(Until([&] { return !spy->threads().empty(); }));
+    // The decode is held: the frames go on without an answer.
+    engine::World::Get().StepFrames(20, 1.0f / 30.0f);
+    EXPECT_EQ(a.calls, 0);
+    spy->release = true;
+    ASSERT_TRUE(Until([&] { return a.calls > 0; }));
+    EXPECT_EQ(a.status, Status::OK);
+    EXPECT_EQ(a.message, from);
+    ASSERT_TRUE(a.image());
+    EXPECT_EQ(a.image()->width, 128);
+    for (std::thread::id t : spy->threads()) EXPECT_NE(t, std::this_thread::get_id());
+  }
+  engine::codec::InstallImageCodec();
 }
 
 TEST_F(DownloadTest, PicturesFitTheSmallerRatioHalfToEvenThenUpToMultiplesOfFour) {

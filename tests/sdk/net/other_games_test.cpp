@@ -101,17 +101,23 @@ TEST_F(OtherGamesTest, RecordsWithoutALinkOrImageAreSkippedAndTheRestRotateEvery
   EXPECT_EQ(server.Hits("/a.jpg"), 1) << "a stored icon is shown again without a download";
 }
 
-TEST_F(OtherGamesTest, ARecordWithoutANameKeyStopsTheReadingWithTheErrorLine) {
+TEST_F(OtherGamesTest, ABadRecordIsSkippedAloneAndTheRecordsAfterItStay) {
   LogCapture log;
-  SetRemote("cf_other_games", "[" + Record("Alpha", "/a.jpg", "https://example.test/alpha") + "," +
-                                   R"({"image_url":"x","link":"y"},)" +
+  // First a record without "image_url", then one without "name" (an empty name), a
+  // number, then a good one.
+  SetRemote("cf_other_games", std::string("[") + R"({"name":"NoIcon","link":"https://example.test/n"},)" +
+                                   Record("Alpha", "/a.jpg", "https://example.test/alpha") + "," +
+                                   R"({"image_url":"x","link":"y"}, 7,)" +
                                    Record("Beta", "/b.jpg", "https://example.test/beta") + "]");
   Make();
   Frames(2);
   EXPECT_TRUE(widget->gameObject()->activeSelf());
-  ASSERT_EQ(widget->games().size(), 1u);
+  ASSERT_EQ(widget->games().size(), 3u);
   EXPECT_EQ(widget->games()[0].name, "Alpha");
-  EXPECT_TRUE(log.Contains("OtherGames: Init failed, details: "));
+  EXPECT_EQ(widget->games()[1].name, "");
+  EXPECT_EQ(widget->games()[2].name, "Beta");
+  EXPECT_TRUE(log.Contains("OtherGames: skipped 2 entry(ies)"));
+  EXPECT_FALSE(log.Contains("Init failed"));
 }
 
 TEST_F(OtherGamesTest, OfflineShowsTheNameWithoutAnIconAndFetchesItAgainNextTime) {
