@@ -446,18 +446,27 @@ void BuildUIInGame(GameObject& root) {
 
   // The HUD: only its controls take taps, so the match below gets the rest.
   GameObject* hud = CreateFullRect("Hud", &root);
+  // A dark band behind the counters and the portraits, so the world drawn under the HUD
+  // (a boss's bar and level) never reads through them.
+  Image* band = CreateImage("topHudBand", hud, {0, 250}, "", {0.05f, 0.06f, 0.1f, 0.78f});
+  band->raycastTarget = false;
+  auto* brt = band->GetComponent<RectTransform>();
+  brt->setAnchors({0, 1}, {1, 1});
+  brt->setPivot({0.5f, 1});
+  brt->setAnchoredPosition({0, 0});
   GameObject* top = CreateRect("TopHud", hud, {1080, 220});
   auto* trt = top->GetComponent<RectTransform>();
   trt->setAnchors({0.5f, 1}, {0.5f, 1});
   trt->setAnchoredPosition({0, -120});
   ui->coinGroup = top->AddComponent<CoinGroup>();
-  Icon(top, "icon_gold", {-470, 40});
-  Icon(top, "icon_energy", {-470, -30});
-  ui->coinGroup->coinText = HudLabel("coinText", top, "0", 48, {-330, 40}, {220, 70});
-  ui->coinGroup->diamondText = HudLabel("diamondText", top, "0", 48, {-330, -30}, {220, 70});
-  ui->timeTxt = HudLabel("timeTxt", top, "", 52, {0, 40});
-  ui->countEnemies = HudLabel("countEnemies", top, "0", 48, {300, 40}, {120, 70});
-  ui->totalEnemies = HudLabel("totalEnemies", top, "/0", 48, {400, 40}, {120, 70});
+  // The counters sit above the portraits' row (-60), clear of its first and last portrait.
+  Icon(top, "icon_gold", {-470, 75});
+  Icon(top, "icon_energy", {-470, 20});
+  ui->coinGroup->coinText = HudLabel("coinText", top, "0", 44, {-330, 75}, {220, 56});
+  ui->coinGroup->diamondText = HudLabel("diamondText", top, "0", 44, {-330, 20}, {220, 56});
+  ui->timeTxt = HudLabel("timeTxt", top, "", 52, {0, 50});
+  ui->countEnemies = HudLabel("countEnemies", top, "0", 48, {300, 50}, {120, 70});
+  ui->totalEnemies = HudLabel("totalEnemies", top, "/0", 48, {400, 50}, {120, 70});
   // The countdown to the first boss: seconds over a draining ring.
   Image* cdFill = CreateImage("imgFill", hud, {200, 200}, "countdown_ring", {1, 0.55f, 0.2f, 0.8f});
   cdFill->raycastTarget = false;

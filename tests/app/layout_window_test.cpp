@@ -6,6 +6,8 @@
 // with KEEP_SHOTS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -84,6 +86,23 @@ class LayoutWindow : public ::testing::TestWithParam<Size> {
     if (!rt) return false;
     ui::EventSystem::Click(rt->WorldCenter());
     return true;
+  }
+  // The screen box of the active object of that name: x0, y0, x1, y1.
+  static std::array<float, 4> Box(const std::string& name) {
+    GameObject* go = World::Get().FindByName(name);
+    auto* rt = go && go->activeInHierarchy() ? go->GetComponent<ui::RectTransform>() : nullptr;
+    EXPECT_NE(rt, nullptr) << name;
+    if (!rt) return {0, 0, 0, 0};
+    const auto c = rt->GetWorldCorners();
+    std::array<float, 4> b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const auto& p : c) b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+    return b;
+  }
+  static bool Inside(const std::array<float, 4>& a, const std::array<float, 4>& in) {
+    return a[0] >= in[0] - 0.5f && a[1] >= in[1] - 0.5f && a[2] <= in[2] + 0.5f && a[3] <= in[3] + 0.5f;
+  }
+  static bool Meet(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
   }
   // The screen x of the centre of the active object of that name.
   static float CentreX(const std::string& name) {
@@ -219,6 +238,19 @@ TEST_P(LayoutWindow, EveryScreenPageAndPopupOfTheMenuAndTheMatchLaysOutCleanly) 
   Step(20);  // past the first boss's countdown
   PopupManager::Instance()->ForceHideAll();
   Check("match after 20 s");
+  {
+    // The counters and the portraits stand on the top band, which hides the world under
+    // them (a boss's bar and level), and no counter runs under a portrait.
+    const auto band = Box("topHudBand");
+    for (const char* counter : {"coinText", "diamondText", "timeTxt", "countEnemies", "totalEnemies"}) {
+      const auto box = Box(counter);
+      EXPECT_TRUE(Inside(box, band)) << counter << " on the top band";
+      for (int id = 0; id < 6; ++id)
+        EXPECT_FALSE(Meet(box, Box(fmt::format("SelectImage{}", id)))) << counter << " under portrait " << id;
+    }
+    for (int id = 0; id < 6; ++id)
+      EXPECT_TRUE(Inside(Box(fmt::format("SelectImage{}", id)), band)) << "portrait " << id << " on the top band";
+  }
   Shoot("match", true);
   Report();
 }
