@@ -27,6 +27,8 @@ namespace {
 using ad_clock::kUnset;
 using ad_clock::Now;
 bool DebugLog() { return DataSdkManager::IaaSettings::IsDebugLogEnabled(); }
+// The splash's own wait for the ad layer is 15 s; a minute is past any splash.
+constexpr double kMaxSplashAdWait = 60;
 
 std::string StateText(const engine::Ref<AbstractNetworkManager>& m) {
   if (!m) return "None";
@@ -267,8 +269,12 @@ engine::Task AdsManager::CoSplashPreload() {
   AdUnitType type;
   std::string name;
   if (!IsShowSplashAd(type, name)) co_return;
-  float remaining = static_cast<float>(RemoteConfigManager::GetDouble(
-      "ad_splash_load_time_out", static_cast<double>(DataSdkManager::IaaSettings::SplashAdLoadTimeout())));
+  const double fallback = static_cast<double>(DataSdkManager::IaaSettings::SplashAdLoadTimeout());
+  double timeout = RemoteConfigManager::GetDouble("ad_splash_load_time_out", fallback);
+  // A remote value that is no time (NaN, negative) or past any splash would not fit the
+  // float it counts down in.
+  if (!(timeout >= 0)) timeout = fallback;
+  float remaining = static_cast<float>(std::min(timeout, kMaxSplashAdWait));
   std::function<bool()> ready;
   if (type != AdUnitType::OpenAd) {
     auto unit = _intersNetwork ? _intersNetwork->GetInterstitialByName(name) : nullptr;

@@ -257,6 +257,32 @@ TEST_F(AdsManagerTest, AutoPreloadLoadsTheSplashAdAndEveryPreloadUnitOnce) {
   EXPECT_EQ(network->LoadCalls("i1"), 1);
 }
 
+struct SplashWaitCase {
+  const char* remote;
+  float waits;  // seconds the preload waits for a splash ad that never loads
+};
+class SplashAdTimeOut : public AdsManagerTest, public ::testing::WithParamInterface<SplashWaitCase> {};
+
+// A remote time-out that is no time falls back to the settings' one; one past any splash
+// waits a minute at the most, where a float could not even hold it.
+TEST_P(SplashAdTimeOut, AValueThatIsNoTimeOrPastAnySplashStillEndsTheWait) {
+  SdkSettings s = DefaultSettings();
+  s.AD_AUTO_PRELOAD_ENABLE = true;
+  s.SPLASH_OPENAD_NAME = "open";
+  s.SPLASH_AD_LOAD_TIMEOUT = 3;
+  for (auto& u : s.APPLOVIN_AD_UNIT) u.IsPreload = true;
+  engine::SimulatedAdNetworkScript script;
+  script.units["o1"].loadNeverAnswers = true;
+  SetRemote("ad_splash_load_time_out", GetParam().remote);
+  StartWith(s, script);
+  const float start = Now();
+  ASSERT_TRUE(Until([&] { return network->LoadCalls("i1") > 0; }, 90)) << "the rest of the preload runs";
+  EXPECT_NEAR(Now() - start, GetParam().waits, 1.0f) << GetParam().remote;
+}
+INSTANTIATE_TEST_SUITE_P(Values, SplashAdTimeOut,
+                         ::testing::Values(SplashWaitCase{"1e300", 60}, SplashWaitCase{"nan", 3},
+                                           SplashWaitCase{"-3", 3}, SplashWaitCase{"8", 8}));
+
 TEST_F(AdsManagerTest, AManagerThatFinishesStartingAfterARefusedPreloadPreloadsAgain) {
   SdkSettings s = DefaultSettings();
   for (auto& u : s.APPLOVIN_AD_UNIT) u.IsPreload = true;
