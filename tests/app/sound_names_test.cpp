@@ -1,5 +1,9 @@
 // Every sound the code or the shipped data plays has a clip in the clip table: a name
 // without one plays nothing, silently.
+// GCC 12 under the sanitizers warns falsely inside std::regex's own code, which this
+// file instantiates.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
