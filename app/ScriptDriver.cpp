@@ -160,7 +160,31 @@ std::optional<double> ParseUtc(const std::string& s) {
   return static_cast<double>(timegm(&tm));
 }
 
+const std::string& FirstArg(const std::vector<std::string>& args) {
+  static const std::string kNone;
+  return args.empty() ? kNone : args[0];
+}
+
 }  // namespace
+
+const ScriptDriver::Verb* ScriptDriver::FindVerb(const std::string& name) {
+  // Each step: its verb, how many words may follow it, and the function that runs it.
+  static const Verb kVerbs[] = {
+      {"frames", 1, 1, &ScriptDriver::Frames},       {"seconds", 1, 1, &ScriptDriver::Frames},
+      {"wait-for", 1, 2, &ScriptDriver::WaitFor},    {"tap", 1, 1, &ScriptDriver::Tap},
+      {"expect", 1, 1, &ScriptDriver::Expect},       {"expect-not", 1, 1, &ScriptDriver::Expect},
+      {"pref", 1, 64, &ScriptDriver::Pref},          {"state", 0, 0, &ScriptDriver::State},
+      {"pilot", 1, 1, &ScriptDriver::Pilot},         {"screenshot", 1, 1, &ScriptDriver::Screenshot},
+      {"show", 1, 1, &ScriptDriver::Show},           {"clock", 1, 1, &ScriptDriver::Clock},
+      {"ads", 1, 2, &ScriptDriver::Ads},             {"store", 1, 2, &ScriptDriver::Store},
+      {"type", 1, 2, &ScriptDriver::Type},           {"picture", 1, 1, &ScriptDriver::Picture},
+      {"press", 1, 1, &ScriptDriver::Press},         {"release", 1, 1, &ScriptDriver::Press},
+      {"remote", 2, 64, &ScriptDriver::Remote},      {"downloads", 0, 1, &ScriptDriver::Downloads},
+      {"events", 1, 1, &ScriptDriver::Events},       {"layout", 0, 1, &ScriptDriver::Layout}};
+  for (const Verb& v : kVerbs)
+    if (name == v.name) return &v;
+  return nullptr;
+}
 
 ScriptDriver::ScriptDriver(std::ostream& out, float frameDt) : out_(out), dt_(frameDt > 0 ? frameDt : 1.0f / 30.0f) {}
 
@@ -176,12 +200,6 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
     error = "cannot read the script " + path;
     return false;
   }
-  static const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> kVerbs = {
-      {"frames", {1, 1}}, {"seconds", {1, 1}}, {"wait-for", {1, 2}}, {"tap", {1, 1}},   {"expect", {1, 1}},
-      {"expect-not", {1, 1}}, {"pref", {1, 64}}, {"state", {0, 0}}, {"pilot", {1, 1}}, {"screenshot", {1, 1}},
-      {"show", {1, 1}}, {"clock", {1, 1}}, {"ads", {1, 2}}, {"store", {1, 2}}, {"type", {1, 2}},
-      {"picture", {1, 1}}, {"press", {1, 1}}, {"release", {1, 1}}, {"remote", {2, 64}}, {"downloads", {0, 1}},
-      {"events", {1, 1}}, {"layout", {0, 1}}};
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -192,22 +210,22 @@ bool ScriptDriver::Load(const std::string& path, std::string& error) {
     step.line = n;
     if (!(words >> step.verb)) continue;
     for (std::string w; words >> w;) step.args.push_back(w);
-    auto it = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const auto& v) { return v.first == step.verb; });
-    if (it == kVerbs.end()) {
+    const Verb* verb = FindVerb(step.verb);
+    if (!verb) {
       error = fmt::format("{}:{}: unknown step '{}'", path, n, step.verb);
       return false;
     }
-    if (step.args.size() < it->second.first || step.args.size() > it->second.second) {
+    if (step.args.size() < verb->minArgs || step.args.size() > verb->maxArgs) {
       error = fmt::format("{}:{}: '{}' takes {} argument(s)", path, n, step.verb,
-                          it->second.first == it->second.second ? std::to_string(it->second.first)
-                                                                : fmt::format("{} or {}", it->second.first,
-                                                                              it->second.second));
+                          verb->minArgs == verb->maxArgs ? std::to_string(verb->minArgs)
+                                                         : fmt::format("{} or {}", verb->minArgs, verb->maxArgs));
       return false;
     }
     if (std::string why = BadArguments(step); !why.empty()) {
       error = fmt::format("{}:{}: {}", path, n, why);
       return false;
     }
+    step.kind = verb;
     steps_.push_back(std::move(step));
   }
   return true;
@@ -273,376 +291,396 @@ bool ScriptDriver::BeforeFrame() {
 }
 
 bool ScriptDriver::Run(Step& step) {
+  if (step.kind) return (this->*step.kind->run)(step);
+  Fail(step, "unknown step " + step.verb);
+  return true;
+}
+
+bool ScriptDriver::Number(const Step& step, const std::string& s, double& v) {
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end != '\0' || !(v >= 0)) {
+    Fail(step, fmt::format("'{}' is not a number of {}", s, step.verb == "frames" ? "frames" : "seconds"));
+    return false;
+  }
+  return true;
+}
+
+bool ScriptDriver::Frames(Step& step) {
   const std::string& verb = step.verb;
-  const std::string arg = step.args.empty() ? "" : step.args[0];
-  auto number = [&](const std::string& s, double& v) {
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0' || !(v >= 0)) {
-      Fail(step, fmt::format("'{}' is not a number of {}", s, verb == "frames" ? "frames" : "seconds"));
-      return false;
-    }
-    return true;
-  };
-
-  if (verb == "frames" || verb == "seconds") {
-    if (waitFrames_ < 0) {
-      double v = 0;
-      if (!number(arg, v)) return true;
-      waitFrames_ = verb == "frames" ? static_cast<long>(v) : std::lround(v / dt_);
-      out_ << verb << " " << arg << std::endl;
-    }
-    if (waitFrames_ == 0) return true;
-    --waitFrames_;
-    return false;
-  }
-
-  if (verb == "wait-for") {
-    const auto names = Split(arg, '|');
-    if (waitFrames_ < 0) {
-      double limit = kDefaultWaitSeconds;
-      if (step.args.size() > 1 && !number(step.args[1], limit)) return true;
-      waitFrames_ = std::lround(limit / dt_);
-      pending_ = true;
-      step.args.resize(1);
-      step.args.push_back(std::to_string(waitFrames_));  // the frames it may take
-    }
-    for (const auto& n : names) {
-      // "!NAME" waits for it to be gone (the splash over the menu, say).
-      const bool gone = !n.empty() && n[0] == '!';
-      if (gone ? !Present(n.substr(1)) : Present(n)) {
-        const long total = std::stol(step.args[1]);
-        out_ << "wait-for " << arg << ": " << n
-             << fmt::format(" after {:.1f} s", static_cast<double>(total - waitFrames_) * dt_) << std::endl;
-        return true;
-      }
-    }
-    if (waitFrames_ == 0) {
-      Fail(step, fmt::format("{} did not show within {:.1f} s ({})", arg,
-                             static_cast<double>(std::stol(step.args[1])) * dt_, StateLine()));
-      return true;
-    }
-    --waitFrames_;
-    return false;
-  }
-
-  if (verb == "tap") {
-    if (pending_) {
-      // A world tap: the press went down a frame ago; now the release.
-      engine::Input::QueueMouseButton(0, false, tapAt_);
-      out_ << "tap " << arg << std::endl;
-      return true;
-    }
-    std::string why = "nothing active is named " + arg;
-    for (const auto& path : Split(arg, '|')) {
-      auto found = FindActive(path);
-      if (found.empty()) continue;
-      for (GameObject* go : found) {
-        auto* rt = go->GetComponent<engine::ui::RectTransform>();
-        if (!rt) {
-          // An object of the world: pressed where the main camera shows it.
-          engine::Camera* cam = engine::Camera::main();
-          if (!cam) {
-            why = path + " is in the world and there is no camera";
-            continue;
-          }
-          const engine::Vec3 s = cam->WorldToScreenPoint(go->transform().position());
-          const engine::Vec2 at{s.x, s.y};
-          if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(cam->pixelWidth) ||
-              at.y > static_cast<float>(cam->pixelHeight)) {
-            why = path + " is off the screen";
-            continue;
-          }
-          if (engine::ui::Graphic* over = engine::ui::EventSystem::Raycast(at)) {
-            why = fmt::format("the press at {} lands on {}", path, engine::ui::UiQuery::PathOf(over->gameObject()));
-            continue;
-          }
-          engine::Input::QueueMouseButton(0, true, at);
-          tapAt_ = at;
-          pending_ = true;
-          return false;
-        }
-        if (!Interactable(go)) {
-          why = path + " is not interactable";
-          continue;
-        }
-        const engine::Vec2 at = rt->WorldCenter();
-        engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(at);
-        GameObject* handler =
-            hit ? engine::ui::EventSystem::GetEventHandler<engine::ui::IPointerClickHandler>(hit->gameObject()) : nullptr;
-        bool mine = false;
-        for (const GameObject* g = go; g && handler; g = g->parent())
-          if (g == handler) mine = true;
-        if (!mine) {
-          why = fmt::format("the press at {} lands on {}", path,
-                            hit ? engine::ui::UiQuery::PathOf(hit->gameObject()) : std::string("nothing"));
-          continue;
-        }
-        engine::ui::EventSystem::Click(at);
-        out_ << "tap " << path << std::endl;
-        return true;
-      }
-    }
-    Fail(step, "tap " + arg + ": " + why);
-    return true;
-  }
-
-  if (verb == "expect" || verb == "expect-not") {
-    const bool want = verb == "expect";
-    if (Present(arg) != want) Fail(step, fmt::format("{} {}: {} ({})", verb, arg, want ? "not there" : "there", StateLine()));
-    else out_ << verb << " " << arg << std::endl;
-    return true;
-  }
-
-  if (verb == "pref") {
-    // With a value it sets the key first (a whole number as an int, another number as
-    // a float, else a string), so a script can start from a given state.
-    if (step.args.size() > 1) {
-      // The value is the rest of the line (words joined by one space).
-      std::string v = step.args[1];
-      for (size_t i = 2; i < step.args.size(); ++i) v += " " + step.args[i];
-      char* end = nullptr;
-      const long i = std::strtol(v.c_str(), &end, 10);
-      if (!v.empty() && *end == '\0' && i >= INT_MIN && i <= INT_MAX) {
-        engine::PlayerPrefs::SetInt(arg, static_cast<int>(i));
-      } else if (const float f = std::strtof(v.c_str(), &end); !v.empty() && *end == '\0') {
-        engine::PlayerPrefs::SetFloat(arg, f);
-      } else {
-        engine::PlayerPrefs::SetString(arg, v);
-      }
-    }
-    out_ << arg << "=" << PrefValue(arg) << std::endl;
-    return true;
-  }
-
-  if (verb == "show") {
-    out_ << arg << ": " << Describe(arg) << std::endl;
-    return true;
-  }
-
-  if (verb == "press" || verb == "release") {
-    // A finger held down on a UI object (press), or lifted from it (release).
-    const auto found = FindActive(arg);
-    auto* rt = found.empty() ? nullptr : found.front()->GetComponent<engine::ui::RectTransform>();
-    if (!rt) {
-      Fail(step, verb + " " + arg + ": no active UI object of that name");
-      return true;
-    }
-    if (verb == "press") engine::ui::EventSystem::PointerDown(rt->WorldCenter());
-    else engine::ui::EventSystem::PointerUp(rt->WorldCenter());
+  const std::string arg = FirstArg(step.args);
+  if (waitFrames_ < 0) {
+    double v = 0;
+    if (!Number(step, arg, v)) return true;
+    waitFrames_ = verb == "frames" ? static_cast<long>(v) : std::lround(v / dt_);
     out_ << verb << " " << arg << std::endl;
-    return true;
   }
+  if (waitFrames_ == 0) return true;
+  --waitFrames_;
+  return false;
+}
 
-  if (verb == "picture") {
-    // The picture an image or a skeleton shows (its own, else its first child's).
-    const auto found = FindActive(arg);
-    const GameObject* go = found.empty() ? nullptr : found.front();
-    const auto* skel = go ? go->GetComponent<engine::ui::SkeletonGraphic>() : nullptr;
-    const engine::ui::Image* img = nullptr;
-    if (go && !skel) {
-      img = go->GetComponent<engine::ui::Image>();
-      if (!img) img = go->GetComponentInChildren<engine::ui::Image>();
-    }
-    out_ << arg << ": ";
-    if (!go) out_ << "absent";
-    else if (skel) out_ << "picture " << skel->PictureName();
-    else if (img) out_ << "picture " << img->sprite();
-    else out_ << "no picture";
-    out_ << std::endl;
-    return true;
+bool ScriptDriver::WaitFor(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  const auto names = Split(arg, '|');
+  if (waitFrames_ < 0) {
+    double limit = kDefaultWaitSeconds;
+    if (step.args.size() > 1 && !Number(step, step.args[1], limit)) return true;
+    waitFrames_ = std::lround(limit / dt_);
+    pending_ = true;
+    step.args.resize(1);
+    step.args.push_back(std::to_string(waitFrames_));  // the frames it may take
   }
-
-  if (verb == "clock") {
-    // Sets the wall clock (UTC) the game reads for dates; game time goes on as it was.
-    auto* manual = engine::World::Get().manualClock();
-    const std::optional<double> at = ParseUtc(arg);
-    if (!manual || !at) {
-      Fail(step, manual ? "clock takes YYYY-MM-DDTHH:MM:SS (UTC)" : "clock needs the simulated clock");
+  for (const auto& n : names) {
+    // "!NAME" waits for it to be gone (the splash over the menu, say).
+    const bool gone = !n.empty() && n[0] == '!';
+    if (gone ? !Present(n.substr(1)) : Present(n)) {
+      const long total = std::stol(step.args[1]);
+      out_ << "wait-for " << arg << ": " << n
+           << fmt::format(" after {:.1f} s", static_cast<double>(total - waitFrames_) * dt_) << std::endl;
       return true;
     }
-    manual->ShiftWallClock(*at - manual->UnixSeconds());
-    out_ << "clock " << arg << std::endl;
+  }
+  if (waitFrames_ == 0) {
+    Fail(step, fmt::format("{} did not show within {:.1f} s ({})", arg,
+                           static_cast<double>(std::stol(step.args[1])) * dt_, StateLine()));
     return true;
   }
+  --waitFrames_;
+  return false;
+}
 
-  if (verb == "events") {
-    // How many events of that name the simulated analytics service has received.
-    out_ << "events " << arg << "=" << engine::ServiceRecorder::Get().Find("analytics", "event", arg).size()
-         << std::endl;
+bool ScriptDriver::Tap(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  if (pending_) {
+    // A world tap: the press went down a frame ago; now the release.
+    engine::Input::QueueMouseButton(0, false, tapAt_);
+    out_ << "tap " << arg << std::endl;
     return true;
   }
-
-  if (verb == "remote") {
-    // A value the simulated remote-config server sends, as a real one would: it reaches
-    // the game through the start-up fetch, so it must come before that fetch ends.
-    auto service = std::dynamic_pointer_cast<engine::SimulatedAnalyticsService>(engine::RemoteConfigClient::Get());
-    if (!service || RemoteConfigManager::IsInitialized().has_value()) {
-      Fail(step, service ? fmt::format("remote {}: must come before the start-up fetch has ended (put it before "
-                                       "the first wait)",
-                                       arg)
-                         : std::string("remote needs the simulated remote-config service"));
+  std::string why = "nothing active is named " + arg;
+  for (const auto& path : Split(arg, '|')) {
+    auto found = FindActive(path);
+    if (found.empty()) continue;
+    for (GameObject* go : found) {
+      auto* rt = go->GetComponent<engine::ui::RectTransform>();
+      if (!rt) {
+        // An object of the world: pressed where the main camera shows it.
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) {
+          why = path + " is in the world and there is no camera";
+          continue;
+        }
+        const engine::Vec3 s = cam->WorldToScreenPoint(go->transform().position());
+        const engine::Vec2 at{s.x, s.y};
+        if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(cam->pixelWidth) ||
+            at.y > static_cast<float>(cam->pixelHeight)) {
+          why = path + " is off the screen";
+          continue;
+        }
+        if (engine::ui::Graphic* over = engine::ui::EventSystem::Raycast(at)) {
+          why = fmt::format("the press at {} lands on {}", path, engine::ui::UiQuery::PathOf(over->gameObject()));
+          continue;
+        }
+        engine::Input::QueueMouseButton(0, true, at);
+        tapAt_ = at;
+        pending_ = true;
+        return false;
+      }
+      if (!Interactable(go)) {
+        why = path + " is not interactable";
+        continue;
+      }
+      const engine::Vec2 at = rt->WorldCenter();
+      engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(at);
+      GameObject* handler =
+          hit ? engine::ui::EventSystem::GetEventHandler<engine::ui::IPointerClickHandler>(hit->gameObject()) : nullptr;
+      bool mine = false;
+      for (const GameObject* g = go; g && handler; g = g->parent())
+        if (g == handler) mine = true;
+      if (!mine) {
+        why = fmt::format("the press at {} lands on {}", path,
+                          hit ? engine::ui::UiQuery::PathOf(hit->gameObject()) : std::string("nothing"));
+        continue;
+      }
+      engine::ui::EventSystem::Click(at);
+      out_ << "tap " << path << std::endl;
       return true;
     }
+  }
+  Fail(step, "tap " + arg + ": " + why);
+  return true;
+}
+
+bool ScriptDriver::Expect(Step& step) {
+  const std::string& verb = step.verb;
+  const std::string arg = FirstArg(step.args);
+  const bool want = verb == "expect";
+  if (Present(arg) != want) Fail(step, fmt::format("{} {}: {} ({})", verb, arg, want ? "not there" : "there", StateLine()));
+  else out_ << verb << " " << arg << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Pref(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // With a value it sets the key first (a whole number as an int, another number as
+  // a float, else a string), so a script can start from a given state.
+  if (step.args.size() > 1) {
+    // The value is the rest of the line (words joined by one space).
     std::string v = step.args[1];
     for (size_t i = 2; i < step.args.size(); ++i) v += " " + step.args[i];
-    service->SetServerValue(arg, v);
-    out_ << "remote " << arg << "=" << v << std::endl;
+    char* end = nullptr;
+    const long i = std::strtol(v.c_str(), &end, 10);
+    if (!v.empty() && *end == '\0' && i >= INT_MIN && i <= INT_MAX) {
+      engine::PlayerPrefs::SetInt(arg, static_cast<int>(i));
+    } else if (const float f = std::strtof(v.c_str(), &end); !v.empty() && *end == '\0') {
+      engine::PlayerPrefs::SetFloat(arg, f);
+    } else {
+      engine::PlayerPrefs::SetString(arg, v);
+    }
+  }
+  out_ << arg << "=" << PrefValue(arg) << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Show(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  out_ << arg << ": " << Describe(arg) << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Press(Step& step) {
+  const std::string& verb = step.verb;
+  const std::string arg = FirstArg(step.args);
+  // A finger held down on a UI object (press), or lifted from it (release).
+  const auto found = FindActive(arg);
+  auto* rt = found.empty() ? nullptr : found.front()->GetComponent<engine::ui::RectTransform>();
+  if (!rt) {
+    Fail(step, verb + " " + arg + ": no active UI object of that name");
     return true;
   }
+  if (verb == "press") engine::ui::EventSystem::PointerDown(rt->WorldCenter());
+  else engine::ui::EventSystem::PointerUp(rt->WorldCenter());
+  out_ << verb << " " << arg << std::endl;
+  return true;
+}
 
-  if (verb == "ads") {
-    // How the simulated ad network ends the next shows: "ok" pays, "fail" does not;
-    // "fill S": they pay, and every load answers after S seconds (its fill time).
-    auto network = std::dynamic_pointer_cast<engine::SimulatedAdNetwork>(engine::AdMediationClient::Get());
-    const bool fill = arg == "fill" && step.args.size() == 2;
-    double fillSeconds = 0;
-    if (fill && !number(step.args[1], fillSeconds)) return true;
-    if (!network || (!fill && ((arg != "ok" && arg != "fail") || step.args.size() != 1))) {
-      Fail(step, network ? "ads takes ok, fail or fill SECONDS" : "ads needs the simulated ad network");
-      return true;
-    }
-    engine::SimulatedAdUnitScript unit;
-    unit.closeAfter = 1.0;
-    unit.displayFails = arg == "fail";
-    if (fill) unit.loadLatency = fillSeconds;
-    network->SetDefaultScript(unit);
-    out_ << "ads " << arg << (fill ? " " + step.args[1] : "") << std::endl;
+bool ScriptDriver::Picture(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // The picture an image or a skeleton shows (its own, else its first child's).
+  const auto found = FindActive(arg);
+  const GameObject* go = found.empty() ? nullptr : found.front();
+  const auto* skel = go ? go->GetComponent<engine::ui::SkeletonGraphic>() : nullptr;
+  const engine::ui::Image* img = nullptr;
+  if (go && !skel) {
+    img = go->GetComponent<engine::ui::Image>();
+    if (!img) img = go->GetComponentInChildren<engine::ui::Image>();
+  }
+  out_ << arg << ": ";
+  if (!go) out_ << "absent";
+  else if (skel) out_ << "picture " << skel->PictureName();
+  else if (img) out_ << "picture " << img->sprite();
+  else out_ << "no picture";
+  out_ << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Clock(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // Sets the wall clock (UTC) the game reads for dates; game time goes on as it was.
+  auto* manual = engine::World::Get().manualClock();
+  const std::optional<double> at = ParseUtc(arg);
+  if (!manual || !at) {
+    Fail(step, manual ? "clock takes YYYY-MM-DDTHH:MM:SS (UTC)" : "clock needs the simulated clock");
     return true;
   }
+  manual->ShiftWallClock(*at - manual->UnixSeconds());
+  out_ << "clock " << arg << std::endl;
+  return true;
+}
 
-  if (verb == "downloads") {
-    // Downloads take real time while the simulated clock races: each frame waits a
-    // little of it until the queue is idle, so the game moves on only a few frames.
-    using Clock = std::chrono::steady_clock;
-    if (waitFrames_ < 0) {
-      double limit = 10;
-      if (!arg.empty() && !number(arg, limit)) return true;
-      downloadsUntil_ = Clock::now() + std::chrono::milliseconds(static_cast<long>(limit * 1000));
-      waitFrames_ = 0;
-    }
-    // The remote document is fetched over the network too: its fetch must have ended.
-    if (!DownloadManager::IsDownloading() && DownloadManager::PendingCount() == 0 &&
-        RemoteConfigManager::IsInitialized().has_value()) {
-      out_ << "downloads: idle" << std::endl;
+bool ScriptDriver::Events(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // How many events of that name the simulated analytics service has received.
+  out_ << "events " << arg << "=" << engine::ServiceRecorder::Get().Find("analytics", "event", arg).size()
+       << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Remote(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // A value the simulated remote-config server sends, as a real one would: it reaches
+  // the game through the start-up fetch, so it must come before that fetch ends.
+  auto service = std::dynamic_pointer_cast<engine::SimulatedAnalyticsService>(engine::RemoteConfigClient::Get());
+  if (!service || RemoteConfigManager::IsInitialized().has_value()) {
+    Fail(step, service ? fmt::format("remote {}: must come before the start-up fetch has ended (put it before "
+                                     "the first wait)",
+                                     arg)
+                       : std::string("remote needs the simulated remote-config service"));
+    return true;
+  }
+  std::string v = step.args[1];
+  for (size_t i = 2; i < step.args.size(); ++i) v += " " + step.args[i];
+  service->SetServerValue(arg, v);
+  out_ << "remote " << arg << "=" << v << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Ads(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // How the simulated ad network ends the next shows: "ok" pays, "fail" does not;
+  // "fill S": they pay, and every load answers after S seconds (its fill time).
+  auto network = std::dynamic_pointer_cast<engine::SimulatedAdNetwork>(engine::AdMediationClient::Get());
+  const bool fill = arg == "fill" && step.args.size() == 2;
+  double fillSeconds = 0;
+  if (fill && !Number(step, step.args[1], fillSeconds)) return true;
+  if (!network || (!fill && ((arg != "ok" && arg != "fail") || step.args.size() != 1))) {
+    Fail(step, network ? "ads takes ok, fail or fill SECONDS" : "ads needs the simulated ad network");
+    return true;
+  }
+  engine::SimulatedAdUnitScript unit;
+  unit.closeAfter = 1.0;
+  unit.displayFails = arg == "fail";
+  if (fill) unit.loadLatency = fillSeconds;
+  network->SetDefaultScript(unit);
+  out_ << "ads " << arg << (fill ? " " + step.args[1] : "") << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Downloads(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // Downloads take real time while the simulated clock races: each frame waits a
+  // little of it until the queue is idle, so the game moves on only a few frames.
+  using Clock = std::chrono::steady_clock;
+  if (waitFrames_ < 0) {
+    double limit = 10;
+    if (!arg.empty() && !Number(step, arg, limit)) return true;
+    downloadsUntil_ = Clock::now() + std::chrono::milliseconds(static_cast<long>(limit * 1000));
+    waitFrames_ = 0;
+  }
+  // The remote document is fetched over the network too: its fetch must have ended.
+  if (!DownloadManager::IsDownloading() && DownloadManager::PendingCount() == 0 &&
+      RemoteConfigManager::IsInitialized().has_value()) {
+    out_ << "downloads: idle" << std::endl;
+    return true;
+  }
+  if (Clock::now() > downloadsUntil_) {
+    Fail(step, fmt::format("downloads still busy after {} s ({})", arg.empty() ? "10" : arg, StateLine()));
+    return true;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return false;
+}
+
+bool ScriptDriver::Store(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // How the simulated store answers the next purchases: granted, cancelled, failed
+  // (after SECONDS, 0.3 by default) or never; "sheet on|off" asks the person instead;
+  // "timeout SECONDS" sets how long a request may stay open.
+  engine::SimulatedStore& store = engine::SimulatedStore::Get();
+  const std::string second = step.args.size() > 1 ? step.args[1] : "";
+  static const std::vector<std::pair<std::string, engine::StoreResult>> kOutcomes = {
+      {"granted", engine::StoreResult::Granted},
+      {"cancelled", engine::StoreResult::Cancelled},
+      {"failed", engine::StoreResult::Failed}};
+  if (arg == "sheet" && (second == "on" || second == "off")) {
+    store.SetSheet(second == "on");
+  } else if (arg == "timeout") {
+    double v = 0;
+    if (!Number(step, second, v)) return true;
+    store.SetTimeout(v);
+  } else if (arg == "never" && second.empty()) {
+    store.SetDefaultAnswer({engine::StoreResult::Granted, 0, true});
+  } else {
+    auto it = std::find_if(kOutcomes.begin(), kOutcomes.end(), [&](const auto& o) { return o.first == arg; });
+    double delay = 0.3;
+    if (it == kOutcomes.end()) {
+      Fail(step, "store takes granted|cancelled|failed [SECONDS], never, sheet on|off or timeout SECONDS");
       return true;
     }
-    if (Clock::now() > downloadsUntil_) {
-      Fail(step, fmt::format("downloads still busy after {} s ({})", arg.empty() ? "10" : arg, StateLine()));
-      return true;
+    if (!second.empty() && !Number(step, second, delay)) return true;
+    store.SetDefaultAnswer({it->second, delay, false});
+  }
+  out_ << "store " << arg << (second.empty() ? "" : " " + second) << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Type(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // Types into the active text field of that name (replacing what it holds).
+  const std::string text = step.args.size() > 1 ? step.args[1] : "";
+  auto found = FindActive(arg);
+  engine::ui::InputField* field = nullptr;
+  for (GameObject* go : found)
+    if ((field = go->GetComponent<engine::ui::InputField>())) break;
+  if (!field || !field->IsInteractable()) {
+    Fail(step, field ? arg + " does not take typing" : "no active text field is named " + arg);
+    return true;
+  }
+  field->setText(text);
+  out_ << "type " << arg << " " << text << std::endl;
+  return true;
+}
+
+bool ScriptDriver::State(Step&) {
+  out_ << "state: " << StateLine() << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Pilot(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  GameObject* host = engine::World::Get().FindByName(kPilotObject);
+  if (arg == "on") {
+    if (!host) {
+      host = GameObject::Create(kPilotObject);
+      engine::DontDestroyOnLoad(host);
+      simulation::AddPilot(host);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } else if (arg == "off") {
+    if (host) {
+      engine::Destroy(host);
+      engine::Input::QueueMouseButton(0, false, {40, 40});  // the pilot's thumb leaves the stick
+    }
+  } else {
+    Fail(step, "pilot takes on or off");
+    return true;
+  }
+  out_ << "pilot " << arg << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Layout(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  // The layout check of one shown screen or popup: each fault on a line, then the verdict.
+  const LayoutReport report = CheckShownLayout(arg, pictureDrawable);
+  if (!report.shown) {
+    Fail(step, fmt::format("layout {}: not shown ({})", arg.empty() ? "(the top one)" : arg, StateLine()));
+    return true;
+  }
+  for (const auto& f : report.faults) out_ << "layout " << f << std::endl;
+  if (!report.faults.empty()) Fail(step, fmt::format("layout {}: {} fault(s)", report.name, report.faults.size()));
+  else out_ << "layout " << report.name << ": ok" << std::endl;
+  return true;
+}
+
+bool ScriptDriver::Screenshot(Step& step) {
+  const std::string arg = FirstArg(step.args);
+  if (!screenshot) {
+    Fail(step, "screenshot needs the window");
+    return true;
+  }
+  if (!pending_) {
+    pending_ = true;
+    shotDone_ = false;
+    screenshot(arg, [this](bool ok) {
+      shotDone_ = true;
+      shotOk_ = ok;
+    });
     return false;
   }
-
-  if (verb == "store") {
-    // How the simulated store answers the next purchases: granted, cancelled, failed
-    // (after SECONDS, 0.3 by default) or never; "sheet on|off" asks the person instead;
-    // "timeout SECONDS" sets how long a request may stay open.
-    engine::SimulatedStore& store = engine::SimulatedStore::Get();
-    const std::string second = step.args.size() > 1 ? step.args[1] : "";
-    static const std::vector<std::pair<std::string, engine::StoreResult>> kOutcomes = {
-        {"granted", engine::StoreResult::Granted},
-        {"cancelled", engine::StoreResult::Cancelled},
-        {"failed", engine::StoreResult::Failed}};
-    if (arg == "sheet" && (second == "on" || second == "off")) {
-      store.SetSheet(second == "on");
-    } else if (arg == "timeout") {
-      double v = 0;
-      if (!number(second, v)) return true;
-      store.SetTimeout(v);
-    } else if (arg == "never" && second.empty()) {
-      store.SetDefaultAnswer({engine::StoreResult::Granted, 0, true});
-    } else {
-      auto it = std::find_if(kOutcomes.begin(), kOutcomes.end(), [&](const auto& o) { return o.first == arg; });
-      double delay = 0.3;
-      if (it == kOutcomes.end()) {
-        Fail(step, "store takes granted|cancelled|failed [SECONDS], never, sheet on|off or timeout SECONDS");
-        return true;
-      }
-      if (!second.empty() && !number(second, delay)) return true;
-      store.SetDefaultAnswer({it->second, delay, false});
-    }
-    out_ << "store " << arg << (second.empty() ? "" : " " + second) << std::endl;
-    return true;
-  }
-
-  if (verb == "type") {
-    // Types into the active text field of that name (replacing what it holds).
-    const std::string text = step.args.size() > 1 ? step.args[1] : "";
-    auto found = FindActive(arg);
-    engine::ui::InputField* field = nullptr;
-    for (GameObject* go : found)
-      if ((field = go->GetComponent<engine::ui::InputField>())) break;
-    if (!field || !field->IsInteractable()) {
-      Fail(step, field ? arg + " does not take typing" : "no active text field is named " + arg);
-      return true;
-    }
-    field->setText(text);
-    out_ << "type " << arg << " " << text << std::endl;
-    return true;
-  }
-
-  if (verb == "state") {
-    out_ << "state: " << StateLine() << std::endl;
-    return true;
-  }
-
-  if (verb == "pilot") {
-    GameObject* host = engine::World::Get().FindByName(kPilotObject);
-    if (arg == "on") {
-      if (!host) {
-        host = GameObject::Create(kPilotObject);
-        engine::DontDestroyOnLoad(host);
-        simulation::AddPilot(host);
-      }
-    } else if (arg == "off") {
-      if (host) {
-        engine::Destroy(host);
-        engine::Input::QueueMouseButton(0, false, {40, 40});  // the pilot's thumb leaves the stick
-      }
-    } else {
-      Fail(step, "pilot takes on or off");
-      return true;
-    }
-    out_ << "pilot " << arg << std::endl;
-    return true;
-  }
-
-  if (verb == "layout") {
-    // The layout check of one shown screen or popup: each fault on a line, then the verdict.
-    const LayoutReport report = CheckShownLayout(arg, pictureDrawable);
-    if (!report.shown) {
-      Fail(step, fmt::format("layout {}: not shown ({})", arg.empty() ? "(the top one)" : arg, StateLine()));
-      return true;
-    }
-    for (const auto& f : report.faults) out_ << "layout " << f << std::endl;
-    if (!report.faults.empty()) Fail(step, fmt::format("layout {}: {} fault(s)", report.name, report.faults.size()));
-    else out_ << "layout " << report.name << ": ok" << std::endl;
-    return true;
-  }
-
-  if (verb == "screenshot") {
-    if (!screenshot) {
-      Fail(step, "screenshot needs the window");
-      return true;
-    }
-    if (!pending_) {
-      pending_ = true;
-      shotDone_ = false;
-      screenshot(arg, [this](bool ok) {
-        shotDone_ = true;
-        shotOk_ = ok;
-      });
-      return false;
-    }
-    if (!shotDone_) return false;
-    if (!shotOk_) Fail(step, "the screenshot " + arg + " could not be written");
-    else out_ << "screenshot " << arg << std::endl;
-    return true;
-  }
-
-  Fail(step, "unknown step " + verb);
+  if (!shotDone_) return false;
+  if (!shotOk_) Fail(step, "the screenshot " + arg + " could not be written");
+  else out_ << "screenshot " << arg << std::endl;
   return true;
 }
 

@@ -33,13 +33,44 @@ class ScriptDriver {
   std::function<bool(const engine::gfx::Picture&)> pictureDrawable;
 
  private:
+  struct Verb;
   struct Step {
     int line = 0;
     std::string verb;
     std::vector<std::string> args;
+    const Verb* kind = nullptr;  // the verb's row, found at load
   };
+  struct Verb {
+    const char* name;
+    size_t minArgs, maxArgs;
+    bool (ScriptDriver::*run)(Step&);
+  };
+  static const Verb* FindVerb(const std::string& name);
+
   // Runs one step; true when it is finished (it may span frames).
   bool Run(Step& step);
+  // One per verb (see FindVerb), with the same contract as Run.
+  bool Frames(Step& step);
+  bool WaitFor(Step& step);
+  bool Tap(Step& step);
+  bool Expect(Step& step);
+  bool Pref(Step& step);
+  bool Show(Step& step);
+  bool Press(Step& step);
+  bool Picture(Step& step);
+  bool Clock(Step& step);
+  bool Events(Step& step);
+  bool Remote(Step& step);
+  bool Ads(Step& step);
+  bool Downloads(Step& step);
+  bool Store(Step& step);
+  bool Type(Step& step);
+  bool State(Step& step);
+  bool Pilot(Step& step);
+  bool Layout(Step& step);
+  bool Screenshot(Step& step);
+  // Reads a count or time of the step; false (the step failed) when it is not one.
+  bool Number(const Step& step, const std::string& s, double& v);
   // Why a step's arguments cannot run ("" when they can): checked at load.
   static std::string BadArguments(const Step& step);
   void Fail(const Step& step, const std::string& what);

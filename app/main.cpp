@@ -119,6 +119,23 @@ int main(int argc, char** argv) {
   }
 
   int64_t frame = 0;
+  engine::FramePacer pacer;
+  // One frame of either front end: the script's due steps, then the world. False when the
+  // script has ended. The window paces itself, so only the headless loop waits here.
+  auto step = [&](bool paceHere) {
+    if (script && !script->BeforeFrame()) return false;
+    if (manual) {
+      world.StepFrame(opt.fixedDt);
+    } else if (paceHere) {
+      const auto start = engine::FramePacer::Clock::now();
+      world.RunFrame();
+      pacer.Wait(start);
+    } else {
+      world.RunFrame();
+    }
+    ++frame;
+    return true;
+  };
 #ifdef GAME_WITH_WINDOW
   if (!opt.headless) {
     engine::window::WindowOptions w;
@@ -133,29 +150,13 @@ int main(int argc, char** argv) {
     rc = engine::window::RunWindowed(w, [&] {
       if (gStop || engine::Application::quitRequested()) return false;
       app::ShowPreferencesNotice();
-      if (script && !script->BeforeFrame()) return false;
-      if (manual) {
-        world.StepFrame(opt.fixedDt);
-      } else {
-        world.RunFrame();
-      }
-      ++frame;
-      return true;
+      return step(/*paceHere=*/false);
     });
   }
 #endif
-  engine::FramePacer pacer;
   while (opt.headless && !gStop && !engine::Application::quitRequested() &&
          (opt.frames == 0 || frame < opt.frames)) {
-    if (script && !script->BeforeFrame()) break;
-    if (manual) {
-      world.StepFrame(opt.fixedDt);
-    } else {
-      const auto start = engine::FramePacer::Clock::now();
-      world.RunFrame();
-      pacer.Wait(start);
-    }
-    ++frame;
+    if (!step(/*paceHere=*/true)) break;
   }
 
   world.BroadcastQuit();

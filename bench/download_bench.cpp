@@ -20,8 +20,8 @@
 #include "engine/gfx/image.h"
 #include "sdk/config/MainThreadExecutor.h"
 #include "sdk/net/DownloadManager.h"
-#include "../tests/support/hostile_jpeg.h"
-#include "../tests/support/loopback_http.h"
+#include "support/hostile_jpeg.h"
+#include "support/loopback_http.h"
 
 namespace {
 

@@ -456,6 +456,33 @@ std::string FileUri(const std::string& path, const char* query) {
   return uri + query;
 }
 
+// The ways a file that cannot be written is opened for reading, in the order tried.
+enum class ReadOnlyWay { Plain, WalIndexInMemory, Immutable };
+constexpr ReadOnlyWay kReadOnlyWays[] = {ReadOnlyWay::Plain, ReadOnlyWay::WalIndexInMemory, ReadOnlyWay::Immutable};
+
+// Opens `path` for reading only, the way `how` says; null when it cannot be opened so.
+sqlite3* OpenReadOnly(const std::string& path, ReadOnlyWay how) {
+  sqlite3* db = nullptr;
+  int rc = how == ReadOnlyWay::Plain ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+           // Exclusive locking keeps the WAL index off the disk (a full disk cannot map
+           // -shm); the lock needs a writable handle, but nothing is written.
+           : how == ReadOnlyWay::WalIndexInMemory
+               ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
+               : sqlite3_open_v2(FileUri(path, "?immutable=1").c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  if (how == ReadOnlyWay::WalIndexInMemory) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  }
+  return db;
+}
+
 // Reads the rows of a file that cannot be opened for writing, writing nothing to it.
 // `salvage` keeps what a damaged file gives before it breaks off. Returns whether
 // the rows could be read; `kept` counts them.
@@ -463,30 +490,13 @@ bool ReadOnlyRows(const std::string& path, Cache& rows, bool salvage, int* kept 
   std::error_code ec;
   const auto walSize = fs::file_size(path + "-wal", ec);
   const bool walEmpty = ec || walSize == 0;
-  enum class How { Plain, WalIndexInMemory, Immutable };
-  for (How how : {How::Plain, How::WalIndexInMemory, How::Immutable}) {
+  for (ReadOnlyWay how : kReadOnlyWays) {
     // Without a -wal the file alone is the whole store and may be read as it lies.
-    if (how == How::Immutable && !walEmpty) break;
+    if (how == ReadOnlyWay::Immutable && !walEmpty) break;
     // A writable handle could roll a journal back into a file that goes aside untouched.
-    if (how == How::WalIndexInMemory && salvage) continue;
-    sqlite3* db = nullptr;
-    int rc = how == How::Plain ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-             // Exclusive locking keeps the WAL index off the disk (a full disk cannot map
-             // -shm); the lock needs a writable handle, but nothing is written.
-             : how == How::WalIndexInMemory
-                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
-                 : sqlite3_open_v2(FileUri(path, "?immutable=1").c_str(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) {
-      sqlite3_close(db);
-      continue;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    if (how == How::WalIndexInMemory) {
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
-      sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    }
+    if (how == ReadOnlyWay::WalIndexInMemory && salvage) continue;
+    sqlite3* db = OpenReadOnly(path, how);
+    if (!db) continue;
     OpenFailure fail;
     Cache got;
     int n = 0;

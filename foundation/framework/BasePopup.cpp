@@ -9,29 +9,18 @@ using engine::Ref;
 
 namespace {
 using Stack = std::vector<Ref<BasePopup>>;
+using item_stack::Contains;
+using item_stack::Prune;
 
-bool Contains(const Stack& s, const BasePopup* x) {
-  return std::any_of(s.begin(), s.end(), [x](const Ref<BasePopup>& r) { return r.get() == x; });
-}
-void Prune(Stack& s) { std::erase_if(s, [](const Ref<BasePopup>& r) { return !r; }); }
-
-// A re-show of a popup that is open under others: it goes on top with the next
-// position, the others keep their order with consecutive positions from the bottom-most
-// one's (and are hidden unless popups show over each other).
+// A re-show of a popup that is open under others: it goes on top, and the others are
+// hidden unless popups show over each other.
 void MoveElementToTopStack(Stack& stack, BasePopup* top, bool showOver) {
-  std::vector<BasePopup*> others;
-  for (auto& r : stack)
-    if (r.get() != top) others.push_back(r.get());
-  stack.clear();
-  int start = others.empty() ? top->mSortOrder : others.front()->mSortOrder;
-  for (size_t i = 0; i < others.size(); ++i) {
-    others[i]->ChangeSortOrder(start + static_cast<int>(i));
-    if (!showOver) others[i]->gameObject()->SetActive(false);
-    stack.emplace_back(others[i]);
-  }
-  top->gameObject()->SetActive(true);
-  top->ChangeSortOrder(start + static_cast<int>(others.size()));
-  stack.emplace_back(top);
+  item_stack::MoveToTop(
+      stack, top,
+      [showOver](BasePopup* other) {
+        if (!showOver) other->gameObject()->SetActive(false);
+      },
+      [](BasePopup* p) { p->gameObject()->SetActive(true); });
 }
 }  // namespace
 

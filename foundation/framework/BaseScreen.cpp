@@ -10,26 +10,11 @@ using engine::Ref;
 
 namespace {
 using Stack = std::vector<Ref<BaseScreen>>;
+using item_stack::Contains;
+using item_stack::Prune;
 
-bool Contains(const Stack& s, const BaseScreen* x) {
-  return std::any_of(s.begin(), s.end(), [x](const Ref<BaseScreen>& r) { return r.get() == x; });
-}
-void Prune(Stack& s) { std::erase_if(s, [](const Ref<BaseScreen>& r) { return !r; }); }
-
-// Brings `top` to the top of the stack; the others keep their order and take
-// consecutive positions from the bottom-most one's.
 void MoveElementToTopStack(Stack& stack, BaseScreen* top) {
-  std::vector<BaseScreen*> others;
-  for (auto& r : stack)
-    if (r.get() != top) others.push_back(r.get());
-  stack.clear();
-  int start = others.empty() ? top->mSortOrder : others.front()->mSortOrder;
-  for (size_t i = 0; i < others.size(); ++i) {
-    others[i]->ChangeSortOrder(start + static_cast<int>(i));
-    stack.emplace_back(others[i]);
-  }
-  top->ChangeSortOrder(start + static_cast<int>(others.size()));
-  stack.emplace_back(top);
+  item_stack::MoveToTop(stack, top, [](BaseScreen*) {}, [](BaseScreen*) {});
 }
 }  // namespace
 

@@ -37,7 +37,7 @@ void BuildScreenManager(GameObject& root) {
   m->canvas = root.GetComponent<Canvas>();
   m->parent = &screens->transform();
   m->prefabs = ScreenManager::DefaultPrefabs();
-  m->pathResScreenPrefabs = kScreenTemplateFolder;
+  m->templateFolder = kScreenTemplateFolder;
 }
 
 void BuildPopupManager(GameObject& root) {
@@ -51,7 +51,7 @@ void BuildPopupManager(GameObject& root) {
   m->parent = &popups->transform();
   m->transparent = dim;
   m->prefabs = PopupManager::DefaultPrefabs();
-  m->pathResPopupPrefabs = kPopupTemplateFolder;
+  m->templateFolder = kPopupTemplateFolder;
 }
 
 void BuildLanguagePopup(GameObject& root) {

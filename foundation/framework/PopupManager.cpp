@@ -5,32 +5,10 @@
 #include "engine/resources/resources.h"
 #include "foundation/data/DataManager.h"
 
-std::vector<Prefab<BasePopup>>& PopupManager::DefaultPrefabs() {
-  static auto* list = new std::vector<Prefab<BasePopup>>();
-  return *list;
-}
-
-PopupManager* PopupManager::Instance() {
-  if (PopupManager* m = mInstance.get()) return m;
-  engine::GameObject* go = engine::Templates::Instantiate(kResourcePath);
-  if (!go) {
-    engine::Log::Error("PopupManager: the template \"{}\" is missing", kResourcePath);
-    return nullptr;
-  }
-  go->setName(std::string("[") + kResourcePath + "]");
-  engine::DontDestroyOnLoad(go);
-  return go->GetComponent<PopupManager>();
-}
-
 void PopupManager::Awake() {
-  if (PopupManager* other = mInstance.get(); other && other != this) {
-    engine::Destroy(gameObject());
-    return;
-  }
-  mInstance = this;
+  if (!TakeInstance()) return;
   WireMenuTables();
   mTransparentTrans = transparent ? &transparent->transform() : nullptr;
-  defaultSortingOrder = canvas ? canvas->sortingOrder : 0;
   if (popupCamera)
     if (engine::Camera* main = engine::Camera::main(); main && main != popupCamera)
       popupCamera->orthographicSize = main->orthographicSize;
@@ -60,10 +38,6 @@ void PopupManager::WireMenuTables() {
   } catch (const engine::DataError& e) {
     engine::Log::Error("PopupManager: the menus' tables could not be loaded: {}", e.what());
   }
-}
-
-void PopupManager::OnDestroy() {
-  if (mInstance.get() == this) mInstance.reset();
 }
 
 void PopupManager::ForceHideAll() {
@@ -102,15 +76,4 @@ void PopupManager::onHidePopup(BasePopup* popup) {
     return;
   }
   transparent->transform().SetSiblingIndex(popup->transform().GetSiblingIndex() - 2);
-}
-
-void PopupManager::ResetOrder() {
-  if (canvas) canvas->sortingOrder = defaultSortingOrder;
-}
-
-void PopupManager::FitToRoot(engine::GameObject* go) {
-  engine::Transform& t = go->transform();
-  t.setLocalPosition({0, 0, 0});
-  t.setLocalScale({1, 1, 1});
-  if (auto* rt = go->GetComponent<engine::ui::RectTransform>()) rt->Stretch();
 }

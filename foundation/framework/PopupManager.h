@@ -10,8 +10,7 @@
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
 #include "foundation/framework/BasePopup.h"
-#include "foundation/framework/ButtonLook.h"
-#include "foundation/framework/Prefab.h"
+#include "foundation/framework/StackManager.h"
 
 class DailyGiftSO;
 class SkinSO;
@@ -23,19 +22,15 @@ class BoostItemSO;
 // backdrop just behind the top popup, caches or destroys closed popups, and tells the
 // current screen to switch its controls off while any popup is open. Also holds the
 // menus' shared data assets.
-class PopupManager : public engine::Component {
+class PopupManager : public StackManager<PopupManager, BasePopup> {
  public:
   using Callback = BasePopup::Callback;
   static constexpr const char* kResourcePath = "Popup/PopupManager";
 
   engine::Camera* popupCamera = nullptr;
-  engine::ui::Canvas* canvas = nullptr;
-  engine::Transform* parent = nullptr;
   engine::GameObject* transparent = nullptr;
   bool usingDefaultTransparent = true;
-  std::string pathResPopupPrefabs;
   bool isShowOverPop = false;
-  std::vector<Prefab<BasePopup>> prefabs;
   engine::Transform* mTransparentTrans = nullptr;
   std::vector<engine::Ref<BasePopup>> popupStacks;
   std::vector<engine::Ref<BasePopup>> cachePopup;
@@ -45,18 +40,6 @@ class PopupManager : public engine::Component {
   const SpinRewardSO* spinRewardSO = nullptr;
   const UpgradeSO* upgradeSO = nullptr;
   const BoostItemSO* boostItemSO = nullptr;
-  int defaultSortingOrder = 0;
-
-  // The manager; built from the template "Popup/PopupManager" on first use.
-  static PopupManager* Instance();
-  static PopupManager* Existing() { return mInstance.get(); }
-
-  // Popup templates every new manager lists, in registration order.
-  template <typename C>
-  static void RegisterPrefab(const std::string& templateName) {
-    DefaultPrefabs().push_back(Prefab<BasePopup>::Of<C>(templateName));
-  }
-  static std::vector<Prefab<BasePopup>>& DefaultPrefabs();
 
   // The open popup of type T (from the top) is shown again; otherwise an instance is
   // obtained and opened. Null (logged) when the type has no instance, template or
@@ -89,28 +72,12 @@ class PopupManager : public engine::Component {
         FitToRoot(p->gameObject());
         return p;
       }
-    engine::GameObject* root = parent ? parent->gameObject() : gameObject();
-    engine::GameObject* go = nullptr;
-    for (const auto& p : prefabs) {
-      if (p.template Is<T>()) {
-        go = engine::Templates::Instantiate(p.templateName, root);
-        break;
-      }
-    }
-    if (!go && pathResPopupPrefabs.size() >= 2) {
-      std::string path = pathResPopupPrefabs + "/" + TypeName<T>();
-      if (engine::Templates::Exists(path)) go = engine::Templates::Instantiate(path, root);
-    }
+    engine::GameObject* go = InstantiateTemplate<T>();
     if (!go) {
       engine::Log::Error("PopupManager: the popup {} is not cached and has no template", TypeName<T>());
       return nullptr;
     }
-    go->setName(TypeName<T>());  // paths in the tree read "Root/<type>"
-    button_look::Dress(go);
-    FitToRoot(go);
-    T* popup = go->GetComponent<T>();
-    if (!popup) engine::Log::Error("PopupManager: the template of {} has no such component", TypeName<T>());
-    return popup;
+    return Adopt<T>(go);
   }
 
   // The one kept instance of a popup type that wires itself up when it wakes (the
@@ -133,13 +100,9 @@ class PopupManager : public engine::Component {
   // Backdrop placement when a popup shows (or shows again) and when it starts closing.
   void onShowPopup(BasePopup* popup);
   void onHidePopup(BasePopup* popup);
-  void ResetOrder();
 
   void Awake() override;
   void WireMenuTables();
-  void OnDestroy() override;
-
-  static void FitToRoot(engine::GameObject* go);
 
  private:
   template <typename T>
@@ -165,7 +128,6 @@ class PopupManager : public engine::Component {
   }
 
   std::unordered_map<std::type_index, engine::Ref<BasePopup>> residents_;
-  static inline engine::Ref<PopupManager> mInstance;
 };
 
 // Typed access to a popup that exists once; it registers itself when it wakes and

@@ -2,44 +2,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/object.h"
-#include "engine/core/templates.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "foundation/framework/BaseScreen.h"
-#include "foundation/framework/ButtonLook.h"
-#include "foundation/framework/Prefab.h"
+#include "foundation/framework/StackManager.h"
 
 // Owns the screen root: finds screens by type (under the root, in its cache) or
 // creates them from templates, keeps their stack and the current screen, and switches
 // the current screen's controls off while popups are open.
-class ScreenManager : public engine::Component {
+class ScreenManager : public StackManager<ScreenManager, BaseScreen> {
  public:
   static constexpr const char* kResourcePath = "Prefabs/ScreenManager";
 
-  engine::ui::Canvas* canvas = nullptr;
-  engine::Transform* parent = nullptr;
   engine::Ref<BaseScreen> currentScreen;
-  std::string pathResScreenPrefabs;
-  std::vector<Prefab<BaseScreen>> prefabs;
   std::vector<engine::Ref<BaseScreen>> screenStacks;
   std::vector<engine::Ref<BaseScreen>> cacheScreen;
   std::vector<engine::Ref<BaseScreen>> ExistScreen;
-  int defaultSortingOrder = 0;
-
-  // The manager; built from the template "Prefabs/ScreenManager" on first use.
-  static ScreenManager* Instance();
-  // The manager when one exists (never creates it).
-  static ScreenManager* Existing() { return mInstance.get(); }
-
-  // Screen templates every new manager lists, in registration order (the game's
-  // screens register theirs at start-up).
-  template <typename C>
-  static void RegisterPrefab(const std::string& templateName) {
-    DefaultPrefabs().push_back(Prefab<BaseScreen>::Of<C>(templateName));
-  }
-  static std::vector<Prefab<BaseScreen>>& DefaultPrefabs();
 
   template <typename T>
   T* CheckExistScreen() {
@@ -56,43 +32,20 @@ class ScreenManager : public engine::Component {
 
   template <typename T>
   T* CheckInstanceScreen() {
-    engine::GameObject* root = parent ? parent->gameObject() : gameObject();
-    engine::GameObject* go = nullptr;
-    for (const auto& p : prefabs) {
-      if (p.template Is<T>()) {
-        go = engine::Templates::Instantiate(p.templateName, root);
-        break;
-      }
-    }
-    if (!go && pathResScreenPrefabs.size() >= 2) {
-      std::string path = pathResScreenPrefabs + "/" + TypeName<T>();
-      if (engine::Templates::Exists(path)) go = engine::Templates::Instantiate(path, root);
-    }
+    engine::GameObject* go = InstantiateTemplate<T>();
     if (!go) {
       engine::Log::Error("ScreenManager: the screen {} is not under the root, in the cache or among the templates",
                          TypeName<T>());
       return nullptr;
     }
-    go->setName(TypeName<T>());  // paths in the tree read "Root/<type>"
-    button_look::Dress(go);
-    FitToRoot(go);
-    T* screen = go->GetComponent<T>();
-    if (!screen) engine::Log::Error("ScreenManager: the template of {} has no such component", TypeName<T>());
-    return screen;
+    return Adopt<T>(go);
   }
 
   // Called when the first popup opens and when the last one closes.
   void showPopup();
   void hidePopup();
-  void ResetOrder();
 
   void Awake() override;
-  void OnDestroy() override;
-
-  static void FitToRoot(engine::GameObject* go);
-
- private:
-  static inline engine::Ref<ScreenManager> mInstance;
 };
 
 // Typed access to a screen class: found under the root or in the cache, or created.

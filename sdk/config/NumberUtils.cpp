@@ -44,33 +44,34 @@ bool StripCurrency(std::string_view& s, bool front) {
   return false;
 }
 
-std::optional<Parsed> Parse(const std::string& text, bool allowFraction) {
-  std::string_view s = Trim(text);
-  if (s.empty()) return std::nullopt;
-  Parsed p;
-  bool signSeen = false;
+// Takes the sign (a leading or trailing + or -, or parentheses) and the currency sign
+// off either end of `s`; whether the number is negative.
+bool StripSignAndCurrency(std::string_view& s) {
+  bool negative = false, signSeen = false;
   if (s.front() == '(' && s.back() == ')') {
-    p.negative = signSeen = true;
+    negative = signSeen = true;
     s = Trim(s.substr(1, s.size() - 2));
   }
   bool currency = StripCurrency(s, true);
   if (!signSeen && !s.empty() && (s.front() == '+' || s.front() == '-')) {
-    p.negative = s.front() == '-';
+    negative = s.front() == '-';
     signSeen = true;
     s = Trim(s.substr(1));
   }
   if (!currency) currency = StripCurrency(s, true);
   if (!currency) currency = StripCurrency(s, false);
   if (!signSeen && !s.empty() && (s.back() == '+' || s.back() == '-')) {
-    p.negative = s.back() == '-';
+    negative = s.back() == '-';
     s = Trim(s.substr(0, s.size() - 1));
   }
   if (!currency) StripCurrency(s, false);
-  // Digits with separators, then an optional fraction and exponent.
-  size_t i = 0;
+  return negative;
+}
+
+// Reads digits with separators, then an optional fraction, from s[i]: their digits go
+// to `all`, the count after the point to `fractionDigits`. Whether there was a digit.
+bool ReadDigits(std::string_view s, size_t& i, std::string& all, int64_t& fractionDigits) {
   bool anyDigit = false;
-  std::string all;
-  int64_t fractionDigits = 0;
   while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == ',' && anyDigit))) {
     if (s[i] != ',') {
       all += s[i];
@@ -86,20 +87,37 @@ std::optional<Parsed> Parse(const std::string& text, bool allowFraction) {
       anyDigit = true;
     }
   }
-  if (!anyDigit) return std::nullopt;
-  int64_t exp = 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+  return anyDigit;
+}
+
+// Reads an optional exponent ("e-3") from s[i]; false when an "e" has no digits.
+bool ReadExponent(std::string_view s, size_t& i, int64_t& exp) {
+  exp = 0;
+  if (i >= s.size() || (s[i] != 'e' && s[i] != 'E')) return true;
+  ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  size_t start = i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+    if (exp < 100000) exp = exp * 10 + (s[i] - '0');
     ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    size_t start = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-      if (exp < 100000) exp = exp * 10 + (s[i] - '0');
-      ++i;
-    }
-    if (i == start) return std::nullopt;
-    if (neg) exp = -exp;
   }
+  if (i == start) return false;
+  if (neg) exp = -exp;
+  return true;
+}
+
+std::optional<Parsed> Parse(const std::string& text, bool allowFraction) {
+  std::string_view s = Trim(text);
+  if (s.empty()) return std::nullopt;
+  Parsed p;
+  p.negative = StripSignAndCurrency(s);
+  size_t i = 0;
+  std::string all;
+  int64_t fractionDigits = 0;
+  if (!ReadDigits(s, i, all, fractionDigits)) return std::nullopt;
+  int64_t exp = 0;
+  if (!ReadExponent(s, i, exp)) return std::nullopt;
   if (i != s.size()) return std::nullopt;
   size_t nz = all.find_first_not_of('0');
   p.digits = nz == std::string::npos ? std::string() : all.substr(nz);

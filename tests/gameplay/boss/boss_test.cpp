@@ -12,7 +12,7 @@
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/match/TimeCtr.h"
 #include "gameplay/match/MatchRecords.h"
-#include "../match_fixture.h"
+#include "gameplay/match_fixture.h"
 
 using GameMode = GameEnum::GameMode;
 using GameState = GameEnum::GameState;

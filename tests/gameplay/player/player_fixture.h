@@ -10,7 +10,7 @@
 #include "gameplay/actors/BossBase.h"
 #include "gameplay/actors/MyTween.h"
 #include "gameplay/building/Cannon.h"
-#include "../match_fixture.h"
+#include "gameplay/match_fixture.h"
 
 // A boss that stands still and counts the damage it takes.
 class DummyBoss : public BossBase {

@@ -7,7 +7,7 @@
 #include "gameplay/actors/BaseSoldier.h"
 #include "gameplay/actors/Skills.h"
 #include "gameplay/actors/SpecialSkill.h"
-#include "../player/player_fixture.h"
+#include "gameplay/player/player_fixture.h"
 
 namespace {
 

@@ -55,6 +55,28 @@ class AdsPropertyTest : public SdkFixture {
   }
 
   void RandomRun(uint32_t seed) {
+    StartRandomly(seed);
+    // Each rewarded show that ends earned must be one the network rewarded: a reward that
+    // came for another show (an earlier one, closed before it) must not pay it. A unit
+    // serves one show at a time, so the show ending is the unit's latest.
+    int paidWrongShow = 0;
+    Subscription perShow(AdsManagerCallbacks::Rewarded::OnDisplayCompletedEvent,
+                         std::function<void(const AdData&, AdShowStatus, bool)>(
+                             [&](const AdData& d, AdShowStatus, bool earned) {
+                               if (!earned || !d.AdUnitId) return;
+                               const SimulatedShowRecordPtr latest = LatestShow(*d.AdUnitId);
+                               if (!latest || !latest->rewardSent) ++paidWrongShow;
+                             }));
+
+    std::vector<std::unique_ptr<Request>> requests;
+    PlayRandomly(requests);
+    CheckSettled(seed, requests, paidWrongShow);
+    if (HasFatalFailure()) return;
+    CheckServesAgain(seed);
+  }
+
+  // The SDK started with random unit settings on a network of random units.
+  void StartRandomly(uint32_t seed) {
     rng.seed(seed);
     SdkSettings s = DefaultSettings();
     s.AD_DEBUG_LOG_ENABLE = false;
@@ -77,19 +99,10 @@ class AdsPropertyTest : public SdkFixture {
     AdsManager::PreloadAdsManually();
     AdsManager::ShowBanner("main");
 
-    // Each rewarded show that ends earned must be one the network rewarded: a reward that
-    // came for another show (an earlier one, closed before it) must not pay it. A unit
-    // serves one show at a time, so the show ending is the unit's latest.
-    int paidWrongShow = 0;
-    Subscription perShow(AdsManagerCallbacks::Rewarded::OnDisplayCompletedEvent,
-                         std::function<void(const AdData&, AdShowStatus, bool)>(
-                             [&](const AdData& d, AdShowStatus, bool earned) {
-                               if (!earned || !d.AdUnitId) return;
-                               const SimulatedShowRecordPtr latest = LatestShow(*d.AdUnitId);
-                               if (!latest || !latest->rewardSent) ++paidWrongShow;
-                             }));
+  }
 
-    std::vector<std::unique_ptr<Request>> requests;
+  // Two minutes of play asking for shows at random; each request asked goes in `requests`.
+  void PlayRandomly(std::vector<std::unique_ptr<Request>>& requests) {
     auto rewarded = [&](float wait, bool backup) {
       requests.push_back(std::make_unique<Request>());
       Request* r = requests.back().get();
@@ -134,6 +147,10 @@ class AdsPropertyTest : public SdkFixture {
       Step(kDt);
     }
 
+  }
+
+  void CheckSettled(uint32_t seed, const std::vector<std::unique_ptr<Request>>& requests,
+                    const int& paidWrongShow) {
     // Settle: back online, nothing new asked for. Every request ends and every unit is
     // free again within the show time-out and the longest scripted ad.
     SetOffline(false);
@@ -176,6 +193,9 @@ class AdsPropertyTest : public SdkFixture {
     for (auto& u : max->_openAdList) ExpectFree(*u, seed);
     EXPECT_FALSE(ads->_isReturnOpenAdShowing) << "seed " << seed;
 
+  }
+
+  void CheckServesAgain(uint32_t seed) {
     // With a network that now fills and reports, every unit serves again.
     engine::SimulatedAdUnitScript good;
     good.loadLatency = 0.2;

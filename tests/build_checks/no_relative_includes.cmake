@@ -1,0 +1,22 @@
+# No source includes with "..": a path that climbs out of its folder reaches any layer,
+# past the include roots that keep each layer to the ones below it.
+# Called by ctest with -DSOURCE=<the source tree>.
+cmake_minimum_required(VERSION 3.20)
+set(files "")
+foreach(dir engine sdk foundation meta gameplay screens app tests bench)
+  file(GLOB_RECURSE found "${SOURCE}/${dir}/*.h" "${SOURCE}/${dir}/*.hpp" "${SOURCE}/${dir}/*.cpp" "${SOURCE}/${dir}/*.inc")
+  list(APPEND files ${found})
+endforeach()
+set(faults "")
+foreach(f IN LISTS files)
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/)?\\.\\./")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH rel "${SOURCE}" "${f}")
+    string(APPEND faults "  ${rel}: ${line}\n")
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "includes that climb with \"..\" (name the file from its layer's root):\n${faults}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files, no include climbs with \"..\"")
