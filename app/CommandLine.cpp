@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/MatchRunner.h"
+#include "app/ScriptDriver.h"
 
 namespace app {
 
@@ -38,7 +39,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& opt) {
   cli.get_formatter()->column_width(28);
   cli.footer(
       "Exit codes: 0 done; 1 a match could not be loaded; 2 bad options, or the game is already running on\n"
-      "the data folder; 3 broken game data; 4 a headless run whose preferences could not be saved.\n");
+      "the data folder; 3 broken game data; 4 a headless run whose preferences could not be saved.\n\n" +
+      ScriptDriver::StepsHelp());
   bool headless = false, uiDemo = false, speedReport = false;
   std::string windowSize, match, simulate, screenshot;
   uint64_t seed = 0;

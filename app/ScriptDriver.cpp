@@ -167,23 +167,45 @@ const std::string& FirstArg(const std::vector<std::string>& args) {
 
 }  // namespace
 
-const ScriptDriver::Verb* ScriptDriver::FindVerb(const std::string& name) {
-  // Each step: its verb, how many words may follow it, and the function that runs it.
+std::span<const ScriptDriver::Verb> ScriptDriver::Verbs() {
+  // Each step: its verb, how many words may follow it, the function that runs it, and
+  // its words as --help lists them.
   static const Verb kVerbs[] = {
-      {"frames", 1, 1, &ScriptDriver::Frames},       {"seconds", 1, 1, &ScriptDriver::Frames},
-      {"wait-for", 1, 2, &ScriptDriver::WaitFor},    {"tap", 1, 1, &ScriptDriver::Tap},
-      {"expect", 1, 1, &ScriptDriver::Expect},       {"expect-not", 1, 1, &ScriptDriver::Expect},
-      {"pref", 1, 64, &ScriptDriver::Pref},          {"state", 0, 0, &ScriptDriver::State},
-      {"pilot", 1, 1, &ScriptDriver::Pilot},         {"screenshot", 1, 1, &ScriptDriver::Screenshot},
-      {"show", 1, 1, &ScriptDriver::Show},           {"clock", 1, 1, &ScriptDriver::Clock},
-      {"ads", 1, 2, &ScriptDriver::Ads},             {"store", 1, 2, &ScriptDriver::Store},
-      {"type", 1, 2, &ScriptDriver::Type},           {"picture", 1, 1, &ScriptDriver::Picture},
-      {"press", 1, 1, &ScriptDriver::Press},         {"release", 1, 1, &ScriptDriver::Press},
-      {"remote", 2, 64, &ScriptDriver::Remote},      {"downloads", 0, 1, &ScriptDriver::Downloads},
-      {"events", 1, 1, &ScriptDriver::Events},       {"layout", 0, 1, &ScriptDriver::Layout}};
-  for (const Verb& v : kVerbs)
+      {"frames", 1, 1, &ScriptDriver::Frames, "frames N"},
+      {"seconds", 1, 1, &ScriptDriver::Frames, "seconds S"},
+      {"wait-for", 1, 2, &ScriptDriver::WaitFor, "wait-for NAME|A|B|!NAME [SECONDS]"},
+      {"tap", 1, 1, &ScriptDriver::Tap, "tap NAME"},
+      {"expect", 1, 1, &ScriptDriver::Expect, "expect NAME"},
+      {"expect-not", 1, 1, &ScriptDriver::Expect, "expect-not NAME"},
+      {"pref", 1, 64, &ScriptDriver::Pref, "pref KEY [VALUE]"},
+      {"state", 0, 0, &ScriptDriver::State, "state"},
+      {"pilot", 1, 1, &ScriptDriver::Pilot, "pilot on|off"},
+      {"screenshot", 1, 1, &ScriptDriver::Screenshot, "screenshot FILE"},
+      {"show", 1, 1, &ScriptDriver::Show, "show NAME"},
+      {"clock", 1, 1, &ScriptDriver::Clock, "clock YYYY-MM-DDTHH:MM:SS"},
+      {"ads", 1, 2, &ScriptDriver::Ads, "ads ok|fail|fill S"},
+      {"store", 1, 2, &ScriptDriver::Store, "store granted|cancelled|failed [S] | never | sheet on|off | timeout S"},
+      {"type", 1, 2, &ScriptDriver::Type, "type NAME [TEXT]"},
+      {"picture", 1, 1, &ScriptDriver::Picture, "picture NAME"},
+      {"press", 1, 1, &ScriptDriver::Press, "press NAME"},
+      {"release", 1, 1, &ScriptDriver::Press, "release NAME"},
+      {"remote", 2, 64, &ScriptDriver::Remote, "remote KEY VALUE"},
+      {"downloads", 0, 1, &ScriptDriver::Downloads, "downloads [SECONDS]"},
+      {"events", 1, 1, &ScriptDriver::Events, "events NAME"},
+      {"layout", 0, 1, &ScriptDriver::Layout, "layout [NAME]"}};
+  return kVerbs;
+}
+
+const ScriptDriver::Verb* ScriptDriver::FindVerb(const std::string& name) {
+  for (const Verb& v : Verbs())
     if (name == v.name) return &v;
   return nullptr;
+}
+
+std::string ScriptDriver::StepsHelp() {
+  std::string text = "Script steps (--script FILE, one a line, # starts a comment):\n";
+  for (const Verb& v : Verbs()) text += fmt::format("  {}\n", v.usage);
+  return text;
 }
 
 ScriptDriver::ScriptDriver(std::ostream& out, float frameDt) : out_(out), dt_(frameDt > 0 ? frameDt : 1.0f / 30.0f) {}

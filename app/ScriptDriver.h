@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class ScriptDriver {
   // Reads the script; false (with the reason in `error`) when it cannot be read or a
   // line is not a step.
   bool Load(const std::string& path, std::string& error);
+  // The steps a script may use, one a line, as --help lists them.
+  static std::string StepsHelp();
 
   // Called before every frame: runs the steps that are due. False once the script has
   // ended; exitCode() then says how.
@@ -44,8 +47,10 @@ class ScriptDriver {
     const char* name;
     size_t minArgs, maxArgs;
     bool (ScriptDriver::*run)(Step&);
+    const char* usage;  // its words, for --help
   };
   static const Verb* FindVerb(const std::string& name);
+  static std::span<const Verb> Verbs();
 
   // Runs one step; true when it is finished (it may span frames).
   bool Run(Step& step);

@@ -19,6 +19,9 @@ TEST(Executable, HelpListsTheFlags) {
   EXPECT_EQ(r.code, 0);
   for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+  // The script's steps, from the driver's own table.
+  for (const char* step : {"\n  frames N\n", "\n  wait-for NAME|A|B|!NAME [SECONDS]\n", "\n  layout [NAME]\n"})
+    EXPECT_NE(r.output.find(step), std::string::npos) << step;
 }
 
 TEST(Executable, HeadlessRunStopsAfterFramesAndKeepsItsPreferences) {
