@@ -15,6 +15,7 @@
 
 #include "engine/services/simulated_store.h"
 #include "engine/camera/camera.h"
+#include "engine/core/calendar.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -153,11 +154,10 @@ std::string Describe(const std::string& path) {
 }
 
 std::optional<double> ParseUtc(const std::string& s) {
-  std::tm tm{};
-  std::istringstream in(s);
-  in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
-  if (in.fail()) return std::nullopt;
-  return static_cast<double>(timegm(&tm));
+  size_t used = 0;  // what follows the seconds is not read
+  const auto at = engine::calendar::Parse(s, "%Y-%m-%dT%H:%M:%S", engine::calendar::Digits::UpToWidth, &used);
+  if (!at) return std::nullopt;
+  return static_cast<double>(engine::calendar::FromUtc(*at));
 }
 
 const std::string& FirstArg(const std::vector<std::string>& args) {

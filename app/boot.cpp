@@ -1,5 +1,7 @@
 #include "app/boot.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/simulated_store.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

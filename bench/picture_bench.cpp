@@ -1,6 +1,7 @@
 // The window's frame time with pictures: a minute of a crowded match drawn through the
 // emoji atlas, and what the first frame that draws a new picture costs.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <SDL.h>
 

@@ -1,5 +1,6 @@
 #include "engine/anim/skeleton.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>

@@ -1,5 +1,6 @@
 #include "engine/resources/resources.h"
 
+#include <nlohmann/json.hpp>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/services/simulated_ad_network.h"

@@ -1,5 +1,6 @@
 #include "engine/services/simulated_services.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <set>

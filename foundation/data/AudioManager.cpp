@@ -1,5 +1,7 @@
 #include "foundation/data/AudioManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"

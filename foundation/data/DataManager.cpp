@@ -1,5 +1,6 @@
 #include "foundation/data/DataManager.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/format.h>
 
 #include <optional>

@@ -30,7 +30,7 @@ void Tibber::Init() {
         [this](engine::TrackEntry* entry, const engine::EventData& e) { OnEvent(entry, e); });
   }
   auto* gc = GameController::Instance();
-  listBoss = gc ? &gc->listBoss : nullptr;
+  match = gc;
   timeAlive = 10;
   timeWaitSkill = FirstDuration();
   FindBoss();
@@ -49,10 +49,10 @@ float Tibber::FirstDuration() const {
 
 void Tibber::FindBoss() {
   bossTarget = nullptr;
-  if (!listBoss) return;
+  if (!match) return;
   const Vec3 me = transform().position();
   distance = 0;
-  for (const auto& ref : *listBoss) {
+  for (const auto& ref : match->listBoss) {
     BossBase* b = ref.get();
     if (!BossBase::Live(b)) continue;
     distanceTemp = DistXY(b->transform().position(), me);
@@ -101,9 +101,9 @@ void Tibber::Update() {
 void Tibber::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
   if (e.name != "hit") return;
   AudioManager::Play("ArrowAtk");
-  if (BossBase::Live(bossTarget.get()) && listBoss) {
+  if (BossBase::Live(bossTarget.get()) && match) {
     const Vec3 at = bossTarget->transform().position();
-    std::vector<engine::Ref<BossBase>> bosses = *listBoss;  // a kill changes the match's list
+    std::vector<engine::Ref<BossBase>> bosses = match->listBoss;  // a kill changes the match's list
     for (const auto& ref : bosses) {
       BossBase* b = ref.get();
       if (!BossBase::Live(b) || Vec3::Distance(b->transform().position(), at) > kStrikeRadius) continue;

@@ -6,6 +6,7 @@
 #include "foundation/framework/anim/AnimationHandle.h"
 
 class BossBase;
+class GameController;
 namespace engine {
 class NavMeshAgent;
 }
@@ -19,7 +20,8 @@ class Tibber : public engine::Component {
   AnimationHandle* anim = nullptr;
   engine::NavMeshAgent* agent = nullptr;
   engine::Ref<BossBase> bossTarget;
-  std::vector<engine::Ref<BossBase>>* listBoss = nullptr;
+  // The match whose bosses it fights: a handle, since the match may end before it.
+  engine::Ref<GameController> match;
   float timeAlive = 10;
   float timeWaitSkill = 0;
   float distance = 0;

@@ -21,7 +21,7 @@ void BaseSkill::Awake() {
   BaseUpdate::Awake();
   auto* gc = GameController::Instance();
   if (gc) {
-    listBoss = &gc->listBoss;
+    match = gc;
     player = gc->playerMovement;
   }
 }
@@ -71,9 +71,9 @@ void BaseSkill::EventAction(engine::TrackEntry*, const engine::EventData& e) {
 }
 
 void BaseSkill::UpdateAction() {
-  if (!player || !player->isMove || !listBoss) return;
+  if (!player || !player->isMove || !match) return;
   const Vec3 me = transform().position();
-  for (const auto& ref : *listBoss) {
+  for (const auto& ref : match->listBoss) {
     BossBase* b = ref.get();
     if (!BossBase::Live(b) || Vec3::Distance(b->transform().position(), me) > kRange) continue;
     bossTarget = b;
@@ -151,9 +151,9 @@ Vec3 BaseSkill::UltiPoint() const {
 }
 
 void BaseSkill::Blast(Vec3 pos, bool push) {
-  if (!listBoss) return;
+  if (!match) return;
   // A kill takes the boss out of the match's list, so walk a copy.
-  std::vector<engine::Ref<BossBase>> bosses = *listBoss;
+  std::vector<engine::Ref<BossBase>> bosses = match->listBoss;
   for (const auto& ref : bosses) {
     BossBase* b = ref.get();
     if (!BossBase::Live(b) || Vec3::Distance(b->transform().position(), pos) > kBlastRadius) continue;

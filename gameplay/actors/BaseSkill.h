@@ -8,6 +8,7 @@
 #include "foundation/framework/anim/AnimationHandle.h"
 
 class BossBase;
+class GameController;
 class PlayerMovement;
 
 // The weapon of the player's skin: a normal attack fired by itself at the first boss in
@@ -19,7 +20,8 @@ class BaseSkill : public BaseUpdate {
   static constexpr float kBlastRadius = 3;
 
   engine::Ref<BossBase> bossTarget;
-  std::vector<engine::Ref<BossBase>>* listBoss = nullptr;
+  // The match whose bosses it fights: a handle, since the match may end before it.
+  engine::Ref<GameController> match;
   std::string nameBullet;
   std::string specialSkill;
   std::string nameSoundAtk;

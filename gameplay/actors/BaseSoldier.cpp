@@ -64,7 +64,7 @@ void BaseSoldier::Initialized(ArmyBase* base, int id) {
   countHit = kLives;
   if (healthBar) healthBar->setLocalScale({1, healthBar->localScale().y, healthBar->localScale().z});
   auto* gc = GameController::Instance();
-  listBoss = gc ? &gc->listBoss : nullptr;
+  match = gc;
   timeRandomFlip = 0;
   SetState(State::Intro);
   engine::Ref<BaseSoldier> self(this);
@@ -162,9 +162,9 @@ void BaseSoldier::CheckAtk(float dt) {
     MoveTween(m_PosMoveRand, Vec3::Distance(m_PosMoveRand, transform().position()) * 0.5f,
               [this] { SetState(State::Idle); });
   }
-  if (!listBoss) return;
+  if (!match) return;
   BossBase* found = nullptr;
-  for (const auto& ref : *listBoss) {
+  for (const auto& ref : match->listBoss) {
     BossBase* b = ref.get();
     if (Active(b) && DistXY(b->transform().position(), posMove) <= kGuardRadius) {
       found = b;

@@ -11,6 +11,7 @@
 
 class ArmyBase;
 class BossBase;
+class GameController;
 class Door;
 namespace engine {
 class NavMeshAgent;
@@ -29,7 +30,8 @@ class BaseSoldier : public engine::Component {
   engine::NavMeshAgent* agent = nullptr;
   engine::Transform* healthBar = nullptr;
   engine::Ref<BossBase> bossTarget;
-  std::vector<engine::Ref<BossBase>>* listBoss = nullptr;
+  // The match whose bosses it fights: a handle, since the match may end before it.
+  engine::Ref<GameController> match;
   int damage = 0;
   engine::Vec3 posMove{};
   engine::Vec3 m_PosMoveRand{};

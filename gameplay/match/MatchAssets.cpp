@@ -1,5 +1,6 @@
 #include "gameplay/match/MatchAssets.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "meta/quests/QuestManager.h"
 
-#include <ctime>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/calendar.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
@@ -114,10 +114,8 @@ int64_t QuestCalendar::WeekStart(int64_t t) { return ::DayStart(t) - static_cast
 
 // The first of t's month, 00:00 UTC.
 int64_t QuestCalendar::MonthStart(int64_t t) {
-  const auto secs = static_cast<time_t>(t);
-  std::tm tm{};
-  gmtime_r(&secs, &tm);
-  return ::DayStart(t) - static_cast<int64_t>(tm.tm_mday - 1) * kDay;
+  const unsigned mday = static_cast<unsigned>(engine::calendar::Utc(t).date.day());
+  return ::DayStart(t) - static_cast<int64_t>(mday - 1) * kDay;
 }
 
 QuestCalendar::Step QuestCalendar::StepOf(std::optional<int64_t> stamp, int64_t now, int64_t (*periodStart)(int64_t)) {

@@ -1,11 +1,8 @@
 #include "meta/rewards/DailyGiftPopup.h"
 
-#include <ctime>
-#include <iomanip>
-#include <sstream>
-
 #include <fmt/format.h>
 
+#include "engine/core/calendar.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
@@ -45,11 +42,9 @@ std::string SkinSprite(ESkinType s) {
 
 // Days since the epoch of a stored date, or none when the text is not one.
 std::optional<int> DayNumber(const std::string& text) {
-  std::tm tm{};
-  std::istringstream in(text);
-  in >> std::get_time(&tm, DailyGiftPopup::kDateFormat);
-  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
-  return static_cast<int>(timegm(&tm) / 86400);
+  const auto date = engine::calendar::Parse(text, DailyGiftPopup::kDateFormat, engine::calendar::Digits::UpToWidth);
+  if (!date) return std::nullopt;
+  return static_cast<int>(engine::calendar::FromUtc(*date) / 86400);
 }
 
 }  // namespace
@@ -79,10 +74,7 @@ void DailyItem::ActiveClaim(bool isClaim) {
 // ---------------------------------------------------------------- the calendar
 
 std::string DailyGiftPopup::Today() {
-  const std::tm now = Time::LocalNow();
-  std::ostringstream out;
-  out << std::put_time(&now, kDateFormat);
-  return out.str();
+  return engine::calendar::Format(engine::calendar::Local(static_cast<int64_t>(Time::UnixSeconds())), kDateFormat);
 }
 
 int DailyGiftPopup::Check() {

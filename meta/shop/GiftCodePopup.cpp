@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/calendar.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
@@ -36,31 +37,17 @@ constexpr const char* kWrong = "count_giftcode_wrong";
 constexpr const char* kTimeWrong = "time_wrong_giftcode";
 constexpr const char* kTimeDefault = "20230523000000";
 
-std::string LocalStamp(std::time_t t) {
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &local);
-  return buf;
-}
+constexpr const char* kStampFormat = "%Y%m%d%H%M%S";
+
+std::string LocalStamp(std::time_t t) { return engine::calendar::Format(engine::calendar::Local(t), kStampFormat); }
 
 // "yyyyMMddHHmmss" read as a local date-time; none unless it is exactly that.
 std::optional<std::time_t> ParseStamp(const std::string& s) {
-  if (s.size() != 14 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return std::nullopt;
-  std::tm tm{};
-  tm.tm_year = std::stoi(s.substr(0, 4)) - 1900;
-  tm.tm_mon = std::stoi(s.substr(4, 2)) - 1;
-  tm.tm_mday = std::stoi(s.substr(6, 2));
-  tm.tm_hour = std::stoi(s.substr(8, 2));
-  tm.tm_min = std::stoi(s.substr(10, 2));
-  tm.tm_sec = std::stoi(s.substr(12, 2));
-  tm.tm_isdst = -1;
-  if (tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60)
-    return std::nullopt;
-  const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-  return t;
+  const auto at = engine::calendar::Parse(s, kStampFormat, engine::calendar::Digits::Exact);
+  if (!at) return std::nullopt;
+  const auto t = engine::calendar::FromLocal(*at);
+  if (!t) return std::nullopt;
+  return static_cast<std::time_t>(*t);
 }
 
 std::time_t Now() { return static_cast<std::time_t>(engine::Time::UnixSeconds()); }

@@ -1,5 +1,6 @@
 #include "meta/shop/ShopData.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/format.h>
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "meta/shop/ShowPopCtr.h"
 
-#include <ctime>
 
 #include <fmt/format.h>
 
+#include "engine/core/calendar.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "foundation/framework/MyFramework.h"
@@ -109,10 +109,6 @@ void ShowPopCtr::SetIndex(int32_t index) {
 
 void ShowPopCtr::StampTime() {
   // Only the length is ever read; the local time in one fixed form.
-  const std::time_t t = static_cast<std::time_t>(engine::Time::UnixSeconds()) + timeShowPop * 60;
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  PlayerPrefs::SetString("time_starter_pack", buf);
+  const auto t = static_cast<int64_t>(engine::Time::UnixSeconds()) + timeShowPop * 60;
+  PlayerPrefs::SetString("time_starter_pack", engine::calendar::Format(engine::calendar::Local(t), "%Y-%m-%d %H:%M:%S"));
 }

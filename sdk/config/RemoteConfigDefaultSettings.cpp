@@ -1,5 +1,7 @@
 #include "sdk/config/RemoteConfigDefaultSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/resources/resources.h"
 #include "sdk/analytics/TavrikLogger.h"
 

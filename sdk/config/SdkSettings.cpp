@@ -1,5 +1,6 @@
 #include "sdk/config/SdkSettings.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 
 #include "engine/resources/resources.h"

@@ -1,5 +1,6 @@
 #include "engine/gfx/scene_producers.h"
 
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>

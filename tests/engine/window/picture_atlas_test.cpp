@@ -1,5 +1,6 @@
 // The window's pictures: table rows drawn from the emoji atlas, rasterised once.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <SDL.h>
 

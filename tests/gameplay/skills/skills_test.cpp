@@ -179,6 +179,23 @@ TEST_F(SkillTest, AllyStrikesOnItsHitAndLeavesAfterTenSeconds) {
   EXPECT_EQ(CountFx("Tibber"), 0);
 }
 
+TEST_F(SkillTest, ASkillThatOutlivesItsMatchFindsNoBoss) {
+  BaseSkill* skill = StartWith(0);
+  ASSERT_NE(skill, nullptr);
+  DummyBoss* boss = Boss(skill->transform().position() + engine::Vec3{3, 0, 0});
+  ASSERT_EQ(skill->match, gc);
+  engine::Ref<BaseSkill> alive(skill);
+  PlayerMovement* player = Player();
+  engine::DestroyImmediate(gc->gameObject());
+  gc = nullptr;
+  ASSERT_TRUE(alive) << "the skill stays while its match is gone";
+  ASSERT_FALSE(skill->match) << "the handle reads empty once the match is gone";
+  player->isMove = true;
+  skill->UpdateAction();
+  EXPECT_EQ(skill->bossTarget, nullptr);
+  EXPECT_TRUE(boss->hits.empty());
+}
+
 TEST_F(SkillTest, UltimateButtonChargesThirtySecondsAndOnlyWhileWalking) {
   BaseSkill* skill = StartWith(0);
   ASSERT_NE(skill, nullptr);
