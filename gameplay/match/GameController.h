@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -116,6 +117,8 @@ class GameController : public Singleton<GameController> {
   // (a map or skill that could not be made) and went back to the menu.
   bool lastLoadOk() const { return lastLoadOk_; }
   void GenBossStart();
+  // (boss id, count) of this match's boss list, in order of first occurrence.
+  std::vector<std::pair<int, int>> BossCounts() const;
   void GenBossAfter();
   bool CheckEndBoss(BossBase* boss);
   void EndAllBoss();
