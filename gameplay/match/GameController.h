@@ -9,6 +9,7 @@
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "foundation/data/GameEnum.h"
+#include "foundation/data/SkinTables.h"
 #include "foundation/framework/BaseUpdate.h"
 #include "foundation/framework/Singleton.h"
 #include "foundation/framework/pool/PoolManager.h"
@@ -23,13 +24,6 @@ class MapController;
 class PlayerMovement;
 class ShowPopCtr;
 class Tile;
-
-// Skeleton sets of the skins, by skin index.
-struct ListSkin {
-  std::vector<std::string> listSkin;  // skeleton asset names
-  std::vector<float> listScale;
-  std::vector<engine::Vec2> listOffset;
-};
 
 // The hub of a match: loading, the per-frame step of every match object, bosses,
 // the in-match gold and energy, builds on the player's tiles, and the match's end.
@@ -75,7 +69,6 @@ class GameController : public Singleton<GameController> {
   DataItemState dataItemState;
   DataCharacterState dataCharacterState;
   LevelDataState levelDataState;
-  ListSkin listSkin, listSkinShop;
   int numBoss = 0;
   int totalEnemies = 0;
   // The boss ids of the current match, in order of appearance.

@@ -43,9 +43,6 @@ class GiftCodePopup : public BasePopup {
   float timeDown = kLockSeconds;
   bool isEnableReceive = true;
 
-  // Set by the menu: hides its remove-ads entry.
-  static inline std::function<void()> hideRemoveAdsBtn;
-
   // The stored keys.
   static std::vector<std::string> GiftCodeReceived();
   static void AddGiftCodeReceived(const std::string& code);
