@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "foundation/framework/Singleton.h"
