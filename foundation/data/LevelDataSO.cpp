@@ -11,18 +11,6 @@ std::string At(const std::vector<std::string>& v, int index) {
 }
 }  // namespace
 
-std::vector<std::pair<int, int>> LevelDataSO::LoadListBoss(int /*level*/) const {
-  std::vector<std::pair<int, int>> counts;
-  const std::vector<int>* ids = bossListSource_ ? bossListSource_() : nullptr;
-  if (!ids) return counts;
-  for (int id : *ids) {
-    auto it = std::find_if(counts.begin(), counts.end(), [id](const auto& p) { return p.first == id; });
-    if (it == counts.end()) counts.emplace_back(id, 1);
-    else ++it->second;
-  }
-  return counts;
-}
-
 std::vector<int> LevelDataState::RandIDBoss() {
   int length = engine::Random::Range(1, 5);
   std::vector<int> ids(static_cast<size_t>(length));

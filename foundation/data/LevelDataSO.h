@@ -18,18 +18,6 @@ struct LevelInfo {
 class LevelDataSO {
  public:
   std::vector<LevelInfo> listLevel;
-
-  // The current match's boss list, or null while no match controller exists. The match
-  // layer above fills it in: this folder cannot see the controller.
-  using BossListSource = const std::vector<int>* (*)();
-  static void SetBossListSource(BossListSource source) { bossListSource_ = source; }
-
-  // (boss id, count) of the current match's boss list, in order of first occurrence.
-  // `level` is not consulted.
-  std::vector<std::pair<int, int>> LoadListBoss(int level) const;
-
- private:
-  static inline BossListSource bossListSource_ = nullptr;
 };
 
 // What a run writes beside the level table: the last boss list drawn.

@@ -8,15 +8,18 @@
 // while a match is in progress.
 class BaseUpdate : public engine::Component {
  public:
-  // The update list of the current match controller, or null while there is none. The
-  // match layer above fills it in: this folder cannot see the controller.
-  using ListSource = std::vector<BaseUpdate*>* (*)();
-  static void SetListSource(ListSource source) { listSource_ = source; }
+  // The match controller registers its update list while it is awake; with none
+  // registered an object has nothing to join or leave.
+  static void RegisterList(std::vector<BaseUpdate*>* list) { list_ = list; }
+  // Only the list registered drops out: a later controller's stays.
+  static void UnregisterList(const std::vector<BaseUpdate*>* list) {
+    if (list_ == list) list_ = nullptr;
+  }
 
   virtual void UpdateAction() {}
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static inline ListSource listSource_ = nullptr;
+  static inline std::vector<BaseUpdate*>* list_ = nullptr;
 };

@@ -28,9 +28,9 @@ void BaseCharacter::LoadCurrSkin(int skinId) {
   if (!anim) return;
   anim->Initialize();
   auto* gc = GameController::Instance();
-  if (gc && anim->skeletonAnimation && skinId >= 0 && skinId < static_cast<int>(gc->listSkin.listSkin.size())) {
-    anim->skeletonAnimation->skeletonDataAsset =
-        engine::SkeletonData::Load(gc->listSkin.listSkin[static_cast<size_t>(skinId)]);
+  const ListSkin& skins = SkinTables::Get().listSkin;
+  if (gc && anim->skeletonAnimation && skinId >= 0 && skinId < static_cast<int>(skins.listSkin.size())) {
+    anim->skeletonAnimation->skeletonDataAsset = engine::SkeletonData::Load(skins.listSkin[static_cast<size_t>(skinId)]);
     anim->skeletonAnimation->SetSlotsToSetupPose();
     anim->skeletonAnimation->UpdateRenderer();
     anim->skeletonAnimation->Initialize(true);

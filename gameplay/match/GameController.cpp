@@ -49,25 +49,13 @@ int PosMod(int a, int n) { return n <= 0 ? 0 : ((a % n) + n) % n; }
 const std::string kSkillFolder = "Assets/_Games/Prefabs/SpecialSkills/";
 const std::string kTemplateExtension = ".prefab";
 
-// The match objects and the level tables below read the current match through these.
-const bool kSourcesSet = [] {
-  BaseUpdate::SetListSource([]() -> std::vector<BaseUpdate*>* {
-    auto* gc = GameController::Instance();
-    return gc ? &gc->listUpdate : nullptr;
-  });
-  LevelDataSO::SetBossListSource([]() -> const std::vector<int>* {
-    auto* gc = GameController::Instance();
-    return gc ? &gc->listIDBoss : nullptr;
-  });
-  return true;
-}();
-
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
 
 void GameController::Awake() {
   Singleton<GameController>::Awake();
+  BaseUpdate::RegisterList(&listUpdate);
   if (!dataItem || !levelData || !bossLevelStatSO || !dataCharacter || !avatarBoss) {
     match_data::Tables t = match_data::Load();
     if (!dataItem) dataItem = t.dataItem;
@@ -94,6 +82,7 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
   tween.Kill();
+  BaseUpdate::UnregisterList(&listUpdate);
   Singleton<GameController>::OnDestroy();
 }
 
@@ -278,6 +267,16 @@ void GameController::SpawnBoss() {
   if (!boss) return;
   listBoss.push_back(boss);
   boss->StartBoss();
+}
+
+std::vector<std::pair<int, int>> GameController::BossCounts() const {
+  std::vector<std::pair<int, int>> counts;
+  for (int id : listIDBoss) {
+    auto it = std::find_if(counts.begin(), counts.end(), [id](const auto& p) { return p.first == id; });
+    if (it == counts.end()) counts.emplace_back(id, 1);
+    else ++it->second;
+  }
+  return counts;
 }
 
 void GameController::GenBossStart() {

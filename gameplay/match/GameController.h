@@ -2,12 +2,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "foundation/data/GameEnum.h"
+#include "foundation/data/SkinTables.h"
 #include "foundation/framework/BaseUpdate.h"
 #include "foundation/framework/Singleton.h"
 #include "foundation/framework/pool/PoolManager.h"
@@ -22,13 +24,6 @@ class MapController;
 class PlayerMovement;
 class ShowPopCtr;
 class Tile;
-
-// Skeleton sets of the skins, by skin index.
-struct ListSkin {
-  std::vector<std::string> listSkin;  // skeleton asset names
-  std::vector<float> listScale;
-  std::vector<engine::Vec2> listOffset;
-};
 
 // The hub of a match: loading, the per-frame step of every match object, bosses,
 // the in-match gold and energy, builds on the player's tiles, and the match's end.
@@ -74,7 +69,6 @@ class GameController : public Singleton<GameController> {
   DataItemState dataItemState;
   DataCharacterState dataCharacterState;
   LevelDataState levelDataState;
-  ListSkin listSkin, listSkinShop;
   int numBoss = 0;
   int totalEnemies = 0;
   // The boss ids of the current match, in order of appearance.
@@ -116,6 +110,8 @@ class GameController : public Singleton<GameController> {
   // (a map or skill that could not be made) and went back to the menu.
   bool lastLoadOk() const { return lastLoadOk_; }
   void GenBossStart();
+  // (boss id, count) of this match's boss list, in order of first occurrence.
+  std::vector<std::pair<int, int>> BossCounts() const;
   void GenBossAfter();
   bool CheckEndBoss(BossBase* boss);
   void EndAllBoss();

@@ -746,10 +746,7 @@ void RegisterMainScene() {
     camCtr->m_Target = &player->transform();
 
     // The floors' shader reads where the match's player stands.
-    ShaderMultiPointsController::playerTransform = []() -> engine::Transform* {
-      GameController* g = GameController::Instance();
-      return g && g->playerMovement ? &g->playerMovement->transform() : nullptr;
-    };
+    ShaderMultiPointsController::SetPlayer(player->gameObject());
     // The language and the new-day test of this start, which the offer rotation counts
     // login days by; made with the main scene, on the date the player is at by then.
     if (!engine::FindObjectOfType<MyFramework>(true)) GameObject::Create("MyFramework")->AddComponent<MyFramework>();
@@ -767,12 +764,14 @@ void RegisterMainScene() {
     gc->clickFx = click;
     // The offer rotation, reached through the controller.
     gc->ShowPopPackCtr = gc->gameObject()->AddComponent<ShowPopCtr>();
+    SkinTables& skins = SkinTables::Get();
+    skins = {};
     for (int s = 0; s < 6; ++s) {
-      gc->listSkin.listSkin.push_back(fmt::format("anim/skin_{}", s));
-      gc->listSkin.listScale.push_back(1.0f);
-      gc->listSkin.listOffset.push_back({0, 0});
+      skins.listSkin.listSkin.push_back(fmt::format("anim/skin_{}", s));
+      skins.listSkin.listScale.push_back(1.0f);
+      skins.listSkin.listOffset.push_back({0, 0});
     }
-    gc->listSkinShop = gc->listSkin;
+    skins.listSkinShop = skins.listSkin;
   });
 }
 

@@ -93,7 +93,7 @@ void MissionItemUI::Go() {
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   TrackingData::LogEvent(TrackingData::UIHome::MissionGoClick, EventParams{{TrackingData::Params::Name, name}});
   if (missionPanel) missionPanel->Hide();
-  MenuHooks::OpenBook();
+  MenuHooks::Get().OpenBook();
 }
 
 // ---------------------------------------------------------------- panel
@@ -135,10 +135,10 @@ void MissionPanel::CheckTabMission() {
 
 void MissionPanel::OnClaimReward(Mission& mission) {
   if (missionController) missionController->CompleteMission(mission);
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   CheckTabMission();
   // The menu's badge follows the claim: gone with the last claimable mission.
-  MenuHooks::RefreshNotify();
+  MenuHooks::Get().RefreshNotify();
 }
 
 void MissionPanel::RegisterTemplate() {

@@ -38,7 +38,7 @@ GameObject* MoneyFx::PlayFx3(Vec3 position) {
     if (groupRef) Destroy(groupRef.get());
   });
   for (int i = 0; i < kCoins; ++i) Copy(*gameObject()->child(0), group)->transform().setPosition(position);
-  if (!endPos && findEndPos) endPos = findEndPos();
+  if (!endPos) endPos = MenuHooks::Get().MoneyFxEnd();
   const float unit = transform().lossyScale().x;
   Ref<MoneyFx> self(this);
   for (int i = 0; i < group->childCount(); ++i) {
@@ -57,7 +57,7 @@ GameObject* MoneyFx::PlayFx3(Vec3 position) {
         });
   }
   Tweens::DelayedCall(kArrival, [] {
-    MenuHooks::PlayFx(1);
+    MenuHooks::Get().PlayFx(1);
     AudioManager::Play("CoinsAdd");
   });
   return group;

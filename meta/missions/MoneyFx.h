@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "foundation/framework/Singleton.h"
@@ -14,10 +12,9 @@ class MoneyFx : public Singleton<MoneyFx> {
   static constexpr float kGroupLife = 4;
   static constexpr float kArrival = 1;
 
-  // Where the coins fly (the top bar's gems); they stay put while unset.
+  // Where the coins fly (the top bar's gems); asked of the menu while unset, and the
+  // coins stay put while the menu has none.
   engine::Transform* endPos = nullptr;
-  // Finds endPos when the burst has none (the menu, above this folder, fills it).
-  static inline std::function<engine::Transform*()> findEndPos;
   float moveTime = 0.35f;
   // Of the scatter, in the units of this object's rectangle.
   float maxDistance = 0.35f;

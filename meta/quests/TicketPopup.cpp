@@ -27,7 +27,7 @@ std::string ResName(RES_type t) { return std::string(enum_names::kResType[static
 
 bool Paid(AdShowStatus status, bool earned) {
   if (status == AdShowStatus::ShowOk && earned) return true;
-  MenuHooks::AdFailed(status, false);
+  MenuHooks::Get().AdFailed(status, false);
   return false;
 }
 }  // namespace
@@ -44,8 +44,8 @@ void ClaimButton::OnClick() {
 void ClaimButton::Claim() {
   // The tickets were credited at the purchase; this collects the panel.
   TicketNum = 0;
-  MenuHooks::PlayFx(kTicketFx);
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().PlayFx(kTicketFx);
+  MenuHooks::Get().UpdateTopUI();
   if (receivePanel) receivePanel->SetActive(false);
 }
 
@@ -71,7 +71,7 @@ void BuyTicketButton::BuyTicket() {
   // A second purchase before the claim adds to what the panel shows.
   if (claimBtn) claimBtn->TicketNum += ticketNumber;
   if (receiveTicketText) receiveTicketText->setText(std::to_string(claimBtn ? claimBtn->TicketNum : ticketNumber));
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
 }
 
 void ClaimTicketButton::CheckState() {
@@ -90,10 +90,10 @@ void ClaimTicketButton::ClaimTicket() {
   if (GameData::GetMissionProgress(mission) < GameData::GetMissionRequirement(mission)) return;
   GameData::SetMissionProgress(mission, 0);
   GameRes::AddRes(RES_type::TICKET, ticketNumber, "ticket_mission");
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   updateUITicket.Raise();
   if (progressText) progressText->setText("0");
-  MenuHooks::PlayFx(kTicketFx);
+  MenuHooks::Get().PlayFx(kTicketFx);
 }
 
 // ---------------------------------------------------------------- ticket popup
@@ -104,7 +104,7 @@ void TicketPopup::onCreatePopup() {
     links_ += closeBtn->onClick.AddListener([self] {
       if (!self) return;
       self->Hide();
-      MenuHooks::RefreshNotify();
+      MenuHooks::Get().RefreshNotify();
       AudioManager::Play("ClickSound");
     });
   if (claimTicketBtn) claimTicketBtn->Initialize();
@@ -168,22 +168,22 @@ void EarnResoucesPopup::WatchAds() {
     if (!Paid(status, earned)) return;
     earning::CountAdWatched();
     GameRes::AddRes(res, n, ResName(res));
-    MenuHooks::UpdateTopUI();
-    MenuHooks::PlayFx(res == RES_type::GEM ? kGemFx : kEnergyFx);
+    MenuHooks::Get().UpdateTopUI();
+    MenuHooks::Get().PlayFx(res == RES_type::GEM ? kGemFx : kEnergyFx);
   });
 }
 
 void EarnResoucesPopup::PurchaseItem() {
   if (GameRes::getRes(RES_type::GEM) < kGemPrice) {
-    MenuHooks::TurnOnPopup(false);
+    MenuHooks::Get().TurnOnPopup(false);
     if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<EarnGemPopup>();
     return;
   }
   GameRes::AddRes(RES_type::GEM, -kGemPrice, "GemBuyResource");
   GameRes::AddRes(resource, rewardNumber, ResName(resource));
   GameData::AddMissionProgress(EMission::UseGem, kGemPrice);
-  MenuHooks::UpdateTopUI();
-  MenuHooks::PlayFx(kEnergyFx);
+  MenuHooks::Get().UpdateTopUI();
+  MenuHooks::Get().PlayFx(kEnergyFx);
 }
 
 // ---------------------------------------------------------------- gem button
@@ -199,8 +199,8 @@ void WatchAdsGemButton::WatchAds() {
     if (!Paid(status, earned)) return;
     earning::CountAdWatched();
     GameRes::AddRes(RES_type::GEM, WatchAdsGemButton::kGems, "get_gem_ads");
-    MenuHooks::UpdateTopUI();
-    MenuHooks::PlayFx(kGemFx);
+    MenuHooks::Get().UpdateTopUI();
+    MenuHooks::Get().PlayFx(kGemFx);
   });
 }
 

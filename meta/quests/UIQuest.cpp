@@ -105,7 +105,7 @@ void QuestRow::Claim() {
   } else {
     return;
   }
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   AudioManager::Play("ClickSound");
   if (claimButtonAnimator) claimButtonAnimator->SetBool("isClaimable", false);
   SetShown(claimButton, false);
@@ -181,7 +181,7 @@ void QuestMilestoneUI::ClickClaim(int index) {
                                 isDailyQuest ? "daily_quest" : "weekly_quest", false);
     if (isDailyQuest) QuestManager::SetDailyMilestoneClaimState(index);
     else QuestManager::SetWeeklyMilestoneClaimState(index);
-    MenuHooks::UpdateTopUI();
+    MenuHooks::Get().UpdateTopUI();
   }
   if (popup) popup->RefreshNotification();
   SetChests();

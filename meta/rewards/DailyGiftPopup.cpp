@@ -13,6 +13,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/GameRes.h"
 #include "foundation/data/PlayerPrefsUtil.h"
+#include "foundation/data/SkinTables.h"
 #include "foundation/framework/UIAnimation.h"
 #include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/PopupKit.h"
@@ -26,6 +27,14 @@ using namespace engine::ui;
 namespace {
 
 constexpr int kAllClaimed = 8;
+
+// The skeleton asset of the shop's preview of a skin; "" before the match scene filled
+// the tables.
+std::string ShopSkeleton(ESkinType skin) {
+  const ListSkin& shop = SkinTables::Get().listSkinShop;
+  const auto i = static_cast<size_t>(skin);
+  return i < shop.listSkin.size() ? shop.listSkin[i] : "";
+}
 
 std::string SkinName(ESkinType s) {
   const auto i = static_cast<size_t>(s);
@@ -143,8 +152,8 @@ void DailyGiftPopup::onShowPopup() {
 }
 
 void DailyGiftPopup::onHidePopup() {
-  MenuHooks::RefreshNotify();
-  if (isFirstShow && PlayerPrefsUtil::CheckTutMain() == 0) MenuHooks::StartMenuTutorial();
+  MenuHooks::Get().RefreshNotify();
+  if (isFirstShow && PlayerPrefsUtil::CheckTutMain() == 0) MenuHooks::Get().StartMenuTutorial();
   isFirstShow = false;
 }
 
@@ -180,7 +189,7 @@ void DailyGiftPopup::ClaimByAd() {
   Ref<DailyGiftPopup> self(this);
   AdsManager::ShowRewarded("daily_gift", [self](AdShowStatus status, bool earned) {
     if (status != AdShowStatus::ShowOk || !earned) {
-      MenuHooks::AdFailed(status, true);
+      MenuHooks::Get().AdFailed(status, true);
       if (self) self->SetClaimButtons();
       return;
     }
@@ -205,7 +214,7 @@ void DailyGiftPopup::Grant() {
         skin = SkinName(g.skinType);
         if (itemRewards.size() > 2 && itemRewards[2])
           if (auto* preview = itemRewards[2]->GetComponentInChildren<::SkeletonGraphic>(true))
-            TakeSkeleton(*preview, skinShopSkeleton ? skinShopSkeleton(g.skinType) : "");
+            TakeSkeleton(*preview, ShopSkeleton(g.skinType));
         break;
       }
   auto cell = [this](size_t i, const std::string& text) {
@@ -227,12 +236,12 @@ void DailyGiftPopup::Grant() {
 void DailyGiftPopup::HideReceive() {
   AudioManager::Play("ui_confirm");
   if (receivePopup) receivePopup->SetActive(false);
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   switch (PlayerPrefsUtil::currentDayGift()) {
     case 4: break;
-    case 7: MenuHooks::PlayFx(2); break;
-    case 8: MenuHooks::PlayFx(1); MenuHooks::PlayFx(2); break;
-    default: MenuHooks::PlayFx(1); break;
+    case 7: MenuHooks::Get().PlayFx(2); break;
+    case 8: MenuHooks::Get().PlayFx(1); MenuHooks::Get().PlayFx(2); break;
+    default: MenuHooks::Get().PlayFx(1); break;
   }
 }
 

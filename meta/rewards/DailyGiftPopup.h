@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,6 @@ class DailyGiftPopup : public BasePopup {
   static constexpr int kDays = 7;
   // How the day of the last claim is stored, whatever the device's culture.
   static constexpr const char* kDateFormat = "%Y-%m-%d";
-  // The skeleton asset of the shop's preview of a skin (the match's skin lists sit
-  // above this folder; the menu fills it); "" when none.
-  static inline std::function<std::string(ESkinType)> skinShopSkeleton;
 
   std::vector<engine::ui::Button*> closeBtn;
   std::vector<DailyItem*> daysBtn;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <mutex>
 #include <queue>
 #include <vector>
@@ -22,10 +21,6 @@ class GlobalManager : public MonoSingleton<GlobalManager> {
   static void GrantItems(const std::vector<RewardItem>& items, const std::string& reason, bool show);
   static void StartShowRewardPopup();
   void ShowRewardPopup();
-
-  // Set by the main menu: refreshes its top bar and plays its effects (energy, gems,
-  // tickets) when a reward popup is claimed. Unset while there is no menu.
-  static inline std::function<void(bool fxKey, bool fxGem, bool fxTicket)> onRewardClaimed;
 
   bool isCanShowRewardPurchase() const { return _isCanShowRewardPurchase; }
   size_t queuedCount() const { return _queuedReward.size(); }

@@ -12,6 +12,7 @@
 #include "foundation/data/AudioManager.h"
 #include "foundation/framework/UIAnimation.h"
 #include "meta/rewards/GlobalManager.h"
+#include "meta/rewards/MenuHooks.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -74,7 +75,7 @@ void RewardPopup::SetData(const RewardList& list, std::function<void()> onHide) 
 }
 
 void RewardPopup::Finish(std::function<void()> action) {
-  if (GlobalManager::onRewardClaimed) GlobalManager::onRewardClaimed(_isFxKey, _isFxGem, _isFxTicket);
+  MenuHooks::Get().RewardClaimed(_isFxKey, _isFxGem, _isFxTicket);
   if (action) action();
 }
 

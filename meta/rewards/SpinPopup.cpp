@@ -83,7 +83,7 @@ void SpinPopup::onCreatePopup() {
       if (!self) return;
       self->Hide();
       AudioManager::Play("ClickSound");
-      MenuHooks::RefreshNotify();
+      MenuHooks::Get().RefreshNotify();
     });
   for (Button* b : {startSpinBtn, spinAdsBtn})
     if (b) links_ += b->onClick.AddListener([self] { if (self) self->WatchAdsToSpin(); });
@@ -138,7 +138,7 @@ void SpinPopup::WatchAdsToSpin() {
   if (spinning_) return;
   if (GameRes::getRes(RES_type::TICKET) > 0) {
     GameRes::AddRes(RES_type::TICKET, -1, "ticket_spin");
-    MenuHooks::UpdateTopUI();
+    MenuHooks::Get().UpdateTopUI();
     Rotate();
     return;
   }
@@ -147,7 +147,7 @@ void SpinPopup::WatchAdsToSpin() {
   Ref<SpinPopup> self(this);
   AdsManager::ShowRewarded("spin_more", [self](AdShowStatus status, bool earned) {
     if (status != AdShowStatus::ShowOk || !earned) {
-      MenuHooks::AdFailed(status, false);
+      MenuHooks::Get().AdFailed(status, false);
       if (self && !self->spinning_) self->CheckTicket();
       return;
     }
@@ -163,7 +163,7 @@ void SpinPopup::WatchAdsToSpin() {
     // Closed while the ad played: the watched ad still pays its spin, shown at the next open.
     self->DrawPrize();
     self->unseenPrize_ = true;
-    MenuHooks::UpdateTopUI();
+    MenuHooks::Get().UpdateTopUI();
   });
 }
 
@@ -321,10 +321,10 @@ void SpinPopup::AddReward() {
 void SpinPopup::OkClick() {
   AudioManager::Play("ClickSound");
   if (receivePopup) receivePopup->SetActive(false);
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   if (const Reward* r = Slot(indexGiftRandom)) {
-    if (r->spinReward == ESpinReward::Gem || skinFallback_) MenuHooks::PlayFx(1);
-    if (r->spinReward == ESpinReward::Energy) MenuHooks::PlayFx(0);
+    if (r->spinReward == ESpinReward::Gem || skinFallback_) MenuHooks::Get().PlayFx(1);
+    if (r->spinReward == ESpinReward::Energy) MenuHooks::Get().PlayFx(0);
   }
   CheckTicket();
 }

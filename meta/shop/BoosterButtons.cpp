@@ -31,7 +31,7 @@ std::string Stock(EBoostItem kind) { return std::to_string(GameData::GetBoosterI
 bool BuyOne(EBoostItem kind, int price, NotEnoughGemPopup* panel, const std::string& reason) {
   if (NotEnoughGemPopup::ShowIfShort(panel, price)) return false;
   GameRes::AddRes(RES_type::GEM, -price, reason);
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   GameData::AddMissionProgress(EMission::UseGem, price);
   GameData::AddBoostItemNumber(kind, 1);
   return true;

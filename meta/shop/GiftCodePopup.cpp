@@ -25,6 +25,7 @@
 #include "sdk/ads/AdsManager.h"
 #include "sdk/config/DataSdkManager.h"
 #include "sdk/config/RemoteConfigManager.h"
+#include "meta/shop/ShopHooks.h"
 
 using engine::Log;
 using engine::PlayerPrefs;
@@ -286,9 +287,9 @@ bool GiftCodePopup::AddGift(const std::vector<int>& rws) {
   if (rws[5] > 0) {
     DataSdkManager::SetRemoveAd(true);
     AdsManager::UpdateAdRemoveStatus();
-    if (hideRemoveAdsBtn) hideRemoveAdsBtn();
+    ShopHooks::Get().HideRemoveAdsBtn();
   }
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,9 +41,6 @@ class GiftCodePopup : public BasePopup {
   static constexpr const char* kSayUsed = "GiftCodeUsed";
   float timeDown = kLockSeconds;
   bool isEnableReceive = true;
-
-  // Set by the menu: hides its remove-ads entry.
-  static inline std::function<void()> hideRemoveAdsBtn;
 
   // The stored keys.
   static std::vector<std::string> GiftCodeReceived();

@@ -6,6 +6,7 @@
 #include "foundation/framework/ButtonLook.h"
 #include "meta/rewards/PopupKit.h"
 #include "sdk/ads/AdsManager.h"
+#include "meta/shop/ShopHooks.h"
 
 void NotEnoughGemPopup::Awake() {
   engine::Ref<NotEnoughGemPopup> self(this);
@@ -14,7 +15,7 @@ void NotEnoughGemPopup::Awake() {
     if (b)
       links_ += b->onClick.AddListener([self] {
         if (self) self->Close();
-        if (openGemShop) openGemShop();
+        ShopHooks::Get().OpenGemShop();
       });
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/core/connection.h"
@@ -17,8 +16,6 @@ class NotEnoughGemPopup : public engine::Component {
   // Popup buttons of the layout (to the gem shop); their clicks also close the panel.
   engine::ui::Button* showBtn = nullptr;
   engine::ui::Button* showGemShop = nullptr;
-  // Set by the menu: lands on the shop tab's gem packs.
-  static inline std::function<void()> openGemShop;
 
   void Awake() override;
   void OnEnable() override;

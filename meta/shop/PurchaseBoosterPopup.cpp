@@ -188,7 +188,7 @@ void PurchaseBoosterPopup::PurchaseItem() {
   }
   TrackingData::LogEvent(TrackingData::UIBooster::BoosterBuySuccess, params);
   GameRes::AddRes(RES_type::GEM, -cost, "gem_buy_booster_main");
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
   GameData::AddMissionProgress(EMission::UseGem, cost);
   const EBoostItem kind = currentBoostItem->boostItem;
   const int stock = GameData::GetBoosterItemNumber(kind) + currentBoosterNumber;

@@ -10,6 +10,7 @@
 #include "foundation/data/MutilLanguage.h"
 #include "meta/rewards/GlobalManager.h"
 #include "meta/shop/ShopData.h"
+#include "meta/shop/ShopHooks.h"
 
 using engine::StoreResult;
 
@@ -84,14 +85,14 @@ void Ask(const std::string& key, int quantity, const std::vector<PackPayout>* en
         if (result == StoreResult::Granted) {
           if (const engine::StorePurchase* order = engine::SimulatedStore::Get().granting())
             Settle(*order, pay, quantity);
-          if (PurchaseService::onGranted) PurchaseService::onGranted();
+          ShopHooks::Get().Granted();
           if (onDone) onDone(result);
           return;
         }
         // The caller ends its wait first, so the notice is not shown under (or
         // closed with) the wait overlay.
         if (onDone) onDone(result);
-        if (PurchaseService::showNotice) PurchaseService::showNotice(PurchaseService::RefusalText(result));
+        ShopHooks::Get().ShowNotice(PurchaseService::RefusalText(result));
       });
 }
 

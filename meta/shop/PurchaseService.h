@@ -23,8 +23,4 @@ class PurchaseService {
   static void FillStore();
   // The notice for a refusal; "" for a grant.
   static std::string RefusalText(engine::StoreResult result);
-
-  // Set by the menu: the notice popup, and what runs after every grant.
-  static inline std::function<void(const std::string&)> showNotice;
-  static inline std::function<void()> onGranted;
 };

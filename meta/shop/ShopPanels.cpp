@@ -20,6 +20,7 @@
 #include "meta/shop/ReceivePanel.h"
 #include "meta/shop/ShowPopCtr.h"
 #include "sdk/config/DataSdkManager.h"
+#include "meta/shop/ShopHooks.h"
 
 using namespace engine;
 using engine::StoreResult;
@@ -139,7 +140,7 @@ void PurchasePanelBase::RefreshOwned() {
 void PurchasePanelBase::OnClickBuy() {
   if (requesting_) return;
   if (const std::string offer = OfferKey(); !offer.empty() && ShopData::OfferOwned(offer)) {
-    if (PurchaseService::showNotice) PurchaseService::showNotice(popup_kit::Localized("shop_already_owned"));
+    ShopHooks::Get().ShowNotice(popup_kit::Localized("shop_already_owned"));
     RefreshOwned();
     return;
   }
@@ -244,7 +245,7 @@ void InappPanelBase::RefreshOwned() {
 void InappPanelBase::OnClickBuy() {
   if (requesting_) return;
   if (ShopData::OfferOwned(skuId)) {
-    if (PurchaseService::showNotice) PurchaseService::showNotice(popup_kit::Localized("shop_already_owned"));
+    ShopHooks::Get().ShowNotice(popup_kit::Localized("shop_already_owned"));
     RefreshOwned();
     return;
   }
@@ -287,7 +288,7 @@ void InappPanelBase::ShowReceivePanel() {
 
 void InappPanelBase::AddGift() {
   AudioManager::Play("ClickSound");
-  MenuHooks::UpdateTopUI();
+  MenuHooks::Get().UpdateTopUI();
 }
 
 void InappPanelSkinPack::OnEnable() {
@@ -366,7 +367,7 @@ void SupportPack::onCreatePopup() {
 }
 void SupportPack::onShowPopup() { PopIn(*this); }
 void SupportPack::onHidePopup() {
-  if (afterHide) afterHide();
+  ShopHooks::Get().SupportPackHidden();
 }
 
 void SkinPack::onCreatePopup() {
@@ -391,7 +392,7 @@ void SkinPack::setData(const PackPopup& pop) {
     // The title, the preview and the buy follow the pack shown.
     skinPack->SetDisplay();
   }
-  if (setMenuPreview) setMenuPreview(pop.index);
+  ShopHooks::Get().SetMenuPreview(pop.index);
 }
 
 // ---------------------------------------------------------------- small ones

@@ -192,8 +192,6 @@ class SupportPack : public BasePopup {
  public:
   engine::ui::Button *closeBtn = nullptr, *claimBtn = nullptr;
   std::vector<InappPanelBase*> inappPanels;
-  // Filled by the menu: what follows the popup's close (the skin trial or the lobby door).
-  static inline std::function<void()> afterHide;
   void onCreatePopup() override;
   void onShowPopup() override;
   void onHidePopup() override;
@@ -209,8 +207,6 @@ class SkinPack : public BasePopup {
   PackPopup popShow;
   engine::ui::Text* timeChange = nullptr;
   bool isShowTime = true;
-  // Filled by the menu: its own skin preview.
-  static inline std::function<void(int)> setMenuPreview;
   void onCreatePopup() override;
   void onShowPopup() override;
   void Update() override;

@@ -173,7 +173,7 @@ void ImgBossGroup::Start() {
 void ImgBossGroup::Initialize() {
   auto* gc = GameController::Instance();
   std::vector<std::pair<int, int>> bosses;
-  if (gc && gc->levelData) bosses = gc->levelData->LoadListBoss(gc->currLevel);
+  if (gc && gc->levelData) bosses = gc->BossCounts();
   for (size_t i = 0; i < imageBossGroup.size(); ++i) {
     const bool on = i < bosses.size();
     match_popups::SetShown(imageBossGroup[i]->gameObject(), on);

@@ -216,7 +216,7 @@ void Loading::StartLoad() {
   std::vector<std::pair<int, int>> bosses;
   if (gc && gc->levelData) {
     gc->levelDataState.list = gc->listIDBoss;
-    bosses = gc->levelData->LoadListBoss(gc->currLevel);
+    bosses = gc->BossCounts();
   }
   SetPosBoss(static_cast<int>(bosses.size()));
   for (size_t i = 0; i < listImgBoss.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "foundation/framework/anim/AnimationHandle.h"
+#include "foundation/data/SkinTables.h"
 #include "gameplay/match/GameController.h"
 
 using engine::Vec3;
@@ -23,7 +24,7 @@ void CharMain::Play(const char* name) {
 void CharMain::LoadCurrSkin() {
   auto* gc = GameController::Instance();
   if (!skeleton || !gc) return;
-  const auto& skins = gc->listSkin.listSkin;
+  const auto& skins = SkinTables::Get().listSkin.listSkin;
   if (gc->currSkin < 0 || gc->currSkin >= static_cast<int>(skins.size())) return;
   skeleton->skeletonDataAsset = engine::SkeletonData::Load(skins[static_cast<size_t>(gc->currSkin)]);
   skeleton->Initialize(true);

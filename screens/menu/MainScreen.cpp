@@ -804,6 +804,43 @@ void BuildMainScreen(GameObject& root) {
   menu_icons::Apply(*menu);
 }
 
+// The menu's answers to the meta popups below it; each is a no-op while no menu is up.
+class MainMenuHooks final : public MenuHooks {
+ public:
+  void UpdateTopUI() override {
+    if (MainScreen* m = MainScreen::CheckInstance()) m->UpdateTopUI();
+  }
+  void RefreshNotify() override {
+    if (MainScreen* m = MainScreen::CheckInstance()) m->RefreshNotify();
+  }
+  void PlayFx(int i) override {
+    if (MainScreen* m = MainScreen::CheckInstance()) m->PlayFx(i);
+  }
+  void OpenBook() override {
+    if (MainScreen* m = MainScreen::CheckInstance()) m->OpenBook();
+  }
+  void TurnOnPopup(bool showBottom) override {
+    if (MainScreen* m = MainScreen::CheckInstance()) m->OnTurnOnPopup(showBottom);
+  }
+  void StartMenuTutorial() override {
+    // One tutorial at a time.
+    if (!World::Get().FindByName("TutCtrl")) TutController::Create();
+  }
+  void AdFailed(AdShowStatus status, bool bg) override { PopupNoti::ShowNotiRewardAdFailed(status, bg); }
+  Transform* MoneyFxEnd() override {
+    MainScreen* m = MainScreen::CheckInstance();
+    return m && m->gemText ? &m->gemText->transform() : nullptr;
+  }
+  void RewardClaimed(bool fxKey, bool fxGem, bool fxTicket) override {
+    MainScreen* m = MainScreen::CheckInstance();
+    if (!m) return;
+    m->UpdateTopUI();
+    if (fxKey) m->PlayFx(0);
+    if (fxGem) m->PlayFx(1);
+    if (fxTicket) m->PlayFx(2);
+  }
+};
+
 }  // namespace
 
 void MainScreen::Install() {
@@ -815,41 +852,6 @@ void MainScreen::Install() {
   skin_shop::RegisterTemplates();
   UIQuest::RegisterTemplate();
   shop_menu::Install();
-  MenuHooks::updateTopUI = [] {
-    if (MainScreen* m = CheckInstance()) m->UpdateTopUI();
-  };
-  MenuHooks::refreshNotify = [] {
-    if (MainScreen* m = CheckInstance()) m->RefreshNotify();
-  };
-  MenuHooks::playFx = [](int i) {
-    if (MainScreen* m = CheckInstance()) m->PlayFx(i);
-  };
-  MenuHooks::openBook = [] {
-    if (MainScreen* m = CheckInstance()) m->OpenBook();
-  };
-  MenuHooks::turnOnPopup = [](bool showBottom) {
-    if (MainScreen* m = CheckInstance()) m->OnTurnOnPopup(showBottom);
-  };
-  MenuHooks::startMenuTutorial = [] {
-    // One tutorial at a time.
-    if (!World::Get().FindByName("TutCtrl")) TutController::Create();
-  };
-  MenuHooks::adFailed = [](AdShowStatus status, bool bg) { PopupNoti::ShowNotiRewardAdFailed(status, bg); };
-  MoneyFx::findEndPos = []() -> Transform* {
-    MainScreen* m = CheckInstance();
-    return m && m->gemText ? &m->gemText->transform() : nullptr;
-  };
-  DailyGiftPopup::skinShopSkeleton = [](ESkinType skin) -> std::string {
-    GameController* gc = GameController::Instance();
-    const auto i = static_cast<size_t>(skin);
-    return gc && i < gc->listSkinShop.listSkin.size() ? gc->listSkinShop.listSkin[i] : "";
-  };
-  GlobalManager::onRewardClaimed = [](bool fxKey, bool fxGem, bool fxTicket) {
-    MainScreen* m = CheckInstance();
-    if (!m) return;
-    m->UpdateTopUI();
-    if (fxKey) m->PlayFx(0);
-    if (fxGem) m->PlayFx(1);
-    if (fxTicket) m->PlayFx(2);
-  };
+  static MainMenuHooks hooks;
+  MenuHooks::Install(&hooks);
 }

@@ -30,6 +30,7 @@
 #include "screens/menu/SkinShop.h"
 #include "screens/menu/MainScreen.h"
 #include "screens/menu/PopupButtons.h"
+#include "meta/shop/ShopHooks.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -424,21 +425,21 @@ void BuildHomeEntries(MainScreen& menu, GameObject& home) {
   }
 }
 
-void Install() {
-  RegisterPopups();
-  PurchaseService::FillStore();
-  PurchaseService::showNotice = [](const std::string& text) { PopupNoti::ShowNoti(PopupNoti::Type::None, true, text); };
-  PurchaseService::onGranted = [] {
+// The menu's answers to the shop's popups and the store below it.
+class MenuShopHooks final : public ShopHooks {
+ public:
+  void ShowNotice(const std::string& text) override { PopupNoti::ShowNoti(PopupNoti::Type::None, true, text); }
+  void Granted() override {
     MainScreen* m = MainScreen::CheckInstance();
     if (!m) return;
     m->UpdateTopUI();
     m->RefreshShopAfterGrant();
-  };
-  NotEnoughGemPopup::openGemShop = [] { MainScreen::OpenGemShop(); };
-  GiftCodePopup::hideRemoveAdsBtn = [] {
+  }
+  void OpenGemShop() override { MainScreen::OpenGemShop(); }
+  void HideRemoveAdsBtn() override {
     if (MainScreen* m = MainScreen::CheckInstance(); m && m->removeAdsBtn) m->removeAdsBtn->gameObject()->SetActive(false);
-  };
-  SupportPack::afterHide = [] {
+  }
+  void SupportPackHidden() override {
     auto* gc = GameController::Instance();
     if (!gc || !gc->isShowTryAfterShowSupport) return;
     gc->isShowTryAfterShowSupport = false;
@@ -449,10 +450,17 @@ void Install() {
         if (UIInGame* ui = UIInGame::Instance()) ui->OpenDoor();
       });
     }
-  };
-  SkinPack::setMenuPreview = [](int skin) {
+  }
+  void SetMenuPreview(int skin) override {
     if (MainScreen* m = MainScreen::CheckInstance()) m->SetSkinPreview(skin);
-  };
+  }
+};
+
+void Install() {
+  RegisterPopups();
+  PurchaseService::FillStore();
+  static MenuShopHooks hooks;
+  ShopHooks::Install(&hooks);
 }
 
 }  // namespace shop_menu

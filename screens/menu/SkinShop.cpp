@@ -17,6 +17,7 @@
 #include "foundation/data/PlayerPrefsUtil.h"
 #include "foundation/framework/PopupManager.h"
 #include "foundation/framework/UIAnimation.h"
+#include "foundation/data/SkinTables.h"
 #include "gameplay/match/GameController.h"
 #include "gameplay/match/MatchServices.h"
 #include "meta/quests/EarnEnergyPopup.h"
@@ -137,8 +138,8 @@ void ChooseSkinBtn::ActiveObjSelected(bool value) { SetShown(objSelect, value); 
 void ChooseSkinBtn::SetSkinPreview() {
   GameController* gc = GameController::Instance();
   const auto i = static_cast<size_t>(skinType);
-  if (!previewCharacter || !gc || i >= gc->listSkinShop.listSkin.size()) return;
-  const ListSkin& shop = gc->listSkinShop;
+  const ListSkin& shop = SkinTables::Get().listSkinShop;
+  if (!previewCharacter || !gc || i >= shop.listSkin.size()) return;
   previewCharacter->skeletonDataAsset = SkeletonData::Load(shop.listSkin[i]);
   if (GameObject* parent = previewCharacter->gameObject()->parent()) {
     if (i < shop.listOffset.size()) popup_kit::Place(parent, shop.listOffset[i]);
@@ -222,8 +223,8 @@ void SkinShopPopup::PurchaseSkin() {
   GameData::AddMissionProgress(EMission::UseGem, row->_price);
   GameData::SetCurrentSkinUnlockState(s, true);
   GameRes::AddRes(RES_type::GEM, -row->_price, "gem_buy_skin");
-  MenuHooks::UpdateTopUI();
-  MenuHooks::PlayFx(1);
+  MenuHooks::Get().UpdateTopUI();
+  MenuHooks::Get().PlayFx(1);
   ChooseSkin();
 }
 
@@ -283,7 +284,8 @@ void TryShopSkinPopup::onShowPopup() {
     if (self->skelChar) {
       GameController* gc = GameController::Instance();
       const auto i = static_cast<size_t>(self->skinType);
-      TakeSkeleton(*self->skelChar, gc && i < gc->listSkin.listSkin.size() ? gc->listSkin.listSkin[i] : "");
+      const ListSkin& skins = SkinTables::Get().listSkin;
+      TakeSkeleton(*self->skelChar, gc && i < skins.listSkin.size() ? skins.listSkin[i] : "");
     }
     for (GameObject* g : {self->title, self->objBlock}) SetShown(g, false);
     for (Component* c : std::initializer_list<Component*>{self->skelGhost}) SetShown(c, false);
@@ -296,7 +298,7 @@ void TryShopSkinPopup::onShowPopup() {
 
 void TryShopSkinPopup::StartTryGame() {
   if (GameRes::getRes(RES_type::ENERGY) <= 0) {
-    MenuHooks::TurnOnPopup(false);
+    MenuHooks::Get().TurnOnPopup(false);
     if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<EarnEnergyPopup>();
     return;
   }
@@ -317,7 +319,7 @@ void TryShopSkinPopup::OnCloseClick() {
 
 void TryShopSkinPopup::onHidePopup() {
   reveal_.Kill();
-  MenuHooks::TurnOnPopup(true);
+  MenuHooks::Get().TurnOnPopup(true);
   if (!isStartTry) {
     AdsManager::HideMRec();
     AdsManager::ShowBanner("main");

@@ -24,7 +24,6 @@
 #include "gameplay/match/MatchAssets.h"
 #include "gameplay/match/MatchStart.h"
 #include "gameplay/match/MatchServices.h"
-#include "screens/hud/MatchScreens.h"
 #include "support/analytics_spy.h"
 #include "support/hud_spy.h"
 
@@ -48,7 +47,6 @@ class MatchTest : public ::testing::Test {
     engine::PlayerPrefs::DeleteAll();
     engine::Random::Seed(7);
     engine::Audio::UseRecorder();
-    match_screens::Reset();
     hud_spy::Reset();
     MatchAds::requested.clear();
     errorSink = engine::Log::Listen([this](engine::LogLevel l, std::string_view m) {
@@ -68,7 +66,7 @@ class MatchTest : public ::testing::Test {
     errorSink.Disconnect();
     engine::World::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
-    match_screens::Reset();
+    hud_spy::ResetBehind();
   }
 
   // Before the main scene loads: a fixture that plays with the road's screens registers them here.

@@ -7,7 +7,6 @@
 #include "engine/services/service_recorder.h"
 #include "foundation/data/GameRes.h"
 #include "match_fixture.h"
-#include "screens/hud/ShowAdsIngame.h"
 #include "sdk/config/RemoteConfigManager.h"
 #include "sdk/config/TavrikSDK.h"
 #include "support/loopback_http.h"
@@ -46,9 +45,7 @@ TEST_F(RemoteSettingsTest, ARemoteZeroForShowAdsIngameEnablesTheMatchesGuardAndI
   EXPECT_EQ(RemoteConfigManager::IsInitialized(), true);
   EXPECT_EQ(engine::PlayerPrefs::GetString("tv_rc_cf_show_ads_ingame"), "0");
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 1));
-  auto* guard = engine::FindObjectOfType<ShowAdsIngame>();
-  ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(guard->enabled());
+  EXPECT_EQ(hud_spy::Record().adsGuard, 1) << "the match asks its HUD for the guard";
 }
 
 TEST_F(RemoteSettingsTest, AValueSentAsAnObjectIsKeptAsItsJsonText) {
@@ -84,7 +81,7 @@ TEST_F(RemoteSettingsTest, AStalledServerLeavesTheDefaultsWithinTheTimeOut) {
   EXPECT_EQ(RemoteConfigManager::IsInitialized(), false);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("tv_rc_cf_show_ads_ingame"));
   ASSERT_TRUE(Load(GameEnum::GameMode::Survivor, 1));
-  EXPECT_FALSE(engine::FindObjectOfType<ShowAdsIngame>()->enabled());
+  EXPECT_EQ(hud_spy::Record().adsGuard, 0);
 }
 
 // A Challenge match reports the Survival level counter, and its mode by name.

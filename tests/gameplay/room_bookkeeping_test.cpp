@@ -113,14 +113,14 @@ TEST_F(RoomTest, ABossDestroysOnlyBuiltItemsThroughTheOneRemoval) {
   // Its upgrade menu is open when the boss strikes.
   gc->currentTileSelect = t;
   t->ShowOption();
-  UpgradeItemsPopup* menu = UpgradeItemsPopup::Get();
-  ASSERT_TRUE(menu && menu->isShowed);
+  ASSERT_EQ(hud_spy::Record().upgradeMenuOpens, 1);
+  ASSERT_EQ(hud_spy::Record().upgradeMenuHides, 0);
   room->DestroyRandomItem();
   EXPECT_EQ(t->GetHoldItem(), nullptr);
   EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 0);
   EXPECT_TRUE(room->listGun.empty());
   EXPECT_EQ(room->listTileEmpty.front(), t) << "a destroyed tile near the front goes back first";
-  EXPECT_FALSE(menu->isShowed) << "the menu of the destroyed item closes";
+  EXPECT_EQ(hud_spy::Record().upgradeMenuHides, 1) << "the menu of the destroyed item closes";
   EXPECT_EQ(CountFx("lost_fx"), 1);
   // The player builds on it again: it is held once.
   gc->currentTileSelect = t;

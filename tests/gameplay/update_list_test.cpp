@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "foundation/data/LevelDataSO.h"
 #include "foundation/framework/BaseUpdate.h"
 #include "gameplay/match/GameController.h"
 
@@ -65,15 +64,26 @@ TEST_F(UpdateListTest, DisableWithoutMatchControllerDoesNothing) {
   SUCCEED();
 }
 
-TEST_F(UpdateListTest, LoadListBossCountsInOrderOfFirstSight) {
-  LevelDataSO levels;
-  EXPECT_TRUE(levels.LoadListBoss(1).empty()) << "no match controller";
+TEST_F(UpdateListTest, BossCountsCountInOrderOfFirstSight) {
   auto* gc = engine::GameObject::Create("gc")->AddComponent<GameController>();
+  EXPECT_TRUE(gc->BossCounts().empty());
   gc->listIDBoss = {5, 2, 5, 1, 2, 5};
-  auto counts = levels.LoadListBoss(99);
-  EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{5, 3}, {2, 2}, {1, 1}}));
+  EXPECT_EQ(gc->BossCounts(), (std::vector<std::pair<int, int>>{{5, 3}, {2, 2}, {1, 1}}));
   gc->listIDBoss.clear();
-  EXPECT_TRUE(levels.LoadListBoss(1).empty());
+  EXPECT_TRUE(gc->BossCounts().empty());
+}
+
+TEST_F(UpdateListTest, OnlyTheAwakeControllersListIsJoined) {
+  auto* before = GameObject::Create("before")->AddComponent<Stepper>();
+  auto* gc = GameObject::Create("gc")->AddComponent<GameController>();
+  EXPECT_TRUE(gc->listUpdate.empty()) << "enabled before the controller woke";
+  before->gameObject()->SetActive(false);
+  before->gameObject()->SetActive(true);
+  EXPECT_EQ(gc->listUpdate, (std::vector<BaseUpdate*>{before}));
+  DestroyImmediate(gc->gameObject());
+  before->gameObject()->SetActive(false);  // the controller's list went with it
+  before->gameObject()->SetActive(true);
+  SUCCEED();
 }
 
 }  // namespace

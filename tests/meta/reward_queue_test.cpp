@@ -15,6 +15,7 @@
 #include "sdk/config/TavrikSDK.h"
 #include "foundation/framework/framework_test_support.h"
 #include "engine/tween/tween.h"
+#include "support/meta_hooks_spy.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ class RewardQueue : public FrameworkTest {
     gm = engine::GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();
   }
   void TearDown() override {
-    GlobalManager::onRewardClaimed = nullptr;
     FrameworkTest::TearDown();
   }
 
@@ -101,8 +101,8 @@ TEST_F(RewardQueue, GrantsBeforeTheStartUpWaitAndThenShowOldestFirstOneAtATime) 
   EXPECT_EQ(Open(), nullptr) << "the queue is closed until the start-up ends";
   EXPECT_EQ(GameRes::getRes(RES_type::GEM), 10) << "credited at once all the same";
 
-  int claims = 0;
-  GlobalManager::onRewardClaimed = [&](bool, bool, bool) { ++claims; };
+  meta_hooks_spy::Reset();
+  const int& claims = meta_hooks_spy::Record().rewardClaims;
   GlobalManager::StartShowRewardPopup();
   RewardPopup* first = Open();
   ASSERT_NE(first, nullptr);

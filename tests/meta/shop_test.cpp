@@ -34,6 +34,7 @@
 #include "meta/shop/ShopData.h"
 #include "meta/shop/ShowPopCtr.h"
 #include "sdk/config/DataSdkManager.h"
+#include "support/meta_hooks_spy.h"
 
 using engine::PlayerPrefs;
 using engine::StoreResult;
@@ -176,8 +177,8 @@ TEST_F(ShopTest, TheStarterOfferIsTheStoresStarterPack) {
 
 TEST_F(ShopTest, AGrantedPackIsPaidOnceThroughTheRewardQueueAndARefusalPaysNothing) {
   auto* g = engine::GameObject::Create("GlobalManager")->AddComponent<GlobalManager>();
-  std::vector<std::string> notices;
-  PurchaseService::showNotice = [&](const std::string& t) { notices.push_back(t); };
+  meta_hooks_spy::Reset();
+  const std::vector<std::string>& notices = meta_hooks_spy::Record().notices;
   std::vector<StoreResult> done;
   PurchaseService::Request(EPurchase::Gem3, 1, [&](StoreResult r) { done.push_back(r); });
   engine::World::Get().StepFrames(30, 1.0f / 30);
@@ -197,7 +198,6 @@ TEST_F(ShopTest, AGrantedPackIsPaidOnceThroughTheRewardQueueAndARefusalPaysNothi
   PurchaseService::Request(EPurchase::RemoveAds, 1, nullptr);
   engine::World::Get().StepFrames(30, 1.0f / 30);
   EXPECT_EQ(PlayerPrefs::GetInt("tv_remove_ad"), 1);
-  PurchaseService::showNotice = nullptr;
 }
 
 // A data folder of its own: the store's ledger and the preferences on disk.
@@ -299,13 +299,17 @@ TEST_F(PurchaseLedgerTest, AGrantWhoseSaveWaitsStaysOpenUntilTheNextStart) {
 
 TEST_F(ShopTest, ARefusalEndsTheCallersWaitBeforeItsNoticeShows) {
   // The notice must not open under the wait overlay, nor close with it.
+  meta_hooks_spy::Reset();
+  const std::vector<std::string>& notices = meta_hooks_spy::Record().notices;
   std::vector<std::string> order;
-  PurchaseService::showNotice = [&](const std::string&) { order.push_back("notice"); };
   engine::SimulatedStore::Get().QueueAnswer({StoreResult::Failed, 0.1, false});
-  PurchaseService::Request(EPurchase::Gem3, 1, [&](StoreResult) { order.push_back("done"); });
+  PurchaseService::Request(EPurchase::Gem3, 1, [&](StoreResult) {
+    order.push_back("done");
+    order.insert(order.end(), notices.begin(), notices.end());
+  });
   engine::World::Get().StepFrames(10, 1.0f / 30);
-  EXPECT_EQ(order, (std::vector<std::string>{"done", "notice"}));
-  PurchaseService::showNotice = nullptr;
+  order.insert(order.end(), notices.begin(), notices.end());
+  EXPECT_EQ(order, (std::vector<std::string>{"done", "The purchase failed. Please try again later."}));
 }
 
 TEST_F(ShopTest, EveryPackOfTheCatalogueHasATitleAPriceAndSomethingToGive) {

@@ -22,10 +22,10 @@
 #include "meta/quests/QuestManager.h"
 #include "meta/quests/UIQuest.h"
 #include "meta/rewards/DailyGiftPopup.h"
-#include "meta/rewards/MenuHooks.h"
 #include "meta/rewards/Needle.h"
 #include "meta/rewards/SkeletonGraphic.h"
 #include "meta/rewards/SpinPopup.h"
+#include "support/meta_hooks_spy.h"
 
 using namespace engine;
 
@@ -51,8 +51,6 @@ class WheelAndEffectsTest : public ::testing::Test {
     canvas->AddComponent<ui::RectTransform>();
   }
   void TearDown() override {
-    MenuHooks::playFx = nullptr;
-    MenuHooks::startMenuTutorial = nullptr;
     World::Get().Reset();
     PlayerPrefs::DeleteAll();
   }
@@ -172,8 +170,12 @@ TEST_F(WheelAndEffectsTest, AWonSkinIsTheOnePreviewed) {
 }
 
 TEST_F(WheelAndEffectsTest, TheCoinBurstFliesSevenCoinsToTheGemsAndPlaysTheirEffectOnce) {
-  int gemFx = 0;
-  MenuHooks::playFx = [&](int i) { gemFx += i == 1 ? 1 : 100; };
+  meta_hooks_spy::Reset();
+  auto gemFx = [] {
+    int n = 0;
+    for (int i : meta_hooks_spy::Record().fx) n += i == 1 ? 1 : 100;
+    return n;
+  };
   GameObject* root = ui::CreateRect("MoneyFx", canvas, {100, 100});
   auto* fx = root->AddComponent<MoneyFx>();
   fx->maxDistance = 50;
@@ -191,9 +193,9 @@ TEST_F(WheelAndEffectsTest, TheCoinBurstFliesSevenCoinsToTheGemsAndPlaysTheirEff
     spread = std::max(spread, (group->child(i)->transform().position() - Vec3{100, 100, 0}).Length());
   EXPECT_GT(spread, 0) << "the coins scatter first";
   World::Get().StepFrames(23, kDt);  // 0.93 s in
-  EXPECT_EQ(gemFx, 0) << "the gems' effect waits for the coins";
+  EXPECT_EQ(gemFx(), 0) << "the gems' effect waits for the coins";
   World::Get().StepFrames(3, kDt);
-  EXPECT_EQ(gemFx, 1);
+  EXPECT_EQ(gemFx(), 1);
   Ref<GameObject> alive(group);
   World::Get().StepFrames(static_cast<int>(2.5f / kDt), kDt);
   ASSERT_TRUE(alive);
@@ -201,7 +203,7 @@ TEST_F(WheelAndEffectsTest, TheCoinBurstFliesSevenCoinsToTheGemsAndPlaysTheirEff
     EXPECT_LT((group->child(i)->transform().position() - Vec3{400, 900, 0}).Length(), 0.5f) << "coin " << i;
   World::Get().StepFrames(static_cast<int>(0.6f / kDt), kDt);
   EXPECT_FALSE(alive) << "the burst's group goes after four seconds";
-  EXPECT_EQ(gemFx, 1);
+  EXPECT_EQ(gemFx(), 1);
 }
 
 TEST_F(WheelAndEffectsTest, TheChestFourPreviewStaysLeftOfItsChestByItsWidth) {
@@ -253,8 +255,8 @@ TEST_F(WheelAndEffectsTest, MonthlyChestsResetWhenTheMonthEnds) {
 }
 
 TEST_F(WheelAndEffectsTest, TheDailyGiftStartsTheMenuTutorialOnItsFirstCloseOnly) {
-  int tutorials = 0;
-  MenuHooks::startMenuTutorial = [&] { ++tutorials; };
+  meta_hooks_spy::Reset();
+  const int& tutorials = meta_hooks_spy::Record().menuTutorials;
   auto* gift = Popup<DailyGiftPopup>(DailyGiftPopup::kName);
   ASSERT_NE(gift, nullptr);
   gift->Show();

@@ -37,7 +37,6 @@ class Splash : public FrameworkTest {
   }
   void TearDown() override {
     match_screens::UseRoadScreens(false);
-    GlobalManager::onRewardClaimed = nullptr;
     FrameworkTest::TearDown();
   }
 

@@ -228,4 +228,14 @@ TEST_F(UpgradePopupTest, ADestroyedItemClosesOnlyAnOpenUpgradeMenu) {
   EXPECT_EQ(gc->currentTileSelect, empty);
 }
 
+TEST_F(UpgradePopupTest, ADestroyedItemClosesItsOpenUpgradeMenu) {
+  BaseItem* gun = Build(home, TileState::Gun);
+  ASSERT_NE(gun, nullptr);
+  UpgradeItemsPopup* menu = OpenUpgrade(gun);
+  ASSERT_TRUE(menu && menu->isShowed);
+  home->DestroyRandomItem();  // the gun is the one built item: bed and door are never drawn
+  EXPECT_EQ(TileOf(gun), nullptr);
+  EXPECT_FALSE(menu->isShowed);
+}
+
 }  // namespace

@@ -1,9 +1,6 @@
 #include "hud_spy.h"
 
-#include "engine/core/connection.h"
 #include "gameplay/match/MatchHud.h"
-#include "screens/hud/MatchScreens.h"
-#include "screens/menu/PopupNoti.h"
 
 namespace hud_spy {
 namespace {
@@ -12,15 +9,18 @@ class RecordingHud final : public MatchHud {
  public:
   void ShowMainScreen() override {
     ++Record().menuShows;
-    Screens().ShowMainScreen();
+    Behind().ShowMainScreen();
   }
   void CheckEnergyInfo() override {
     ++Record().energyChecks;
-    Screens().CheckEnergyInfo();
+    Behind().CheckEnergyInfo();
   }
-  void AddInGameParts(engine::GameObject& ui) override { Screens().AddInGameParts(ui); }
-  void SetInGameAdsGuard(bool on) override { Screens().SetInGameAdsGuard(on); }
-  void StartBossCountdown() override { Screens().StartBossCountdown(); }
+  void AddInGameParts(engine::GameObject& ui) override { Behind().AddInGameParts(ui); }
+  void SetInGameAdsGuard(bool on) override {
+    Record().adsGuard = on ? 1 : 0;
+    Behind().SetInGameAdsGuard(on);
+  }
+  void StartBossCountdown() override { Behind().StartBossCountdown(); }
   void UpdateEnemies(int value, bool isInit) override {
     HudRecord& r = Record();
     if (isInit) {
@@ -29,59 +29,76 @@ class RecordingHud final : public MatchHud {
     } else {
       r.killText = std::to_string(value);
     }
-    Screens().UpdateEnemies(value, isInit);
+    Behind().UpdateEnemies(value, isInit);
   }
   void ShowDefaultItem() override {
     Record().boosterBarShown = true;
-    Screens().ShowDefaultItem();
+    Behind().ShowDefaultItem();
   }
   void TutBooster(int step) override {
     Record().lastTutBooster = step;
-    Screens().TutBooster(step);
+    Behind().TutBooster(step);
   }
   void ShowNotiTxt() override {
     ++Record().notiShows;
-    Screens().ShowNotiTxt();
+    Behind().ShowNotiTxt();
   }
   void PlaySunFx() override {
     ++Record().sunFxPlays;
-    Screens().PlaySunFx();
+    Behind().PlaySunFx();
   }
   void SetBossNoti(const std::string& text) override {
     HudRecord& r = Record();
     ++r.bossNotiShows;
     r.lastBossNoti = text;
-    Screens().SetBossNoti(text);
+    Behind().SetBossNoti(text);
   }
-  void ShowNoti(const std::string& text) override { Screens().ShowNoti(text); }
+  void ShowNoti(const std::string& text) override {
+    HudRecord& r = Record();
+    ++r.notiRequests;
+    r.lastNotiRequest = text;
+    Behind().ShowNoti(text);
+  }
   void ShowWin() override {
     ++Record().winShows;
-    Screens().ShowWin();
+    Behind().ShowWin();
   }
   void ShowLose() override {
     ++Record().loseShows;
-    Screens().ShowLose();
+    Behind().ShowLose();
   }
   void ShowRepairDoorPopup() override {
     ++Record().repairDoorShows;
-    Screens().ShowRepairDoorPopup();
+    Behind().ShowRepairDoorPopup();
   }
   void ShowReceivePopup() override {
     ++Record().receiveShows;
-    Screens().ShowReceivePopup();
+    Behind().ShowReceivePopup();
   }
-  void HideCurrentPopup() override { Screens().HideCurrentPopup(); }
-  void OpenBuildMenu() override { Screens().OpenBuildMenu(); }
-  void OpenUpgradeMenu(BaseItem* item) override { Screens().OpenUpgradeMenu(item); }
-  void HideUpgradeMenuIfShown() override { Screens().HideUpgradeMenuIfShown(); }
-  void ShowBuildTutHand() override { Screens().ShowBuildTutHand(); }
-  void ShowBuildHintHand(engine::Vec2 anchoredPos) override { Screens().ShowBuildHintHand(anchoredPos); }
-  void ShowUpgradeTutHand() override { Screens().ShowUpgradeTutHand(); }
-  void ShowUpgradeHintHand() override { Screens().ShowUpgradeHintHand(); }
-  void ResetUpgradesByAds() override { Screens().ResetUpgradesByAds(); }
-
- private:
-  static MatchHud& Screens() { return match_screens::Hud(); }
+  void HideCurrentPopup() override { Behind().HideCurrentPopup(); }
+  void OpenBuildMenu() override {
+    ++Record().buildMenuOpens;
+    Behind().OpenBuildMenu();
+  }
+  void OpenUpgradeMenu(BaseItem* item) override {
+    ++Record().upgradeMenuOpens;
+    Behind().OpenUpgradeMenu(item);
+  }
+  void HideUpgradeMenuIfShown() override {
+    ++Record().upgradeMenuHides;
+    Behind().HideUpgradeMenuIfShown();
+  }
+  void ShowBuildTutHand() override { Behind().ShowBuildTutHand(); }
+  void ShowBuildHintHand(engine::Vec2 anchoredPos) override {
+    ++Record().buildHintHands;
+    Behind().ShowBuildHintHand(anchoredPos);
+  }
+  void ShowUpgradeTutHand() override { Behind().ShowUpgradeTutHand(); }
+  void ShowUpgradeHintHand() override {
+    ++Record().upgradeHintHands;
+    Behind().ShowUpgradeHintHand();
+  }
+  void ResetUpgradesByAds() override { Behind().ResetUpgradesByAds(); }
 };
 
 }  // namespace
@@ -91,15 +108,14 @@ HudRecord& Record() {
   return record;
 }
 
-void Reset() { Record() = HudRecord{}; }
+void Reset() {
+  ResetBehind();
+  Record() = HudRecord{};
+}
 
 void Install() {
   static RecordingHud hud;
   MatchHud::Install(&hud);
-  static engine::Connection notices = PopupNoti::Shown.Connect([](const std::string& text) {
-    HudRecord& r = Record();
-    ++r.notices;
-    r.lastNotice = text;
-  });
+  InstallBehind();
 }
 }  // namespace hud_spy

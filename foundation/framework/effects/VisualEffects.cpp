@@ -73,8 +73,7 @@ void ShaderAnimator::Apply(float time) {
 
 void ShaderMultiPointsController::OnEnable() {
   charTargets.clear();
-  if (playerTransform)
-    if (engine::Transform* t = playerTransform()) charTargets.emplace_back(t->gameObject());
+  if (player_) charTargets.emplace_back(player_.get());
   if (!objRenderer) objRenderer = GetComponent<engine::Renderer>();
   targetMaterial = objRenderer ? objRenderer->sharedMaterial : nullptr;
   ids_.clear();

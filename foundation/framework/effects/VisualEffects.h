@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,14 +67,16 @@ class ShaderMultiPointsController : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> charTargets;
   std::shared_ptr<engine::Material> targetMaterial;  // the renderer's shared material
   engine::Ref<engine::Renderer> objRenderer;
-  // Filled by the match: the player character's transform, or null.
-  static inline std::function<engine::Transform*()> playerTransform;
+  // The match registers its player character when it builds it; a floor enabled
+  // after that follows it, until the player is destroyed.
+  static void SetPlayer(engine::GameObject* player) { player_ = player; }
 
   void OnEnable() override;
   void LateUpdate() override;
 
  private:
   std::vector<engine::PropertyId> ids_;  // "_Char0", "_Char1"... looked up once, not every frame
+  static inline engine::Ref<engine::GameObject> player_;
 };
 
 // Settings of a smoothed line; nothing reads them at run time.

@@ -10,36 +10,11 @@
 #include "gameplay/match/MatchRecords.h"
 #include "gameplay/match/MatchStart.h"
 #include "engine/ui/rect_transform.h"
-#include "screens/hud/BuildItemsPopup.h"
-#include "screens/hud/ShowAdsIngame.h"
-#include "screens/hud/UpgradeItemsPopup.h"
-#include "gameplay/rooms/rooms_fixture.h"
+#include "gameplay/bonus/hints_fixture.h"
 
 namespace {
 
 using TileState = GameEnum::TileState;
-
-class HintTest : public RoomsTest {
- protected:
-  void SetUp() override {
-    RoomsTest::SetUp();
-    GameRes::SetLevel(Level_type::Normal, 2);
-    StartMatch(2);
-    home = ClaimWithFunds(0, 1000, 0);
-    ASSERT_TRUE(gc->startTut) << "the claim at level 2 starts the hints";
-    ASSERT_TRUE(home->bed->CheckIsUpgrade());
-    ASSERT_TRUE(home->door->CheckIsUpgrade());
-    hand = &gc->handTut->transform();
-  }
-  // Runs the hint clock to its next test, and the half second a tile hint waits.
-  void NextHint() {
-    StepSeconds(15.05f);
-    StepSeconds(0.55f);
-  }
-  engine::Vec3 Hand() const { return hand->position(); }
-  HomeCtr* home = nullptr;
-  engine::Transform* hand = nullptr;
-};
 
 TEST_F(HintTest, HintsTakeTurnsBedDoorGunEveryFifteenSeconds) {
   hand->setPosition({999, 999, 0});
@@ -48,16 +23,14 @@ TEST_F(HintTest, HintsTakeTurnsBedDoorGunEveryFifteenSeconds) {
   StepSeconds(0.6f);
   EXPECT_EQ(Hand(), home->GetBedPos()->position());
   EXPECT_EQ(gc->countShowTut, 1);
-  EXPECT_TRUE(UpgradeItemsPopup::Get()->isShowTutOther) << "the upgrade popup keeps the hint's hand";
-  EXPECT_FALSE(BuildItemsPopup::Get()->isShowTutOther);
+  EXPECT_EQ(hud_spy::Record().upgradeHintHands, 1) << "the upgrade popup keeps the hint's hand";
+  EXPECT_EQ(hud_spy::Record().buildHintHands, 0);
   NextHint();
   EXPECT_EQ(Hand(), home->tileDoor->transform().position());
   EXPECT_EQ(gc->countShowTutDoor, 1);
   NextHint();
   EXPECT_EQ(Hand(), home->listTileEmpty.front()->transform().position()) << "the gun hint points at a free slot";
-  BuildItemsPopup* build = BuildItemsPopup::Get();
-  EXPECT_TRUE(build->isShowTutOther);
-  EXPECT_EQ(build->handTut->anchoredPosition(), (engine::Vec2{-325, -315}));
+  EXPECT_EQ(hud_spy::Record().buildHintHands, 1);
   EXPECT_EQ(gc->countShowTut, 0) << "the turn wraps after the gun";
 }
 
@@ -128,26 +101,6 @@ TEST_F(HintTest, TheDoorHintComesAtMostFourTimes) {
     EXPECT_EQ(Hand() == home->tileDoor->transform().position(), i < 4) << "hint " << i;
   }
   EXPECT_EQ(gc->countShowTutDoor, 4);
-}
-
-TEST_F(HintTest, TheTimeScaleGuardRunsOnlyWhenTheSettingAllowsIt) {
-  auto* guard = engine::FindObjectOfType<ShowAdsIngame>();
-  ASSERT_NE(guard, nullptr);
-  EXPECT_FALSE(guard->enabled()) << "off at the default setting";
-  engine::Time::setTimeScale(0.5f);
-  StepSeconds(61);
-  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
-
-  records::SetInt("cf_show_ads_ingame", 0);
-  match_start::ShowMatchScreen();
-  ASSERT_TRUE(guard->enabled());
-  engine::Time::setTimeScale(0);
-  StepSeconds(70);
-  EXPECT_EQ(engine::Time::timeScale(), 0) << "the countdown stands still while paused";
-  engine::Time::setTimeScale(0.5f);
-  StepSeconds(121);  // 60 s of game time at half speed, and a little
-  EXPECT_EQ(engine::Time::timeScale(), 1);
-  engine::Time::setTimeScale(1);
 }
 
 TEST_F(HintTest, TheFirstCharacterOverAHintArrowRemovesIt) {

@@ -1,7 +1,5 @@
 #include "gameplay/rooms/rooms_fixture.h"
 
-#include "foundation/framework/PopupManager.h"
-
 namespace {
 
 class TapTest : public RoomsTest {
@@ -26,10 +24,8 @@ class TapTest : public RoomsTest {
     engine::Input::Script().At(Frame() + 1).PointerDown(p).At(Frame() + 1 + frames).PointerUp(p);
     Step(frames + 2);
   }
-  static bool BuildMenuOpen() {
-    PopupManager* pm = PopupManager::Existing();
-    return pm && pm->Resident<BuildItemsPopup>() && pm->Resident<BuildItemsPopup>()->isShowed;
-  }
+  // The match asked its HUD for the build menu.
+  static bool BuildMenuOpen() { return hud_spy::Record().buildMenuOpens > 0; }
   HomeCtr* home = nullptr;
   Tile* tile = nullptr;
 };

@@ -124,7 +124,7 @@ TEST_F(EffectsTest, TheFlameFollowsItsBossTheTrailClearsOnEnableAndTheIconSwaps)
 TEST_F(EffectsTest, ThePlayersPositionReachesTheSharedMaterialAfterEachFrame) {
   GameObject* player = GameObject::Create("Player");
   player->transform().setPosition({2, -3, 0});
-  ShaderMultiPointsController::playerTransform = [player] { return &player->transform(); };
+  ShaderMultiPointsController::SetPlayer(player);
   GameObject* floor = GameObject::Create("Floor");
   floor->SetActive(false);
   auto* r = floor->AddComponent<SpriteRenderer>();
@@ -136,7 +136,7 @@ TEST_F(EffectsTest, ThePlayersPositionReachesTheSharedMaterialAfterEachFrame) {
   Destroy(player);
   Step(2);  // a player gone is skipped
   EXPECT_EQ(r->sharedMaterial->GetVector("_Char0"), (Vec4{2, -3, 0, 1}));
-  ShaderMultiPointsController::playerTransform = nullptr;
+  ShaderMultiPointsController::SetPlayer(nullptr);
 }
 
 TEST_F(EffectsTest, BoneTestRecordsTheBoneRelativePose) {
