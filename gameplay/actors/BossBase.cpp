@@ -235,7 +235,7 @@ void BossBase::LevelUp() {
     MatchHud::Get().SetBossNoti(text);
     AudioManager::Play("enemy_level_up");
   }
-  gc->maxLevelBoss = std::max(gc->maxLevelBoss, bossStat.currentLevel);
+  gc->NoteBossLevel(bossStat.currentLevel);
 }
 
 void BossBase::DisplayText() {
@@ -317,7 +317,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
       if (gc) {
         BaseItem* door = gc->MyHome() && gc->MyHome()->door ? static_cast<BaseItem*>(gc->MyHome()->door.get()) : nullptr;
         if (door && !door->isMaxLevel && door->level <= 5) {
-          gc->timeShowTut = 15;
+          gc->SetHintWait(15);
           gc->ShowTut(1);
           MatchHud::Get().ShowUpgradeHintHand();
         }
@@ -379,7 +379,7 @@ void BossBase::TakeDamage(int damage) {
   if (requireHit == bossStat.upgradeRequiredHit && bossStat.maxHealth > 0 &&
       static_cast<float>(damage) / bossStat.maxHealth > 0.05f && gc && gc->CheckMaxLose() < 0) {
     requireHit = bossStat.upgradeRequiredHit / 2;
-    gc->isHardBoss = true;
+    gc->MarkHardBoss();
   }
   currentHealth -= static_cast<float>(damage);
   if (currentHealth <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -96,6 +97,15 @@ class BossBase : public BaseUpdate {
   bool faceLeft = false;
   // The guard that last struck this boss; each door hit costs it a life.
   engine::Ref<BaseSoldier> soldier;
+
+  // Code outside the boss's own files changes it only through these.
+  // Which boss this is and what it casts, set once where its template is made.
+  void SetKind(int bossId, int castSeconds, std::vector<EBossSkill> skills) {
+    id = bossId;
+    castSkillTime = castSeconds;
+    bossSkills = std::move(skills);
+  }
+  void SetHealth(float health) { currentHealth = health; }
 
   void Awake() override;
   void UpdateAction() override;

@@ -633,6 +633,19 @@ void GameController::ResetCountMyDoorBroken() {
   if (h && h->door) h->door->countBrokenDoor = 3;
 }
 
+void GameController::AttachScene(SceneParts parts) {
+  cameraCtr = parts.camera;
+  playerMovement = parts.player;
+  listCharacter = std::move(parts.characters);
+  handTut = std::move(parts.hand);
+  clickFx = parts.clickFx;
+  ShowPopPackCtr = parts.offers;
+}
+
+void GameController::RemoveUpgradeMarker(const GameObject* marker) {
+  std::erase_if(listEnableUpgrade, [marker](const PooledRef& m) { return m.get() == marker; });
+}
+
 void GameController::SetNullItemBonus() {
   if (GameObject* box = itemBonusTf.get())
     if (auto* items = PoolOf(PoolName::ItemsPool)) items->Despawn(&box->transform());

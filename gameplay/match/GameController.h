@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -43,13 +45,34 @@ class GameController : public Singleton<GameController> {
   // is written by then.
   static inline engine::Event<bool> OnResultShown;
 
+  // Every field reads plainly; code outside the controller changes one only through the
+  // named operations beside its group, so each change has one place to stop at.
+
+  // ---- the match's state and mode
   GameEnum::GameState gameState = GameEnum::GameState::Menu;
   GameEnum::GameMode gameMode = GameEnum::GameMode::Survivor;
+  int currLevel = 1;
+  // The player is in bed (working) rather than walking.
+  bool isWorking = false;
+  bool isHardBoss = false;
+  int numBoss = 0;
+  int totalEnemies = 0;
+  // The boss ids of the current match, in order of appearance.
+  std::vector<int> listIDBoss;
+  int countBossGen = 0;
+  int maxLevelBoss = 1;
+  void SetState(GameEnum::GameState state) { gameState = state; }
+  void SetMode(GameEnum::GameMode mode) { gameMode = mode; }
+  void SetLevel(int level) { currLevel = level; }
+  void SetWorking(bool working) { isWorking = working; }
+  void MarkHardBoss() { isHardBoss = true; }
+  // A boss reached `level`: the highest level any boss of the match has reached.
+  void NoteBossLevel(int level) { maxLevelBoss = std::max(maxLevelBoss, level); }
+
+  // ---- the characters, the rooms and the scene's objects
   CameraController* cameraCtr = nullptr;
   PlayerMovement* playerMovement = nullptr;
   engine::Ref<Tile> currentTileSelect;
-  bool isShowPopup = false;
-  bool isWorking = false;
   std::vector<std::string> listMapAsset;
   engine::Ref<engine::GameObject> currMap;
   engine::Ref<MapController> mapCtr;
@@ -59,11 +82,69 @@ class GameController : public Singleton<GameController> {
   std::vector<engine::Ref<HomeCtr>> listHomeBot;
   std::vector<engine::Ref<engine::GameObject>> pointHealBoss;
   int idMyHome = -1;
+  // Every character of the scene; listChar is this match's copy, the player last.
   std::vector<engine::Ref<BaseCharacter>> listCharacter;
   std::vector<engine::Ref<BaseCharacter>> listChar;
+  std::vector<engine::Ref<BossBase>> listBoss;
+  // The upgrade markers shown over the player's items.
+  std::vector<PooledRef> listEnableUpgrade;
+  engine::GameObject* clickFx = nullptr;
+  engine::Ref<engine::GameObject> handTut;
+  // The offer rotation, reached through the controller.
+  ShowPopCtr* ShowPopPackCtr = nullptr;
+  void SelectTile(engine::Ref<Tile> tile) { currentTileSelect = std::move(tile); }
+  void SetMapAssets(std::vector<std::string> assets) { listMapAsset = std::move(assets); }
+  // The scene's standing objects, made once with the main scene.
+  struct SceneParts {
+    CameraController* camera = nullptr;
+    PlayerMovement* player = nullptr;
+    std::vector<engine::Ref<BaseCharacter>> characters;
+    engine::Ref<engine::GameObject> hand;
+    engine::GameObject* clickFx = nullptr;
+    ShowPopCtr* offers = nullptr;
+  };
+  void AttachScene(SceneParts parts);
+  void AddUpgradeMarker(PooledRef marker) { listEnableUpgrade.push_back(std::move(marker)); }
+  void RemoveUpgradeMarker(const engine::GameObject* marker);
+
+  // ---- the in-match purse and the skins
   int coinTotal = 0, diamondTotal = 0;
+  int trySkin = -1;
+  int currSkin = 0;
+  ListSkin listSkin, listSkinShop;
+  void SetSkin(int skin) { currSkin = skin; }
+  void SetTrySkin(int skin) { trySkin = skin; }
+
+  // ---- the popup guard: a popup over the match is up, so taps do not reach the tiles
+  bool isShowPopup = false;
+  void OpenPopupGuard() { isShowPopup = true; }
+  void ClosePopupGuard() { isShowPopup = false; }
+  // The offers shown at the end and the support pack's "try after".
   int flagShowPromo = 0;
   bool isShowTryAfterShowSupport = false;
+  void SetPromoFlag(int flag) { flagShowPromo = flag; }
+  void SetTryAfterSupport(bool on) { isShowTryAfterShowSupport = on; }
+
+  // ---- the bonus box and the hints
+  float timeRequireShowPopup = 0;
+  float timeShowItemBonus = 20;
+  bool isStartItemBonus = false;
+  bool isFirstItemBonus = true;
+  int countItemBonus = 0;
+  engine::Ref<engine::GameObject> itemBonusTf;
+  float timeShowTut = 15;
+  int countShowTut = 0;
+  int countShowTutDoor = 0;
+  bool startTut = false;
+  // Seconds until the next bonus box.
+  void SetNextItemBonusIn(float seconds) { timeShowItemBonus = seconds; }
+  // The box `box` is gone: forget it if it is the current one.
+  void ForgetItemBonus(const engine::GameObject* box) {
+    if (itemBonusTf.get() == box) itemBonusTf.reset();
+  }
+  void SetHintWait(float seconds) { timeShowTut = seconds; }
+
+  // ---- the tables (read-only) and what the match writes beside them
   std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
   std::shared_ptr<const DataItemSO> dataItem;
   std::shared_ptr<const DataCharacterSO> dataCharacter;
@@ -74,33 +155,9 @@ class GameController : public Singleton<GameController> {
   DataItemState dataItemState;
   DataCharacterState dataCharacterState;
   LevelDataState levelDataState;
-  ListSkin listSkin, listSkinShop;
-  int numBoss = 0;
-  int totalEnemies = 0;
-  // The boss ids of the current match, in order of appearance.
-  std::vector<int> listIDBoss;
-  int countBossGen = 0;
-  int maxLevelBoss = 1;
-  int currLevel = 1;
-  float timeRequireShowPopup = 0;
-  float timeShowItemBonus = 20;
-  bool isStartItemBonus = false;
-  bool isFirstItemBonus = true;
-  int trySkin = -1;
-  int currSkin = 0;
-  engine::Ref<engine::GameObject> itemBonusTf;
-  engine::GameObject* clickFx = nullptr;
-  engine::Ref<engine::GameObject> handTut;
-  std::vector<engine::Ref<BossBase>> listBoss;
-  std::vector<PooledRef> listEnableUpgrade;
-  float timeShowTut = 15;
-  int countShowTut = 0;
-  int countShowTutDoor = 0;
-  bool startTut = false;
+
+  // ---- the controller's own
   engine::Tween tween;
-  int countItemBonus = 0;
-  ShowPopCtr* ShowPopPackCtr = nullptr;
-  bool isHardBoss = false;
   size_t i = 0;
 
   // ---- lifecycle

@@ -441,7 +441,7 @@ void Install() {
   SupportPack::afterHide = [] {
     auto* gc = GameController::Instance();
     if (!gc || !gc->isShowTryAfterShowSupport) return;
-    gc->isShowTryAfterShowSupport = false;
+    gc->SetTryAfterSupport(false);
     if (!GameData::GetLockSkinList().empty()) {
       if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<TrySkinPopup>();
     } else {
