@@ -118,13 +118,13 @@ TEST_F(MatchTest, PkWithoutARoomWhenTheFirstBossComesIsLost) {
 }
 
 TEST_F(MatchTest, AMapThatCannotBeMadeReturnsToTheMenuWithANotice) {
-  gc->listMapAsset = {"Map_Missing"};
+  gc->SetMapAssets({"Map_Missing"});
   EXPECT_FALSE(Load(GameEnum::GameMode::Survivor, 1));
   EXPECT_EQ(gc->gameState, GameState::Menu);
   EXPECT_EQ(hud_spy::Record().notices, 1);
   EXPECT_EQ(gc->currMap.get(), nullptr);
   EXPECT_FALSE(errors.empty());
-  gc->listMapAsset = match_assets::MapAddresses();
+  gc->SetMapAssets(match_assets::MapAddresses());
   EXPECT_TRUE(Load(GameEnum::GameMode::Survivor, 1)) << "and the next try works";
 }
 
