@@ -46,33 +46,34 @@ class GameController : public Singleton<GameController> {
   static inline engine::Event<bool> OnResultShown;
 
   // Every field reads plainly; code outside the controller changes one only through the
-  // named operations beside its group, so each change has one place to stop at.
+  // named operations beside its group, so each change has one place to stop at. The
+  // `const T&` fields are views of private storage, so a stray write does not compile.
 
   // ---- the match's state and mode
-  GameEnum::GameState gameState = GameEnum::GameState::Menu;
-  GameEnum::GameMode gameMode = GameEnum::GameMode::Survivor;
-  int currLevel = 1;
+  const GameEnum::GameState& gameState = gameState_;
+  const GameEnum::GameMode& gameMode = gameMode_;
+  const int& currLevel = currLevel_;
   // The player is in bed (working) rather than walking.
-  bool isWorking = false;
-  bool isHardBoss = false;
+  const bool& isWorking = isWorking_;
+  const bool& isHardBoss = isHardBoss_;
   int numBoss = 0;
   int totalEnemies = 0;
   // The boss ids of the current match, in order of appearance.
   std::vector<int> listIDBoss;
   int countBossGen = 0;
-  int maxLevelBoss = 1;
-  void SetState(GameEnum::GameState state) { gameState = state; }
-  void SetMode(GameEnum::GameMode mode) { gameMode = mode; }
-  void SetLevel(int level) { currLevel = level; }
-  void SetWorking(bool working) { isWorking = working; }
-  void MarkHardBoss() { isHardBoss = true; }
+  const int& maxLevelBoss = maxLevelBoss_;
+  void SetState(GameEnum::GameState state) { gameState_ = state; }
+  void SetMode(GameEnum::GameMode mode) { gameMode_ = mode; }
+  void SetLevel(int level) { currLevel_ = level; }
+  void SetWorking(bool working) { isWorking_ = working; }
+  void MarkHardBoss() { isHardBoss_ = true; }
   // A boss reached `level`: the highest level any boss of the match has reached.
-  void NoteBossLevel(int level) { maxLevelBoss = std::max(maxLevelBoss, level); }
+  void NoteBossLevel(int level) { maxLevelBoss_ = std::max(maxLevelBoss_, level); }
 
   // ---- the characters, the rooms and the scene's objects
   CameraController* cameraCtr = nullptr;
   PlayerMovement* playerMovement = nullptr;
-  engine::Ref<Tile> currentTileSelect;
+  const engine::Ref<Tile>& currentTileSelect = currentTileSelect_;
   std::vector<std::string> listMapAsset;
   engine::Ref<engine::GameObject> currMap;
   engine::Ref<MapController> mapCtr;
@@ -92,7 +93,7 @@ class GameController : public Singleton<GameController> {
   engine::Ref<engine::GameObject> handTut;
   // The offer rotation, reached through the controller.
   ShowPopCtr* ShowPopPackCtr = nullptr;
-  void SelectTile(engine::Ref<Tile> tile) { currentTileSelect = std::move(tile); }
+  void SelectTile(engine::Ref<Tile> tile) { currentTileSelect_ = std::move(tile); }
   void SetMapAssets(std::vector<std::string> assets) { listMapAsset = std::move(assets); }
   // The scene's standing objects, made once with the main scene.
   struct SceneParts {
@@ -109,40 +110,40 @@ class GameController : public Singleton<GameController> {
 
   // ---- the in-match purse and the skins
   int coinTotal = 0, diamondTotal = 0;
-  int trySkin = -1;
-  int currSkin = 0;
+  const int& trySkin = trySkin_;
+  const int& currSkin = currSkin_;
   ListSkin listSkin, listSkinShop;
-  void SetSkin(int skin) { currSkin = skin; }
-  void SetTrySkin(int skin) { trySkin = skin; }
+  void SetSkin(int skin) { currSkin_ = skin; }
+  void SetTrySkin(int skin) { trySkin_ = skin; }
 
   // ---- the popup guard: a popup over the match is up, so taps do not reach the tiles
-  bool isShowPopup = false;
-  void OpenPopupGuard() { isShowPopup = true; }
-  void ClosePopupGuard() { isShowPopup = false; }
+  const bool& isShowPopup = isShowPopup_;
+  void OpenPopupGuard() { isShowPopup_ = true; }
+  void ClosePopupGuard() { isShowPopup_ = false; }
   // The offers shown at the end and the support pack's "try after".
-  int flagShowPromo = 0;
-  bool isShowTryAfterShowSupport = false;
-  void SetPromoFlag(int flag) { flagShowPromo = flag; }
-  void SetTryAfterSupport(bool on) { isShowTryAfterShowSupport = on; }
+  const int& flagShowPromo = flagShowPromo_;
+  const bool& isShowTryAfterShowSupport = isShowTryAfterShowSupport_;
+  void SetPromoFlag(int flag) { flagShowPromo_ = flag; }
+  void SetTryAfterSupport(bool on) { isShowTryAfterShowSupport_ = on; }
 
   // ---- the bonus box and the hints
   float timeRequireShowPopup = 0;
-  float timeShowItemBonus = 20;
+  const float& timeShowItemBonus = timeShowItemBonus_;
   bool isStartItemBonus = false;
   bool isFirstItemBonus = true;
   int countItemBonus = 0;
   engine::Ref<engine::GameObject> itemBonusTf;
-  float timeShowTut = 15;
+  const float& timeShowTut = timeShowTut_;
   int countShowTut = 0;
   int countShowTutDoor = 0;
   bool startTut = false;
   // Seconds until the next bonus box.
-  void SetNextItemBonusIn(float seconds) { timeShowItemBonus = seconds; }
+  void SetNextItemBonusIn(float seconds) { timeShowItemBonus_ = seconds; }
   // The box `box` is gone: forget it if it is the current one.
   void ForgetItemBonus(const engine::GameObject* box) {
     if (itemBonusTf.get() == box) itemBonusTf.reset();
   }
-  void SetHintWait(float seconds) { timeShowTut = seconds; }
+  void SetHintWait(float seconds) { timeShowTut_ = seconds; }
 
   // ---- the tables (read-only) and what the match writes beside them
   std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
@@ -196,7 +197,7 @@ class GameController : public Singleton<GameController> {
   void ShieldMyHome();
   void RepairAndUpgradeDoor();
   void ResetCountMyDoorBroken();
-  void SetNullCurrSelect() { currentTileSelect = nullptr; }
+  void SetNullCurrSelect() { currentTileSelect_ = nullptr; }
   void SetNullItemBonus();
   float GetSubValueSkin(GameEnum::TileState typeItem) const;
 
@@ -218,6 +219,21 @@ class GameController : public Singleton<GameController> {
   void TileCtr();
 
  private:
+  // What the read-only views above show; written here and through the operations.
+  GameEnum::GameState gameState_ = GameEnum::GameState::Menu;
+  GameEnum::GameMode gameMode_ = GameEnum::GameMode::Survivor;
+  int currLevel_ = 1;
+  bool isWorking_ = false;
+  bool isHardBoss_ = false;
+  int maxLevelBoss_ = 1;
+  engine::Ref<Tile> currentTileSelect_;
+  int trySkin_ = -1;
+  int currSkin_ = 0;
+  bool isShowPopup_ = false;
+  int flagShowPromo_ = 0;
+  bool isShowTryAfterShowSupport_ = false;
+  float timeShowItemBonus_ = 20;
+  float timeShowTut_ = 15;
   engine::Task EndSequence(bool isWin, float timeDelay);
   engine::Task EndAllBossSequence();
   void SpawnBoss();
