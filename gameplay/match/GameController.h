@@ -159,6 +159,7 @@ class GameController : public Singleton<GameController> {
 
   // ---- the controller's own
   engine::Tween tween;
+  // The update pass's place in listUpdate.
   size_t i = 0;
 
   // ---- lifecycle
