@@ -89,8 +89,8 @@ class HeadlessMatch : public engine::Component {
       Fail("the main scene has no match controller");
       co_return;
     }
-    gc->gameMode = mode;
-    gc->currLevel = level;
+    gc->SetMode(mode);
+    gc->SetLevel(level);
     match_start::ShowMatchScreen();
     engine::Log::Info("match: loading {} level {}", EnumName(mode), level);
     co_await gc->LoadGame();

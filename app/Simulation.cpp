@@ -150,7 +150,7 @@ class Pilot : public engine::Component {
     int energy = row.energy;
     if (!Affords(gc, gold, energy)) return false;
     Tile* tile = home.listTileEmpty.front();
-    gc.currentTileSelect = tile;
+    gc.SelectTile(tile);
     gc.BuildItem(kind, gold, energy);
     gc.SetNullCurrSelect();
     if (!tile->GetHoldItem()) return false;
@@ -162,7 +162,7 @@ class Pilot : public engine::Component {
     BaseItem* item = tile ? tile->GetHoldItem() : nullptr;
     if (!item || item->isMaxLevel || !item->GetSubRequire() || !Affords(gc, item->price, item->energy)) return false;
     int before = item->level;
-    gc.currentTileSelect = tile;
+    gc.SelectTile(tile);
     gc.UpgradeCurrentSelect(-item->price, -item->energy);
     gc.SetNullCurrSelect();
     return item->level != before;

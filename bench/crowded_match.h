@@ -29,8 +29,8 @@ inline HomeCtr* CrowdedMatch(float dt) {
   engine::SceneManager::LoadScene(match_assets::kMainScene);
   world.StepFrame(dt);
   auto* gc = GameController::Instance();
-  gc->gameMode = GameEnum::GameMode::Survivor;
-  gc->currLevel = 31;
+  gc->SetMode(GameEnum::GameMode::Survivor);
+  gc->SetLevel(31);
   match_start::ShowMatchScreen();
   auto load = engine::Tasks::Start(gc->LoadGame(), gc);
   for (int i = 0; i < 60 && load->Running(); ++i) world.StepFrame(dt);
@@ -39,7 +39,7 @@ inline HomeCtr* CrowdedMatch(float dt) {
   gc->playerMovement->transform().setPosition(room->GetBedPos()->position());
   world.StepFrame(dt);
   while (!room->listTileEmpty.empty()) {
-    gc->currentTileSelect = room->listTileEmpty.front();
+    gc->SelectTile(room->listTileEmpty.front());
     const size_t before = room->listTileEmpty.size();
     gc->BuildItem(GameEnum::TileState::Gun, 0, 0);
     gc->SetNullCurrSelect();

@@ -75,7 +75,7 @@ void BM_WindowMinuteEveryBossAlive(benchmark::State& state) {
     bench_setup::CrowdedMatch(dt);
     auto* gc = GameController::Instance();
     // The guns hit and flash, and kill none within the minute.
-    for (const auto& b : gc->listBoss) b->currentHealth = 1e9f;
+    for (const auto& b : gc->listBoss) b->SetHealth(1e9f);
 
     auto window = OpenOffscreen(540, 960);
     if (!window) {

@@ -190,7 +190,7 @@ void BaseSoldier::OnEvent(engine::TrackEntry*, const engine::EventData& e) {
   AudioManager::Play("Sword_Flesh");
   BossBase* target = bossTarget.get();
   target->TakeDamage(damage);
-  target->soldier = this;
+  target->NoteStriker(this);
   if (SpawnPool* fx = PoolOf(PoolName::FxPool))
     fx->Spawn("FX_BossBlood", target->transform().position() + Vec3{0, 3, 0}, 0);
 }
@@ -217,7 +217,7 @@ void BaseSoldier::Die() {
   if (soldierState == State::Die) return;
   Unlink();
   if (armyBase) armyBase->ArmyDie(m_Id);
-  if (bossTarget && bossTarget->soldier == this) bossTarget->soldier = nullptr;
+  if (bossTarget) bossTarget->ForgetStriker(this);
   tween.Kill();
   SetState(State::Die);
   engine::Ref<BaseSoldier> self(this);

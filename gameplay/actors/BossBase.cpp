@@ -37,6 +37,14 @@ using boss_detail::HasRoom;
 using boss_detail::InGame;
 using boss_detail::SpawnFx;
 
+// ---------------------------------------------------------------- the guard that struck it
+
+void BossBase::NoteStriker(BaseSoldier* guard) { soldier_ = guard; }
+
+void BossBase::ForgetStriker(const BaseSoldier* guard) {
+  if (soldier == guard) soldier_ = nullptr;
+}
+
 // ---------------------------------------------------------------- lifecycle
 
 void BossBase::Awake() {
@@ -118,7 +126,7 @@ void BossBase::Play(const std::string& clip, bool loop) {
 void BossBase::StartBoss() {
   ++life_;
   deathStarted_ = false;
-  soldier = nullptr;
+  soldier_ = nullptr;
   stunUntil_ = 0;
   burning_ = 0;
   stunDuration = 3;
@@ -181,7 +189,7 @@ void BossBase::SetLevel(int level) {
     int i = std::clamp(level - 1, 0, static_cast<int>(rows.size()) - 1);
     bossStat = rows[static_cast<size_t>(i)];
   }
-  currentHealth = bossStat.maxHealth;
+  currentHealth_ = bossStat.maxHealth;
   UpdateBar();
   requireHit = bossStat.upgradeRequiredHit;
   DisplayText();
@@ -235,7 +243,7 @@ void BossBase::LevelUp() {
     MatchHud::Get().SetBossNoti(text);
     AudioManager::Play("enemy_level_up");
   }
-  gc->maxLevelBoss = std::max(gc->maxLevelBoss, bossStat.currentLevel);
+  gc->NoteBossLevel(bossStat.currentLevel);
 }
 
 void BossBase::DisplayText() {
@@ -317,7 +325,7 @@ void BossBase::OnEvent(engine::TrackEntry* /*entry*/, const engine::EventData& e
       if (gc) {
         BaseItem* door = gc->MyHome() && gc->MyHome()->door ? static_cast<BaseItem*>(gc->MyHome()->door.get()) : nullptr;
         if (door && !door->isMaxLevel && door->level <= 5) {
-          gc->timeShowTut = 15;
+          gc->SetHintWait(15);
           gc->ShowTut(1);
           MatchHud::Get().ShowUpgradeHintHand();
         }
@@ -379,11 +387,11 @@ void BossBase::TakeDamage(int damage) {
   if (requireHit == bossStat.upgradeRequiredHit && bossStat.maxHealth > 0 &&
       static_cast<float>(damage) / bossStat.maxHealth > 0.05f && gc && gc->CheckMaxLose() < 0) {
     requireHit = bossStat.upgradeRequiredHit / 2;
-    gc->isHardBoss = true;
+    gc->MarkHardBoss();
   }
-  currentHealth -= static_cast<float>(damage);
+  currentHealth_ -= static_cast<float>(damage);
   if (currentHealth <= 0) {
-    currentHealth = 0;
+    currentHealth_ = 0;
     MissionController::Count(MissionType::KillBoss);
     QuestManager::OnBossKilled();
     UpdateBar();
@@ -475,9 +483,9 @@ engine::Task BossBase::BurnRoutine() {
     if (bossState == EBossState::Die) break;
     const float dt = engine::Time::deltaTime();
     left -= dt;
-    currentHealth -= dt * bossStat.maxHealth / 25;
+    currentHealth_ -= dt * bossStat.maxHealth / 25;
     if (currentHealth <= 0) {
-      currentHealth = 0;
+      currentHealth_ = 0;
       UpdateBar();
       HandleState(EBossState::Die);
       break;

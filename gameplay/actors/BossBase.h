@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -49,11 +50,11 @@ class BossBase : public BaseUpdate {
   static inline engine::Event<int> SetImgDead;
   static inline engine::Event<int> CheckDead;
 
-  int id = 1;
+  const int& id = id_;
   bool isBoss = true;
   int stunDuration = 3;
-  int castSkillTime = 10;
-  std::vector<EBossSkill> bossSkills;
+  const int& castSkillTime = castSkillTime_;
+  const std::vector<EBossSkill>& bossSkills = bossSkills_;
   BossStat bossStat;
   std::string nameAudioAtk = "enemy_attack";
   std::string nameFxStun = "FX_Stun";
@@ -69,7 +70,7 @@ class BossBase : public BaseUpdate {
   float agentSpeed = 3.5f;
   float agentStoppingDistance = 1.0f;
   std::string nameChar;
-  float currentHealth = 0;
+  const float& currentHealth = currentHealth_;
   float attackDurationLeft = 0;
   float hitCount = 0;
   float currentCastSkillTime = 0;
@@ -95,7 +96,20 @@ class BossBase : public BaseUpdate {
   bool flashRed = false;
   bool faceLeft = false;
   // The guard that last struck this boss; each door hit costs it a life.
-  engine::Ref<BaseSoldier> soldier;
+  const engine::Ref<BaseSoldier>& soldier = soldier_;
+
+  // Code outside the boss's own files changes it only through these; the `const T&`
+  // fields are views of private storage, so a stray write does not compile.
+  // Which boss this is and what it casts, set once where its template is made.
+  void SetKind(int bossId, int castSeconds, std::vector<EBossSkill> skills) {
+    id_ = bossId;
+    castSkillTime_ = castSeconds;
+    bossSkills_ = std::move(skills);
+  }
+  void SetHealth(float health) { currentHealth_ = health; }
+  // The guard `guard` struck this boss; it forgets a guard that dies.
+  void NoteStriker(BaseSoldier* guard);
+  void ForgetStriker(const BaseSoldier* guard);
 
   void Awake() override;
   void UpdateAction() override;
@@ -131,6 +145,11 @@ class BossBase : public BaseUpdate {
   float StunTimeLeft() const;
 
  private:
+  int id_ = 1;
+  int castSkillTime_ = 10;
+  std::vector<EBossSkill> bossSkills_;
+  float currentHealth_ = 0;
+  engine::Ref<BaseSoldier> soldier_;
   void OnEvent(engine::TrackEntry* entry, const engine::EventData& e);
   void CheckOnTile();
   void CheckCastSkill(float dt);

@@ -174,7 +174,7 @@ void BossBase::CheckFinishMoving() {
     HandleState(EBossState::Healing);
     return;
   }
-  soldier = nullptr;
+  soldier_ = nullptr;
   attackDurationLeft = valueAIBoss.attackDuration;
   if (HasRoom(target.get()) && target->homeCtr->CheckNoItem() && records::GetLevel(Level_type::Normal) >= 3)
     attackDurationLeft = 50;
@@ -253,8 +253,8 @@ void BossBase::BackToHeal() {
 }
 
 void BossBase::Heal() {
-  while (currentHealth < bossStat.maxHealth) currentHealth += bossStat.maxHealth / 5;
-  currentHealth = bossStat.maxHealth;
+  while (currentHealth < bossStat.maxHealth) currentHealth_ += bossStat.maxHealth / 5;
+  currentHealth_ = bossStat.maxHealth;
   UpdateBar();
   if (bossState == EBossState::Stunned || bossState == EBossState::Die) return;
   isAttackItem = false;

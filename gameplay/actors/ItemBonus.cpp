@@ -47,7 +47,7 @@ void ItemBonus::OnEnable() {
 
 void ItemBonus::Leave() {
   if (auto* items = PoolOf(PoolName::ItemsPool)) items->Despawn(&transform());
-  if (auto* gc = GameController::Instance(); gc && gc->itemBonusTf.get() == gameObject()) gc->itemBonusTf.reset();
+  if (auto* gc = GameController::Instance()) gc->ForgetItemBonus(gameObject());
 }
 
 bool ItemBonus::HitUnder(engine::Vec3 screenPoint) const {

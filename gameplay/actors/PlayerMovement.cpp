@@ -91,7 +91,7 @@ void PlayerMovement::DoneToBed(int idHome) {
   auto* gc = GameController::Instance();
   homeCtr = gc ? gc->GetHomeCtr(idHome) : nullptr;
   BaseCharacter::DoneToBed(idHome);
-  if (gc) gc->isWorking = true;
+  if (gc) gc->SetWorking(true);
   ShowIndicator(false);
   if (homeCtr) {
     engine::Vec3 bedPos = transform().position();
@@ -115,7 +115,7 @@ void PlayerMovement::GetInOutWork() {
     ShowLying(true);
     if (engine::Transform* bed = homeCtr->GetBedPos()) transform().setPosition(bed->position() - engine::Vec3{0, 0.2f, 0});
     if (gc) {
-      gc->isWorking = true;
+      gc->SetWorking(true);
       if (gc->cameraCtr) gc->cameraCtr->ChangeCamDrag();
     }
     if (specialSkill) specialSkill->SetActive(false);
@@ -130,7 +130,7 @@ void PlayerMovement::GetInOutWork() {
     isMove = true;
     dir = {};
     if (gc) {
-      gc->isWorking = false;
+      gc->SetWorking(false);
       if (gc->cameraCtr) gc->cameraCtr->isFollowpPayer = true;
     }
     ShowJoystick(true);

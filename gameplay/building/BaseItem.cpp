@@ -154,8 +154,7 @@ void BaseItem::RemoveUpgradeMarker() {
     return;
   }
   engine::GameObject* marker = m_EnableUpgrade.get();
-  if (auto* gc = GameController::Instance())
-    std::erase_if(gc->listEnableUpgrade, [marker](const PooledRef& m) { return m.get() == marker; });
+  if (auto* gc = GameController::Instance()) gc->RemoveUpgradeMarker(marker);
   if (auto* fx = PoolOf(PoolName::FxPool)) fx->Despawn(&marker->transform());
   m_EnableUpgrade.reset();
 }
@@ -172,7 +171,7 @@ void BaseItem::CheckEnableUpgrade(int totalCoin, int totalEnergy) {
   if (!marker) return;
   m_EnableUpgrade = PooledRef(marker);
   auto* gc = GameController::Instance();
-  if (gc) gc->listEnableUpgrade.push_back(m_EnableUpgrade);
+  if (gc) gc->AddUpgradeMarker(m_EnableUpgrade);
   // Markers show only while the player lies in bed.
   if (gc && gc->playerMovement && gc->playerMovement->isMove) marker->gameObject()->SetActive(false);
 }

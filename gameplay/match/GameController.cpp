@@ -64,7 +64,7 @@ void GameController::Awake() {
     if (!dataCharacter) dataCharacter = t.dataCharacter;
     if (!avatarBoss) avatarBoss = t.avatarBoss;
   }
-  currSkin = records::ChoseSkin();
+  currSkin_ = records::ChoseSkin();
   if (records::IsFirstOpen()) records::AddTicket(1);
   TrackingData::SetGame(MatchTrackingGame());
 }
@@ -135,7 +135,7 @@ engine::Task GameController::LoadGame() {
   TrackingData::ResetTracking();
   ShowTut(3);
   listBoss.clear();
-  gameState = GameState::InGame;
+  gameState_ = GameState::InGame;
   if (auto* am = AudioManager::Instance()) am->PlayMusic("AztecEmpire", 1, true);
   MatchHud::Get().ResetUpgradesByAds();
 
@@ -177,10 +177,10 @@ engine::Task GameController::LoadGame() {
   numBoss = totalEnemies = static_cast<int>(listIDBoss.size());
   MatchHud::Get().UpdateEnemies(totalEnemies, true);
   if (trySkin != -1) {
-    currSkin = trySkin;
-    trySkin = -1;
+    currSkin_ = trySkin;
+    trySkin_ = -1;
   } else {
-    currSkin = records::ChoseSkin();
+    currSkin_ = records::ChoseSkin();
   }
   if (playerMovement) playerMovement->LoadCurrSkin(currSkin);
   SpecialSkill::Init();
@@ -362,8 +362,8 @@ void GameController::CheckEnd(bool isWin, float timeDelay) {
 engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
   auto promo = [this] {
     if (records::GetInt("mem_gl_count_play", 0) == 1) {
-      if (records::GetLevel(Level_type::Normal) < 1) flagShowPromo = 3;
-      else if (flagShowPromo != 2) flagShowPromo = 1;
+      if (records::GetLevel(Level_type::Normal) < 1) flagShowPromo_ = 3;
+      else if (flagShowPromo != 2) flagShowPromo_ = 1;
     }
   };
   std::vector<engine::Ref<BossBase>> bosses(listBoss.begin(), listBoss.end());
@@ -376,7 +376,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
       for (auto& b : bosses)
         if (b) b->StopBoss();
     if (records::GetInt("the_first_lose", 0) == 0) records::SetInt("the_first_lose", 1);
-    gameState = GameState::Lose;
+    gameState_ = GameState::Lose;
     engine::PlayerPrefs::Save();  // the result out of the WAL: a garbled log costs one match at most
     co_await engine::WaitSeconds(2);
     MatchAds::ShowInterstitial("level_lose", [this] {
@@ -404,7 +404,7 @@ engine::Task GameController::EndSequence(bool isWin, float timeDelay) {
     int rows = levelData ? static_cast<int>(levelData->listLevel.size()) : 0;
     if (pk < rows) records::SetLevel(Level_type::PKMode, pk + 1);
   }
-  gameState = GameState::Win;
+  gameState_ = GameState::Win;
   engine::PlayerPrefs::Save();  // the result out of the WAL: a garbled log costs one match at most
   co_await engine::WaitSeconds(timeDelay);
   MatchAds::ShowInterstitial("level_win", [] {
@@ -462,23 +462,23 @@ void GameController::BackToMenu(bool) {
 
 void GameController::Initialize() {
   SetNullItemBonus();
-  flagShowPromo = 0;
+  flagShowPromo_ = 0;
   listChar = listCharacter;
-  gameState = GameState::Menu;
+  gameState_ = GameState::Menu;
   DespawnAll();
   dataItemState.ResetItemsBuild();
   if (dataCharacter) dataCharacterState.RandSkin(*dataCharacter);
   if (cameraCtr) cameraCtr->isFollowpPayer = true;
   idMyHome = -1;
   coinTotal = diamondTotal = 0;
-  timeShowItemBonus = 20;
-  isShowPopup = isWorking = false;
-  currentTileSelect = nullptr;  // its map is gone
-  trySkin = -1;
+  timeShowItemBonus_ = 20;
+  isShowPopup_ = isWorking_ = false;
+  currentTileSelect_ = nullptr;  // its map is gone
+  trySkin_ = -1;
   countItemBonus = 0;
   isStartItemBonus = false;
   isFirstItemBonus = true;
-  isHardBoss = false;
+  isHardBoss_ = false;
   if (handTut) handTut->SetActive(false);
   tween.Kill();
   for (const auto& c : listChar) {
@@ -488,13 +488,13 @@ void GameController::Initialize() {
   }
   listHome.clear();
   countBossGen = 0;
-  maxLevelBoss = 1;
+  maxLevelBoss_ = 1;
   listHomeBot.clear();
   listBoss.clear();
   pointHealBoss.clear();
   listIDBoss.clear();
   countShowTut = countShowTutDoor = 0;
-  timeShowTut = 15;
+  timeShowTut_ = 15;
   startTut = false;
 }
 
@@ -563,7 +563,7 @@ void GameController::BuildItem(TileState nameItem, int gold, int energy) {
   if (records::GetInt("check_done_tut") == 0) records::SetInt("check_done_tut", 1);
   if (gameMode == GameMode::Survivor && records::GetLevel(Level_type::Normal) <= 2) {
     startTut = true;
-    timeShowTut = 15;
+    timeShowTut_ = 15;
   }
   engine::Log::Info("match: built {} for {} gold and {} energy", EnumName(nameItem), gold, energy);
 }
@@ -572,7 +572,7 @@ void GameController::BuildRandomGun() {
   if (listHome.empty() || idMyHome < 0) return;
   HomeCtr* home = listHome[static_cast<size_t>(PosMod(idMyHome, static_cast<int>(listHome.size())))].get();
   if (!home) return;
-  currentTileSelect = home->GetRandomTileEmpty();
+  currentTileSelect_ = home->GetRandomTileEmpty();
   if (currentTileSelect) {
     AudioManager::Play("ui_buy");
     BuildItem(TileState::Gun, 0, 0);
@@ -594,7 +594,7 @@ void GameController::UpgradeCurrentSelect(int coin, int energy) {
   if (item->typeItem == GameEnum::TileState::Gun) QuestManager::OnWeaponUpgraded();
   if (gameMode == GameMode::Survivor && records::GetLevel(Level_type::Normal) <= 2) {
     startTut = true;
-    timeShowTut = 15;
+    timeShowTut_ = 15;
   }
   engine::Log::Info("match: upgraded {} to level {}", EnumName(item->typeItem), item->level);
 }
@@ -630,6 +630,19 @@ void GameController::ResetCountMyDoorBroken() {
   if (listHome.empty() || idMyHome < 0) return;
   HomeCtr* h = listHome[static_cast<size_t>(PosMod(idMyHome, static_cast<int>(listHome.size())))].get();
   if (h && h->door) h->door->countBrokenDoor = 3;
+}
+
+void GameController::AttachScene(SceneParts parts) {
+  cameraCtr = parts.camera;
+  playerMovement = parts.player;
+  listCharacter = std::move(parts.characters);
+  handTut = std::move(parts.hand);
+  clickFx = parts.clickFx;
+  ShowPopPackCtr = parts.offers;
+}
+
+void GameController::RemoveUpgradeMarker(const GameObject* marker) {
+  std::erase_if(listEnableUpgrade, [marker](const PooledRef& m) { return m.get() == marker; });
 }
 
 void GameController::SetNullItemBonus() {
@@ -725,9 +738,9 @@ void GameController::ShowTut(int step) {
 
 void GameController::ShowTut() {
   if (!startTut) return;
-  timeShowTut -= engine::Time::deltaTime() * engine::Time::timeScale();
+  timeShowTut_ -= engine::Time::deltaTime() * engine::Time::timeScale();
   if (timeShowTut >= 0) return;
-  timeShowTut = 15;
+  timeShowTut_ = 15;
   HomeCtr* home = MyHome();
   if (!home) return;
   auto marked = [](const BaseItem* item) { return item && item->level <= 5 && item->CheckIsUpgrade(); };
@@ -747,9 +760,9 @@ void GameController::ShowTut() {
 
 void GameController::ShowBonusReward() {
   if (!isStartItemBonus) return;
-  if (!itemBonusTf) timeShowItemBonus -= engine::Time::deltaTime();
+  if (!itemBonusTf) timeShowItemBonus_ -= engine::Time::deltaTime();
   if (timeShowItemBonus >= 0) return;
-  timeShowItemBonus = 30;
+  timeShowItemBonus_ = 30;
   countItemBonus += 1;
   if (countItemBonus > 3) return;
   isFirstItemBonus = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,13 +39,35 @@ class GameController : public Singleton<GameController> {
   // is written by then.
   static inline engine::Event<bool> OnResultShown;
 
-  GameEnum::GameState gameState = GameEnum::GameState::Menu;
-  GameEnum::GameMode gameMode = GameEnum::GameMode::Survivor;
+  // Every field reads plainly; code outside the controller changes one only through the
+  // named operations beside its group, so each change has one place to stop at. The
+  // `const T&` fields are views of private storage, so a stray write does not compile.
+
+  // ---- the match's state and mode
+  const GameEnum::GameState& gameState = gameState_;
+  const GameEnum::GameMode& gameMode = gameMode_;
+  const int& currLevel = currLevel_;
+  // The player is in bed (working) rather than walking.
+  const bool& isWorking = isWorking_;
+  const bool& isHardBoss = isHardBoss_;
+  int numBoss = 0;
+  int totalEnemies = 0;
+  // The boss ids of the current match, in order of appearance.
+  std::vector<int> listIDBoss;
+  int countBossGen = 0;
+  const int& maxLevelBoss = maxLevelBoss_;
+  void SetState(GameEnum::GameState state) { gameState_ = state; }
+  void SetMode(GameEnum::GameMode mode) { gameMode_ = mode; }
+  void SetLevel(int level) { currLevel_ = level; }
+  void SetWorking(bool working) { isWorking_ = working; }
+  void MarkHardBoss() { isHardBoss_ = true; }
+  // A boss reached `level`: the highest level any boss of the match has reached.
+  void NoteBossLevel(int level) { maxLevelBoss_ = std::max(maxLevelBoss_, level); }
+
+  // ---- the characters, the rooms and the scene's objects
   CameraController* cameraCtr = nullptr;
   PlayerMovement* playerMovement = nullptr;
-  engine::Ref<Tile> currentTileSelect;
-  bool isShowPopup = false;
-  bool isWorking = false;
+  const engine::Ref<Tile>& currentTileSelect = currentTileSelect_;
   std::vector<std::string> listMapAsset;
   engine::Ref<engine::GameObject> currMap;
   engine::Ref<MapController> mapCtr;
@@ -54,11 +77,68 @@ class GameController : public Singleton<GameController> {
   std::vector<engine::Ref<HomeCtr>> listHomeBot;
   std::vector<engine::Ref<engine::GameObject>> pointHealBoss;
   int idMyHome = -1;
+  // Every character of the scene; listChar is this match's copy, the player last.
   std::vector<engine::Ref<BaseCharacter>> listCharacter;
   std::vector<engine::Ref<BaseCharacter>> listChar;
+  std::vector<engine::Ref<BossBase>> listBoss;
+  // The upgrade markers shown over the player's items.
+  std::vector<PooledRef> listEnableUpgrade;
+  engine::GameObject* clickFx = nullptr;
+  engine::Ref<engine::GameObject> handTut;
+  // The offer rotation, reached through the controller.
+  ShowPopCtr* ShowPopPackCtr = nullptr;
+  void SelectTile(engine::Ref<Tile> tile) { currentTileSelect_ = std::move(tile); }
+  void SetMapAssets(std::vector<std::string> assets) { listMapAsset = std::move(assets); }
+  // The scene's standing objects, made once with the main scene.
+  struct SceneParts {
+    CameraController* camera = nullptr;
+    PlayerMovement* player = nullptr;
+    std::vector<engine::Ref<BaseCharacter>> characters;
+    engine::Ref<engine::GameObject> hand;
+    engine::GameObject* clickFx = nullptr;
+    ShowPopCtr* offers = nullptr;
+  };
+  void AttachScene(SceneParts parts);
+  void AddUpgradeMarker(PooledRef marker) { listEnableUpgrade.push_back(std::move(marker)); }
+  void RemoveUpgradeMarker(const engine::GameObject* marker);
+
+  // ---- the in-match purse and the skins
   int coinTotal = 0, diamondTotal = 0;
-  int flagShowPromo = 0;
-  bool isShowTryAfterShowSupport = false;
+  const int& trySkin = trySkin_;
+  const int& currSkin = currSkin_;
+  void SetSkin(int skin) { currSkin_ = skin; }
+  void SetTrySkin(int skin) { trySkin_ = skin; }
+
+  // ---- the popup guard: a popup over the match is up, so taps do not reach the tiles
+  const bool& isShowPopup = isShowPopup_;
+  void OpenPopupGuard() { isShowPopup_ = true; }
+  void ClosePopupGuard() { isShowPopup_ = false; }
+  // The offers shown at the end and the support pack's "try after".
+  const int& flagShowPromo = flagShowPromo_;
+  const bool& isShowTryAfterShowSupport = isShowTryAfterShowSupport_;
+  void SetPromoFlag(int flag) { flagShowPromo_ = flag; }
+  void SetTryAfterSupport(bool on) { isShowTryAfterShowSupport_ = on; }
+
+  // ---- the bonus box and the hints
+  float timeRequireShowPopup = 0;
+  const float& timeShowItemBonus = timeShowItemBonus_;
+  bool isStartItemBonus = false;
+  bool isFirstItemBonus = true;
+  int countItemBonus = 0;
+  engine::Ref<engine::GameObject> itemBonusTf;
+  const float& timeShowTut = timeShowTut_;
+  int countShowTut = 0;
+  int countShowTutDoor = 0;
+  bool startTut = false;
+  // Seconds until the next bonus box.
+  void SetNextItemBonusIn(float seconds) { timeShowItemBonus_ = seconds; }
+  // The box `box` is gone: forget it if it is the current one.
+  void ForgetItemBonus(const engine::GameObject* box) {
+    if (itemBonusTf.get() == box) itemBonusTf.reset();
+  }
+  void SetHintWait(float seconds) { timeShowTut_ = seconds; }
+
+  // ---- the tables (read-only) and what the match writes beside them
   std::shared_ptr<const BossLevelStatSO> bossLevelStatSO;
   std::shared_ptr<const DataItemSO> dataItem;
   std::shared_ptr<const DataCharacterSO> dataCharacter;
@@ -69,32 +149,10 @@ class GameController : public Singleton<GameController> {
   DataItemState dataItemState;
   DataCharacterState dataCharacterState;
   LevelDataState levelDataState;
-  int numBoss = 0;
-  int totalEnemies = 0;
-  // The boss ids of the current match, in order of appearance.
-  std::vector<int> listIDBoss;
-  int countBossGen = 0;
-  int maxLevelBoss = 1;
-  int currLevel = 1;
-  float timeRequireShowPopup = 0;
-  float timeShowItemBonus = 20;
-  bool isStartItemBonus = false;
-  bool isFirstItemBonus = true;
-  int trySkin = -1;
-  int currSkin = 0;
-  engine::Ref<engine::GameObject> itemBonusTf;
-  engine::GameObject* clickFx = nullptr;
-  engine::Ref<engine::GameObject> handTut;
-  std::vector<engine::Ref<BossBase>> listBoss;
-  std::vector<PooledRef> listEnableUpgrade;
-  float timeShowTut = 15;
-  int countShowTut = 0;
-  int countShowTutDoor = 0;
-  bool startTut = false;
+
+  // ---- the controller's own
   engine::Tween tween;
-  int countItemBonus = 0;
-  ShowPopCtr* ShowPopPackCtr = nullptr;
-  bool isHardBoss = false;
+  // The update pass's place in listUpdate.
   size_t i = 0;
 
   // ---- lifecycle
@@ -135,7 +193,7 @@ class GameController : public Singleton<GameController> {
   void ShieldMyHome();
   void RepairAndUpgradeDoor();
   void ResetCountMyDoorBroken();
-  void SetNullCurrSelect() { currentTileSelect = nullptr; }
+  void SetNullCurrSelect() { currentTileSelect_ = nullptr; }
   void SetNullItemBonus();
   float GetSubValueSkin(GameEnum::TileState typeItem) const;
 
@@ -157,6 +215,21 @@ class GameController : public Singleton<GameController> {
   void TileCtr();
 
  private:
+  // What the read-only views above show; written here and through the operations.
+  GameEnum::GameState gameState_ = GameEnum::GameState::Menu;
+  GameEnum::GameMode gameMode_ = GameEnum::GameMode::Survivor;
+  int currLevel_ = 1;
+  bool isWorking_ = false;
+  bool isHardBoss_ = false;
+  int maxLevelBoss_ = 1;
+  engine::Ref<Tile> currentTileSelect_;
+  int trySkin_ = -1;
+  int currSkin_ = 0;
+  bool isShowPopup_ = false;
+  int flagShowPromo_ = 0;
+  bool isShowTryAfterShowSupport_ = false;
+  float timeShowItemBonus_ = 20;
+  float timeShowTut_ = 15;
   engine::Task EndSequence(bool isWin, float timeDelay);
   engine::Task EndAllBossSequence();
   void SpawnBoss();

@@ -633,9 +633,7 @@ bool RegisterPoolTemplates() {
     engine::Templates::Register(fmt::format("Zombie_{}", id), [id, c](GameObject& go) {
       AddSkeleton(go, fmt::format("anim/boss_{}", id));
       auto* boss = go.AddComponent<BossBase>();
-      boss->id = id;
-      boss->castSkillTime = c.castSkillTime;
-      boss->bossSkills = c.skills;
+      boss->SetKind(id, c.castSkillTime, c.skills);
     });
   }
   // The skins' skills, their objects, the ally and the soldier "Soldier_1".
@@ -751,19 +749,19 @@ void RegisterMainScene() {
     // login days by; made with the main scene, on the date the player is at by then.
     if (!engine::FindObjectOfType<MyFramework>(true)) GameObject::Create("MyFramework")->AddComponent<MyFramework>();
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
-    gc->cameraCtr = camCtr;
-    gc->playerMovement = player;
-    gc->listCharacter.assign(chars.begin(), chars.end());
-    gc->listMapAsset = MapAddresses();
-    gc->handTut = hand;
+    gc->SetMapAssets(MapAddresses());
     GameObject* click = GameObject::Create("ClickFx");
     auto* clickSprite = click->AddComponent<engine::SpriteRenderer>();
     clickSprite->sprite = "click_fx";
     clickSprite->sortingOrder = 30;
     click->SetActive(false);
-    gc->clickFx = click;
     // The offer rotation, reached through the controller.
-    gc->ShowPopPackCtr = gc->gameObject()->AddComponent<ShowPopCtr>();
+    gc->AttachScene({.camera = camCtr,
+                     .player = player,
+                     .characters = {chars.begin(), chars.end()},
+                     .hand = hand,
+                     .clickFx = click,
+                     .offers = gc->gameObject()->AddComponent<ShowPopCtr>()});
     SkinTables& skins = SkinTables::Get();
     skins = {};
     for (int s = 0; s < 6; ++s) {

@@ -67,7 +67,7 @@ void GameController::TileCtr() {
     engine::Camera* cam = cameraCtr && cameraCtr->mainCam ? cameraCtr->mainCam : engine::Camera::main();
     if (!cam || currentTileSelect) return;
     Tile* tile = tile_taps::TileUnder(*cam, engine::Input::mousePosition());
-    if (tile && tile->isMyHouse) currentTileSelect = tile;
+    if (tile && tile->isMyHouse) currentTileSelect_ = tile;
     tapSelected_ = currentTileSelect != nullptr;
     return;
   }

@@ -39,7 +39,7 @@ std::string LowerName(EBoostItem item) {
 namespace {
 
 void SetShowPopupFlag(bool isShow) {
-  if (auto* gc = GameController::Instance()) gc->isShowPopup = isShow;
+  if (auto* gc = GameController::Instance()) isShow ? gc->OpenPopupGuard() : gc->ClosePopupGuard();
 }
 
 void TutHandOff() {

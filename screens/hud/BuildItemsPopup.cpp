@@ -209,7 +209,7 @@ void BuildItemsPopup::FillData() {
   auto* gc = GameController::Instance();
   if (gc) {
     gc->ShowTut(3);
-    gc->isShowPopup = true;
+    gc->OpenPopupGuard();
   }
   if (isShowTutOther) return;  // the hint's hand stays where it is
   const int coin = gc ? gc->coinTotal : 0;
@@ -253,7 +253,7 @@ void BuildItemsPopup::ClosePopup() {
 void BuildItemsPopup::onHidePopup() {
   BasePopup::onHidePopup();
   if (auto* gc = GameController::Instance()) {
-    gc->isShowPopup = false;
+    gc->ClosePopupGuard();
     gc->SetNullCurrSelect();
   }
   isShowTutOther = false;

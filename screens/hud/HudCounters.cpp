@@ -82,7 +82,7 @@ void SelectImage::ChangeCamTarget() {
 }
 
 void SelectImage::checkShow(bool isShow) {
-  if (auto* gc = GameController::Instance()) gc->isShowPopup = isShow;
+  if (auto* gc = GameController::Instance()) isShow ? gc->OpenPopupGuard() : gc->ClosePopupGuard();
 }
 
 void SelectImgGroup::OnEnable() { Refresh(); }

@@ -163,7 +163,7 @@ void IngameInappPopup::ChangeBoosterType(EBoostItem item) {
   const BoostItem* row = RowOf(item);
   if (!row) return;
   MutilLanguage::setTextWithoutTextMulti(desText, MutilLanguage::getStringWithKey(std::string(EnumName(item))));
-  if (auto* gc = GameController::Instance()) gc->isShowPopup = true;
+  if (auto* gc = GameController::Instance()) gc->OpenPopupGuard();
   const bool enough = GameRes::getRes(RES_type::GEM) >= row->price;
   if (inGameBoosterPanel.size() > 2) {
     match_popups::SetShown(inGameBoosterPanel[1], enough);
@@ -181,7 +181,7 @@ void IngameInappPopup::onShowPopup() {
 
 void IngameInappPopup::onHidePopup() {
   BasePopup::onHidePopup();
-  if (auto* gc = GameController::Instance()) gc->isShowPopup = false;
+  if (auto* gc = GameController::Instance()) gc->ClosePopupGuard();
   if (UpdateBoosterUI.HasSubscribers()) UpdateBoosterUI.Raise(boostItem);
   menuButtons_.Disconnect();
   AdsManager::HideMRec();

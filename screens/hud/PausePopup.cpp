@@ -46,7 +46,7 @@ void PausePopup::DisableOrEnableSound() { sound_switches::TapSound(*this, kKnobX
 void PausePopup::ClosePopup() {
   Time::setTimeScale(1);
   AudioManager::Play("ClickSound");
-  if (auto* gc = GameController::Instance()) gc->gameState = GameEnum::GameState::InGame;
+  if (auto* gc = GameController::Instance()) gc->SetState(GameEnum::GameState::InGame);
   AdsManager::HideMRec();
   AdsManager::ShowBanner("main");
   Hide(nullptr, false);
@@ -66,7 +66,7 @@ void PausePopup::BackMenu() {
   GameController::TrackingLevelEnd(2);
   // The match is over from here: a boss kill or the time running out while the
   // interstitial plays must not end it a second time.
-  if (auto* gc = GameController::Instance()) gc->gameState = GameEnum::GameState::Pause;
+  if (auto* gc = GameController::Instance()) gc->SetState(GameEnum::GameState::Pause);
   Time::setTimeScale(1);
   AudioManager::Play("ClickSound");
   Hide(nullptr, false);

@@ -50,7 +50,7 @@ void ReceivePopup::onShowPopup() {
   SetOn(m_RecPopup, true);
   SetOn(m_RewardPopup, false);
   auto* gc = GameController::Instance();
-  if (gc) gc->isShowPopup = true;
+  if (gc) gc->OpenPopupGuard();
   const bool firstTut = GameRes::GetLevel(Level_type::Normal) == 1 && PlayerPrefsUtil::CheckDoneTut() == 0 && FirstBox();
   SetOn(closeBtn, !firstTut);
   isReceive = false;
@@ -141,8 +141,8 @@ void ReceivePopup::OnClaimReward() {
 void ReceivePopup::ClosePopup() {
   AudioManager::Play("ClickSound");
   if (auto* gc = GameController::Instance()) {
-    gc->timeShowItemBonus = isReceive ? 20.0f : 30.0f;
-    gc->isShowPopup = false;
+    gc->SetNextItemBonusIn(isReceive ? 20.0f : 30.0f);
+    gc->ClosePopupGuard();
   }
   Hide(nullptr, false);
 }

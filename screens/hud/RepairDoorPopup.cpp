@@ -24,7 +24,7 @@ void RepairDoorPopup::OnDisable() { listeners_.Clear(); }
 
 void RepairDoorPopup::onShowPopup() {
   BasePopup::onShowPopup();
-  if (auto* gc = GameController::Instance()) gc->gameState = GameEnum::GameState::Pause;
+  if (auto* gc = GameController::Instance()) gc->SetState(GameEnum::GameState::Pause);
   CheckTut();
   AdsManager::HideBanner();
   AdsManager::ShowMRec("rect_repair");
@@ -40,7 +40,7 @@ void RepairDoorPopup::CheckTut() {
 void RepairDoorPopup::onHidePopup() {
   BasePopup::onHidePopup();
   Time::setTimeScale(1);
-  if (auto* gc = GameController::Instance()) gc->gameState = GameEnum::GameState::InGame;
+  if (auto* gc = GameController::Instance()) gc->SetState(GameEnum::GameState::InGame);
   AdsManager::HideMRec();
   AdsManager::ShowBanner("main");
 }

@@ -157,7 +157,7 @@ void Loading::Initialize(bool showObjFiding) {
   auto* gc = GameController::Instance();
   int avatar = static_cast<int>(GameData::GetChoseSkin());
   if (!gc || gc->trySkin == -1) {
-    if (gc) gc->isShowTryAfterShowSupport = false;
+    if (gc) gc->SetTryAfterSupport(false);
     PopupManager* pm = PopupManager::Instance();
     if (pm && !GameData::GetLockSkinList().empty() && PlayerPrefsUtil::CheckTutMain() == 1) {
       pm->showPopup<TrySkinPopup>();  // its closing lets the search show

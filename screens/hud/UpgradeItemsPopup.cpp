@@ -176,7 +176,7 @@ void UpgradeItemsPopup::ShowInfo(BaseItem* item) {
   isDoor = item->typeItem == GameEnum::TileState::Door;
   if (gc) {
     gc->ShowTut(3);
-    gc->isShowPopup = true;
+    gc->OpenPopupGuard();
   }
   if (m_UpgradeBtn) SetShown(m_UpgradeBtn->gameObject(), true);
   const int maxLevel = data ? data->GetMaxLevel(static_cast<int>(item->typeItem)) : 0;
@@ -271,7 +271,7 @@ void UpgradeItemsPopup::onHidePopup() {
   BasePopup::onHidePopup();
   if (auto* gc = GameController::Instance()) {
     gc->SetNullCurrSelect();
-    gc->isShowPopup = false;
+    gc->ClosePopupGuard();
   }
   isShowTutOther = false;
   AdsManager::HideMRec();

@@ -435,7 +435,7 @@ void MainScreen::OpenBook() {
   if (!selectLevel || selectLevel->activeSelf()) return;
   selectLevel->SetActive(true);
   AudioManager::Play("ClickSound");
-  if (auto* gc = GameController::Instance()) gc->gameMode = GameMode::Survivor;
+  if (auto* gc = GameController::Instance()) gc->SetMode(GameMode::Survivor);
   if (btnGroup) btnGroup->SetActive(false);
 }
 
@@ -457,7 +457,7 @@ void MainScreen::PlaySurvivor() {
     return;
   }
   if (auto* am = AudioManager::Instance()) am->Stop();
-  if (auto* gc = GameController::Instance()) gc->currLevel = (scrollView ? scrollView->currItemIndex : 0) + 1;
+  if (auto* gc = GameController::Instance()) gc->SetLevel((scrollView ? scrollView->currItemIndex : 0) + 1);
   if (UIInGame* ui = UIInGame::Instance()) ui->Show();
   if (selectLevel) selectLevel->SetActive(false);
 }
@@ -465,10 +465,10 @@ void MainScreen::PlaySurvivor() {
 void MainScreen::PlayPKMode(bool isChallenge) {
   AudioManager::Play("ClickSound");
   auto* gc = GameController::Instance();
-  if (gc) gc->gameMode = isChallenge ? GameMode::Challenge : GameMode::PKMode;
+  if (gc) gc->SetMode(isChallenge ? GameMode::Challenge : GameMode::PKMode);
   if (Energy() > 0 || isChallenge) {
     TrackingData::LogEvent(isChallenge ? TrackingData::UIHome::BtnChallengeClick : TrackingData::UIHome::BtnPvpClick);
-    if (gc) gc->currLevel = GameRes::GetLevel(Level_type::PKMode);
+    if (gc) gc->SetLevel(GameRes::GetLevel(Level_type::PKMode));
     if (auto* am = AudioManager::Instance()) am->Stop();
     AudioManager::Play("ClickSound");
     if (UIInGame* ui = UIInGame::Instance()) ui->Show();

@@ -442,7 +442,7 @@ class MenuShopHooks final : public ShopHooks {
   void SupportPackHidden() override {
     auto* gc = GameController::Instance();
     if (!gc || !gc->isShowTryAfterShowSupport) return;
-    gc->isShowTryAfterShowSupport = false;
+    gc->SetTryAfterSupport(false);
     if (!GameData::GetLockSkinList().empty()) {
       if (PopupManager* pm = PopupManager::Instance()) pm->showPopup<TrySkinPopup>();
     } else {

@@ -233,7 +233,7 @@ void SkinShopPopup::ChooseSkin() {
   GameData::SetChoseSkin(currentSkin);
   SetShown(chooseSkinBtn, false);
   DisplaySkin();
-  if (auto* gc = GameController::Instance()) gc->currSkin = static_cast<int>(currentSkin);
+  if (auto* gc = GameController::Instance()) gc->SetSkin(static_cast<int>(currentSkin));
   AudioManager::Play("ui_confirm");
 }
 
@@ -265,7 +265,7 @@ void TryShopSkinPopup::onShowPopup() {
     skinType = s->_skinType;
     skinName = s->_name;
     ShowDrawn(*s, nullptr, _description, _avatar);
-    if (auto* gc = GameController::Instance()) gc->trySkin = static_cast<int>(skinType);
+    if (auto* gc = GameController::Instance()) gc->SetTrySkin(static_cast<int>(skinType));
   }
   // The draw: the ghost and the blocker first, the skin after a moment.
   for (GameObject* g : {title, objBlock}) SetShown(g, true);
@@ -304,9 +304,9 @@ void TryShopSkinPopup::StartTryGame() {
   }
   isStartTry = true;
   if (auto* gc = GameController::Instance()) {
-    gc->currLevel = GameRes::GetLevel(Level_type::Normal);
+    gc->SetLevel(GameRes::GetLevel(Level_type::Normal));
     // A trial is a Survivor night, whatever mode the menu last chose.
-    gc->gameMode = GameEnum::GameMode::Survivor;
+    gc->SetMode(GameEnum::GameMode::Survivor);
   }
   if (UIInGame* ui = UIInGame::Instance()) ui->Show();
   Hide();
@@ -351,7 +351,7 @@ void TrySkinPopup::onShowPopup() {
 void TrySkinPopup::FreeSkin() {
   AudioManager::Play("ClickSound");
   PlayerPrefsUtil::SetFreeSkin(1);
-  if (auto* gc = GameController::Instance()) gc->trySkin = static_cast<int>(skinType);
+  if (auto* gc = GameController::Instance()) gc->SetTrySkin(static_cast<int>(skinType));
   if (UIInGame* ui = UIInGame::CheckInstance()) ui->ResetAvatar();
   Hide();
 }
@@ -366,7 +366,7 @@ void TrySkinPopup::TrySkin() {
     }
     GameData::AddMissionProgress(EMission::WatchAds, 1);
     if (!self) return;
-    if (auto* gc = GameController::Instance()) gc->trySkin = static_cast<int>(self->skinType);
+    if (auto* gc = GameController::Instance()) gc->SetTrySkin(static_cast<int>(self->skinType));
     if (UIInGame* ui = UIInGame::CheckInstance()) ui->ResetAvatar();
     self->Hide();
   });

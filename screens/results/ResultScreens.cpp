@@ -58,7 +58,7 @@ void PromoteFromMenu() {
   auto* gc = GameController::Instance();
   if (!gc) return;
   gc->BackToMenu(false);
-  gc->flagShowPromo = 1;
+  gc->SetPromoFlag(1);
   Tweens::DelayedCall(kPromoDelay, [] {
     // The offer rotation comes with the shop's work; the daily check is the menu's.
     if (PlayerPrefsUtil::CfShowDailyIfFirst() == 0)
@@ -207,7 +207,7 @@ void WinScreen::ShowSelectLevel() {
   }
   auto* gc = GameController::Instance();
   if (gc) {
-    gc->currLevel = GameRes::GetLevel(Level_type::PKMode);
+    gc->SetLevel(GameRes::GetLevel(Level_type::PKMode));
     gc->BackToMenu(false);
   }
   StopAllSound();

@@ -32,7 +32,7 @@ TEST_F(MatchTest, BuildUpgradeAndSellMoveGoldAndEnergyByTheNumbers) {
   Bed* bed = room->bed;
   Door* door = room->door.get();
   auto upgrade = [&](Tile* t) {
-    gc->currentTileSelect = t;
+    gc->SelectTile(t);
     BaseItem* item = t->GetHoldItem();
     gc->UpgradeCurrentSelect(-item->price, -item->energy);
     gc->SetNullCurrSelect();
@@ -107,7 +107,7 @@ TEST_F(MatchTest, UpgradeAtTheMaximumChangesNothingAndLevelsSaturate) {
   HomeCtr* room = ClaimWithFunds(0, INT_MAX / 2, INT_MAX / 2);
   Door* door = room->door.get();
   const int max = gc->dataItem->GetMaxLevel(static_cast<int>(TileState::Door));
-  gc->currentTileSelect = room->listTileHoldItem[1];
+  gc->SelectTile(room->listTileHoldItem[1]);
   for (int k = 1; k < max; ++k) gc->UpgradeCurrentSelect(-door->price, -door->energy);
   ASSERT_EQ(door->level, max);
   EXPECT_TRUE(door->isMaxLevel);

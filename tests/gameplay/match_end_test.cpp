@@ -89,14 +89,14 @@ TEST_F(MatchTest, ALossCountsShowsTheLoseScreenAndResetsTheStreak) {
 }
 
 TEST_F(MatchTest, AMapThatCannotBeMadeReturnsToTheMenuWithANotice) {
-  gc->listMapAsset = {"Map_Missing"};
+  gc->SetMapAssets({"Map_Missing"});
   EXPECT_FALSE(Load(GameEnum::GameMode::Survivor, 1));
   EXPECT_EQ(gc->gameState, GameState::Menu);
   EXPECT_EQ(hud_spy::Record().notiRequests, 1);
   EXPECT_EQ(hud_spy::Record().lastNotiRequest, "The level could not be loaded. Please try again.");
   EXPECT_EQ(gc->currMap.get(), nullptr);
   EXPECT_FALSE(errors.empty());
-  gc->listMapAsset = match_assets::MapAddresses();
+  gc->SetMapAssets(match_assets::MapAddresses());
   EXPECT_TRUE(Load(GameEnum::GameMode::Survivor, 1)) << "and the next try works";
 }
 

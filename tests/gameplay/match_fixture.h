@@ -77,8 +77,8 @@ class MatchTest : public ::testing::Test {
 
   // The lobby's part: the screen prepares the level, then the load runs to its end.
   bool Load(GameEnum::GameMode mode, int level) {
-    gc->gameMode = mode;
-    gc->currLevel = level;
+    gc->SetMode(mode);
+    gc->SetLevel(level);
     match_start::ShowMatchScreen();
     auto task = engine::Tasks::Start(gc->LoadGame(), gc);
     for (int i = 0; i < 20 && task->Running(); ++i) Step();
@@ -108,14 +108,14 @@ class MatchTest : public ::testing::Test {
   T* Build(HomeCtr* h, GameEnum::TileState kind, int gold = 0, int energy = 0) {
     Tile* t = FirstEmpty(h);
     if (!t) return nullptr;
-    gc->currentTileSelect = t;
+    gc->SelectTile(t);
     gc->BuildItem(kind, gold, energy);
     gc->SetNullCurrSelect();
     return dynamic_cast<T*>(t->GetHoldItem());
   }
 
   void Sell(Tile* t) {
-    gc->currentTileSelect = t;
+    gc->SelectTile(t);
     gc->RemoveCurrentSelect();
     gc->SetNullCurrSelect();
   }

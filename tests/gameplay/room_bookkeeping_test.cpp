@@ -63,7 +63,7 @@ TEST_F(RoomTest, SellingTheLastSolarGeneratorResetsTheGunGate) {
   BaseItem* high = Build(room, TileState::Solar_Generator);
   ASSERT_TRUE(gun && low && high);
   EXPECT_EQ(room->lv_SolarPower_CurrMax, 1);
-  gc->currentTileSelect = TileOf(high);
+  gc->SelectTile(TileOf(high));
   gc->UpgradeCurrentSelect(0, 0);
   EXPECT_EQ(high->level, 2);
   EXPECT_EQ(room->lv_SolarPower_CurrMax, 2);
@@ -111,7 +111,7 @@ TEST_F(RoomTest, ABossDestroysOnlyBuiltItemsThroughTheOneRemoval) {
   Tile* t = TileOf(gun);
   EXPECT_EQ(gc->dataItemState.GetNumBuild(TileState::Gun), 1);
   // Its upgrade menu is open when the boss strikes.
-  gc->currentTileSelect = t;
+  gc->SelectTile(t);
   t->ShowOption();
   ASSERT_EQ(hud_spy::Record().upgradeMenuOpens, 1);
   ASSERT_EQ(hud_spy::Record().upgradeMenuHides, 0);
@@ -123,7 +123,7 @@ TEST_F(RoomTest, ABossDestroysOnlyBuiltItemsThroughTheOneRemoval) {
   EXPECT_EQ(hud_spy::Record().upgradeMenuHides, 1) << "the menu of the destroyed item closes";
   EXPECT_EQ(CountFx("lost_fx"), 1);
   // The player builds on it again: it is held once.
-  gc->currentTileSelect = t;
+  gc->SelectTile(t);
   gc->BuildItem(TileState::Gun, 0, 0);
   EXPECT_EQ(std::count(room->listTileHoldItem.begin(), room->listTileHoldItem.end(), t), 1);
 }

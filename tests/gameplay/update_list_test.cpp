@@ -30,7 +30,7 @@ class UpdateListTest : public ::testing::Test {
 
 TEST_F(UpdateListTest, UpdateListFollowsEnableOrderAndSurvivesChangesWhileWalked) {
   auto* gc = GameObject::Create("gc")->AddComponent<GameController>();
-  gc->gameState = GameEnum::GameState::InGame;
+  gc->SetState(GameEnum::GameState::InGame);
   auto* a = GameObject::Create("a")->AddComponent<Stepper>();
   auto* b = GameObject::Create("b")->AddComponent<Stepper>();
   auto* c = GameObject::Create("c")->AddComponent<Stepper>();
@@ -47,7 +47,7 @@ TEST_F(UpdateListTest, UpdateListFollowsEnableOrderAndSurvivesChangesWhileWalked
   EXPECT_EQ(a->steps, 1);
   EXPECT_EQ(gc->listUpdate, (std::vector<BaseUpdate*>{b, a}));
 
-  gc->gameState = GameEnum::GameState::Pause;
+  gc->SetState(GameEnum::GameState::Pause);
   World::Get().StepFrame(0.02f);
   EXPECT_EQ(a->steps, 1) << "no step outside a match";
 }

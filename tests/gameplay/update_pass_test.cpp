@@ -24,7 +24,7 @@ class UpdatePassTest : public ::testing::Test {
     World::Get().SetClock(std::make_shared<ManualClock>());
     gc = GameObject::Create("gc")->AddComponent<GameController>();
     World::Get().StepFrame(0.1f);
-    gc->gameState = GameEnum::GameState::InGame;
+    gc->SetState(GameEnum::GameState::InGame);
   }
   void TearDown() override { World::Get().Reset(); }
   GameController* gc = nullptr;

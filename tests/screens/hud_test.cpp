@@ -110,7 +110,7 @@ TEST_F(HudTest, RepairByGemsNeedsThirtyAndGivingUpLetsTheDoorBreakNextTime) {
 TEST_F(HudTest, TheChestDrawsByBoxAndSetsTheNextBoxByTheClaim) {
   // A new player's first box on night 1: 2000 gold and 128 energy, for free.
   GameRes::SetLevel(Level_type::Normal, 1);
-  gc->currLevel = 1;
+  gc->SetLevel(1);
   gc->isFirstItemBonus = true;
   ReceivePopup* p = Open<ReceivePopup>();
   EXPECT_TRUE(On(p->receiveBtn));
@@ -287,10 +287,10 @@ TEST_F(HudTest, ABurnSpendsOneRaisesOnceAndCoolsDownInGameTimeOnly) {
   StepSeconds(0.6f);
   EXPECT_TRUE(burn->shieldBtn->interactable());
   // Empty while paused: nothing opens.
-  gc->gameState = GameEnum::GameState::Pause;
+  gc->SetState(GameEnum::GameState::Pause);
   burn->Action();
   EXPECT_EQ(match_popups::Manager()->popupStacks.size(), 0u);
-  gc->gameState = GameEnum::GameState::InGame;
+  gc->SetState(GameEnum::GameState::InGame);
   EXPECT_EQ(raised, 1);
 }
 

@@ -74,7 +74,7 @@ TEST_F(MenuLobby, TheWandererWearsTheSkinAndWalksItsPathIdlingAndRunningWithoutL
   auto* wanderer = menu->GetComponentInChildren<CharMain>();
   ASSERT_NE(wanderer, nullptr);
   ASSERT_NE(wanderer->skeleton, nullptr);
-  gc->currSkin = 2;
+  gc->SetSkin(2);
   wanderer->gameObject()->SetActive(false);
   wanderer->gameObject()->SetActive(true);
   ASSERT_NE(wanderer->skeleton->Skeleton(), nullptr);
@@ -124,8 +124,8 @@ TEST_F(MenuLobby, TheSkillTreeHintNeedsFifteenGemsAndTheFirstNodeUnbought) {
 }
 
 TEST_F(MenuLobby, TheSearchTicksEveryQuarterSecondAndLoadsTheMatchAfterTheTwentyFourth) {
-  gc->gameMode = GameEnum::GameMode::Survivor;
-  gc->currLevel = 1;
+  gc->SetMode(GameEnum::GameMode::Survivor);
+  gc->SetLevel(1);
   UIInGame* ui = UIInGame::Instance();
   ASSERT_NE(ui, nullptr);
   ui->Show();
@@ -150,8 +150,8 @@ TEST_F(MenuLobby, TheSearchTicksEveryQuarterSecondAndLoadsTheMatchAfterTheTwenty
 }
 
 TEST_F(MenuLobby, InPKOneRivalSlotShowsAndTheContainersMove) {
-  gc->gameMode = GameEnum::GameMode::PKMode;
-  gc->currLevel = 1;
+  gc->SetMode(GameEnum::GameMode::PKMode);
+  gc->SetLevel(1);
   UIInGame* ui = UIInGame::Instance();
   ui->Show();
   Loading* lobby = ui->loadingScr;

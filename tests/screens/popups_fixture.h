@@ -79,7 +79,7 @@ class PopupsTest : public MatchTest {
   }
 
   BuildItemsPopup* OpenBuild(Tile* t) {
-    gc->currentTileSelect = t;
+    gc->SelectTile(t);
     t->ShowOption();
     return BuildItemsPopup::Get();
   }
@@ -91,7 +91,7 @@ class PopupsTest : public MatchTest {
   UpgradeItemsPopup* OpenUpgrade(BaseItem* item) {
     Tile* t = TileOf(item);
     if (!t) return nullptr;
-    gc->currentTileSelect = t;
+    gc->SelectTile(t);
     t->ShowOption();
     return UpgradeItemsPopup::Get();
   }

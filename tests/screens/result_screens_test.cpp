@@ -49,8 +49,8 @@ TEST_F(ResultScreens, WinRewardsByModeAndTheAdDoublesThem) {
       engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), 0);
       engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::TICKET), 0);
       GameRes::SetLevel(Level_type::Normal, c.normal);
-      gc->gameMode = c.mode;
-      gc->currLevel = c.currLevel;
+      gc->SetMode(c.mode);
+      gc->SetLevel(c.currLevel);
       WinScreen* w = WinScreen::Instance();
       ASSERT_NE(w, nullptr);
       w->Show();
@@ -80,7 +80,7 @@ TEST_F(ResultScreens, WinRewardsByModeAndTheAdDoublesThem) {
 }
 
 TEST_F(ResultScreens, AFailedAdShowsItsNoticeAndDoublesNothing) {
-  gc->gameMode = GameEnum::GameMode::Survivor;
+  gc->SetMode(GameEnum::GameMode::Survivor);
   LoseScreen* l = LoseScreen::Instance();
   ASSERT_NE(l, nullptr);
   l->Show();
@@ -99,7 +99,7 @@ TEST_F(ResultScreens, AFailedAdShowsItsNoticeAndDoublesNothing) {
 }
 
 TEST_F(ResultScreens, ShownAgainWhileUpPaysNothingMore) {
-  gc->gameMode = GameEnum::GameMode::PKMode;
+  gc->SetMode(GameEnum::GameMode::PKMode);
   WinScreen* w = WinScreen::Instance();
   w->Show();
   w->OnRewardAd(AdShowStatus::ShowOk, true);
@@ -113,7 +113,7 @@ TEST_F(ResultScreens, ShownAgainWhileUpPaysNothingMore) {
 }
 
 TEST_F(ResultScreens, AnAdAnswerOfAnEarlierShowingDoublesNothingNow) {
-  gc->gameMode = GameEnum::GameMode::Survivor;
+  gc->SetMode(GameEnum::GameMode::Survivor);
   LoseScreen* l = LoseScreen::Instance();
   l->Show();
   Leave();
@@ -131,7 +131,7 @@ TEST_F(ResultScreens, LoseRewardsByModeAndButtonsAfterThreeSeconds) {
                             std::pair{GameEnum::GameMode::Challenge, 0}}) {
     SCOPED_TRACE(EnumName(mode));
     engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), 0);
-    gc->gameMode = mode;
+    gc->SetMode(mode);
     LoseScreen* l = LoseScreen::Instance();
     l->Show();
     EXPECT_EQ(l->bonusRewardBtn->gameObject()->activeSelf(), gems > 0) << "no ad without a reward";
@@ -151,7 +151,7 @@ TEST_F(ResultScreens, FromTheSecondLossTheAdHintShowsOnlyWhereItsButtonIs) {
   for (auto [mode, hint] : {std::pair{GameEnum::GameMode::Survivor, true}, std::pair{GameEnum::GameMode::PKMode, false},
                             std::pair{GameEnum::GameMode::Challenge, false}}) {
     SCOPED_TRACE(EnumName(mode));
-    gc->gameMode = mode;
+    gc->SetMode(mode);
     LoseScreen* l = LoseScreen::Instance();
     l->Show();
     EXPECT_EQ(l->tutAds->activeSelf(), hint);
@@ -176,7 +176,7 @@ TEST_F(ResultScreens, TheSkillTreeButtonTopsGemsUpToFifteenOnlyTheFirstTime) {
     SCOPED_TRACE(before);
     PlayerPrefsUtil::SetSkilltreeLose(0);
     engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::GEM), before);
-    gc->gameMode = GameEnum::GameMode::Survivor;
+    gc->SetMode(GameEnum::GameMode::Survivor);
     LoseScreen::Instance()->Show();
     LoseScreen::Instance()->ClickSkillTree();
     EXPECT_EQ(Gems(), after) << "the loss's gem as the screen shows, then the top-up";
@@ -191,7 +191,7 @@ TEST_F(ResultScreens, TheSkillTreeButtonTopsGemsUpToFifteenOnlyTheFirstTime) {
 
 TEST_F(ResultScreens, RetryingWithoutEnergyGoesToTheMenuWithTheEnergyPopupInChallengeToo) {
   engine::PlayerPrefs::SetInt(GameRes::ResKey(RES_type::ENERGY), 0);
-  gc->gameMode = GameEnum::GameMode::Challenge;
+  gc->SetMode(GameEnum::GameMode::Challenge);
   LoseScreen::Instance()->Show();
   LoseScreen::Instance()->ClickTryAgain();
   EXPECT_TRUE(MainScreen::Instance()->gameObject()->activeInHierarchy());
@@ -201,7 +201,7 @@ TEST_F(ResultScreens, RetryingWithoutEnergyGoesToTheMenuWithTheEnergyPopupInChal
 }
 
 TEST_F(ResultScreens, EachShowingPlaysItsScreensAnimationOnceFromTheStart) {
-  gc->gameMode = GameEnum::GameMode::Survivor;
+  gc->SetMode(GameEnum::GameMode::Survivor);
   WinScreen* w = WinScreen::Instance();
   w->Show();
   ASSERT_NE(w->skelWin, nullptr);

@@ -79,7 +79,7 @@ TEST_F(UpgradePopupTest, ABuiltItemSellsForAQuarterOfItsNextPriceAndEnergy) {
 
 TEST_F(UpgradePopupTest, AnUnmetRequirementBlocksTheGoldAndTheAdUpgrade) {
   BaseItem* bed = Bed();
-  gc->currentTileSelect = TileOf(bed);
+  gc->SelectTile(TileOf(bed));
   // The bed soon asks for a better door than the room has.
   for (int i = 0; i < 10 && bed->GetSubRequire(); ++i) gc->UpgradeCurrentSelect(0, 0);
   ASSERT_FALSE(bed->GetSubRequire());
@@ -157,7 +157,7 @@ TEST_F(UpgradePopupTest, ThreeAdUpgradesAMatchThenANewMatchOffersThreeAgain) {
 TEST_F(UpgradePopupTest, AtTheMaximumNothingIsLeftToBuy) {
   // The room's door: only its own panel.
   BaseItem* door = RoomDoor();
-  gc->currentTileSelect = TileOf(door);
+  gc->SelectTile(TileOf(door));
   while (!door->isMaxLevel) gc->UpgradeCurrentSelect(0, 0);
   SetTotals(1000000, 1000000);
   UpgradeItemsPopup* popup = OpenUpgrade(door);
@@ -168,7 +168,7 @@ TEST_F(UpgradePopupTest, AtTheMaximumNothingIsLeftToBuy) {
 
   // A built item: only the sale, and no upgrade at the price of whatever was shown before.
   BaseItem* solar = Build(home, TileState::Solar_Generator);
-  gc->currentTileSelect = TileOf(solar);
+  gc->SelectTile(TileOf(solar));
   while (!solar->isMaxLevel) gc->UpgradeCurrentSelect(0, 0);
   const int level = solar->level;
   popup = OpenUpgrade(solar);

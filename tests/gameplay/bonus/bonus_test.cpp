@@ -87,9 +87,9 @@ TEST_P(BonusTapTest, OpensTheChestOnlyWhenItBeganFreeEndedOffUiAndHitTheBox) {
   const bool overUi = c.overUi;
   engine::Input::SetPointerOverUIHook([overUi] { return overUi; });
   engine::Input::Script().At(Frame() + 1).PointerDown(p).At(Frame() + 3).PointerUp(p);
-  gc->isShowPopup = c.popupAtDown;
+  c.popupAtDown ? gc->OpenPopupGuard() : gc->ClosePopupGuard();
   Step();
-  gc->isShowPopup = false;
+  gc->ClosePopupGuard();
   Step(3);
   EXPECT_EQ(hud_spy::Record().receiveShows, c.opens ? 1 : 0);
   EXPECT_EQ(!gc->itemBonusTf, c.opens);

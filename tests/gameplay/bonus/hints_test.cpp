@@ -50,7 +50,7 @@ TEST_P(GunHintTest, NeedsTenGoldAndAtMostThreeGuns) {
   for (int i = 0; i < c.guns; ++i) ASSERT_NE(Build(home, TileState::Gun), nullptr);
   gc->AddCoin(c.gold - gc->coinTotal);
   gc->countShowTut = 2;
-  gc->timeShowTut = 0.01f;
+  gc->SetHintWait(0.01f);
   hand->setPosition({999, 999, 0});
   StepSeconds(0.6f);
   EXPECT_EQ(Hand() == home->listTileEmpty.front()->transform().position(), c.shown);
@@ -95,7 +95,7 @@ TEST_F(HintTest, TheFirstMatchResetLeavesLaterLevelsAlone) {
 TEST_F(HintTest, TheDoorHintComesAtMostFourTimes) {
   for (int i = 0; i < 6; ++i) {
     gc->countShowTut = 1;
-    gc->timeShowTut = 0.01f;
+    gc->SetHintWait(0.01f);
     hand->setPosition({999, 999, 0});
     Step();
     EXPECT_EQ(Hand() == home->tileDoor->transform().position(), i < 4) << "hint " << i;

@@ -14,7 +14,7 @@ TEST_F(RoomsTest, SolarGeneratorPaysItsLevelsEnergyEachSecond) {
   StartMatch();
   HomeCtr* h = ClaimWithFunds(0, 0, 0);
   auto* plain = Build<SolarPower>(h, TileState::Solar_Generator);
-  gc->currSkin = 1;  // ExtraElectPower: one more at every level
+  gc->SetSkin(1);  // ExtraElectPower: one more at every level
   auto* skinned = Build<SolarPower>(h, TileState::Solar_Generator);
   ASSERT_TRUE(plain && skinned);
   const int expected[4] = {1, 2, 4, 6};
@@ -26,9 +26,9 @@ TEST_F(RoomsTest, SolarGeneratorPaysItsLevelsEnergyEachSecond) {
     plain->itemState = GameEnum::ItemState::Deactive;
     skinned->itemState = GameEnum::ItemState::Active;
     EXPECT_EQ(PayOnce(skinned, gc->diamondTotal), expected[lv - 1] + 1);
-    gc->currSkin = 0;
+    gc->SetSkin(0);
     plain->Upgrade();
-    gc->currSkin = 1;
+    gc->SetSkin(1);
     skinned->Upgrade();
   }
 }
@@ -76,7 +76,7 @@ TEST_F(RoomsTest, SolarGeneratorUpgradePriceDoubles) {
 
 TEST_F(RoomsTest, OnlyThePlayersMinePaysWithTheSkinBonusTruncated) {
   StartMatch();
-  gc->currSkin = 3;
+  gc->SetSkin(3);
   auto* bots = dynamic_cast<GoldMine*>(BuildFor(FreeRoom(), TileState::ATM_I));
   ASSERT_NE(bots, nullptr);
   EXPECT_EQ(PayOnce(bots, gc->coinTotal), 0);

@@ -56,7 +56,7 @@ TEST_F(BotInBedTest, PresetThreeUpgradesTheDoorOnEveryUpgradeDrawBelowLevelTen) 
 }
 
 TEST_F(BotInBedTest, ChallengeDrawsThePresetAnewAtEachCallWhateverTheLoseCount) {
-  gc->gameMode = GameEnum::GameMode::Challenge;
+  gc->SetMode(GameEnum::GameMode::Challenge);
   records::SetLoseCount(gc->currLevel, 9);  // Survivor's rule would give 2 or 3
   int changed = 0, kept = 0;
   for (int k = 0; k < 32; ++k) {

@@ -96,7 +96,7 @@ TEST_F(TapTest, AHeldPressOpensNothing) {
 }
 
 TEST_F(TapTest, OutOfBedATapShowsTheHintAndLetsGo) {
-  gc->isWorking = false;
+  gc->SetWorking(false);
   Tap(tile, 1);
   EXPECT_EQ(hud_spy::Record().notiShows, 1);
   EXPECT_FALSE(BuildMenuOpen());

@@ -17,7 +17,7 @@ class SkillTest : public PlayerTest {
  protected:
   // A match with the given skin's skill on the player, the player at a round spot.
   BaseSkill* StartWith(int skin) {
-    gc->trySkin = skin;
+    gc->SetTrySkin(skin);
     Start();
     if (HasFatalFailure()) return nullptr;
     Player()->transform().setPosition({2, 3, 0});
