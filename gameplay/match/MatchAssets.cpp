@@ -330,6 +330,8 @@ struct MapData {
   std::vector<Vec3> spawn, heal;
   std::optional<Vec3> tut, startCircle;
   std::vector<MapRect> walls, walkable;
+  // Its navigation mesh baked beside it (tests/gameplay/nav_bake_test.cpp keeps it current).
+  std::string bakedNav;
 };
 
 // Throws DataError naming the file and the field.
@@ -397,6 +399,7 @@ MapData ReadMap(const std::string& file, const std::string& id) {
   rects("walkable", m.walkable);
   // Without ground there is no navigation mesh: the bosses would stand still.
   if (m.walkable.empty()) r.Fail("walkable", "a map needs walkable ground (its navigation mesh)");
+  m.bakedNav = file + ".navmesh";
   return m;
 }
 
@@ -486,6 +489,7 @@ void BuildMap(GameObject& root, const MapData& m) {
   }
   map->walkable = m.walkable;
   auto* surface = root.AddComponent<engine::NavMeshSurface>();
+  surface->bakedAsset = m.bakedNav;
   for (const MapRect& w : map->walkable) surface->source.AddWalkableRect(w.min, w.max);
   for (const MapRect& w : map->walls) surface->source.AddWallRect(w.min, w.max);
   AddMapVisuals(root, *map);
