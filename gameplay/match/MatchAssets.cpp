@@ -693,19 +693,35 @@ GameObject* MakeCharacter(const std::string& name, bool player, int id, Vec3 at)
 
 }  // namespace
 
+namespace {
+// The asset folder whose templates are all registered, empty after a failed registration.
+std::string gRegisteredFrom;
+}  // namespace
+
 bool RegisterTemplates() {
+  gRegisteredFrom.clear();
   bool ok = RegisterItems();
   ok = RegisterMaps() && ok;
   ok = CheckClips() && ok;
   ok = RegisterPoolTemplates() && ok;
+  if (ok) gRegisteredFrom = engine::Resources::Root();
   return ok;
+}
+
+bool EnsureTemplates() {
+  // Each match's scene asks; the tables are read again only when something else may
+  // have replaced them (another asset folder, a failed or cleared registration).
+  if (!gRegisteredFrom.empty() && gRegisteredFrom == engine::Resources::Root() && !gMaps.empty() &&
+      engine::Templates::Exists(gMaps.front()))
+    return true;
+  return RegisterTemplates();
 }
 
 const std::vector<std::string>& MapAddresses() { return gMaps; }
 
 void RegisterMainScene() {
   engine::SceneManager::Register(kMainScene, [](engine::Scene&) {
-    RegisterTemplates();
+    EnsureTemplates();
     engine::Tweens::Install();
 
     GameObject* poolsGo = GameObject::Create("PoolManager");
