@@ -263,7 +263,33 @@ struct Reader {
   }
 };
 
-std::string Serialize(const NavBakeInput& in, const NavTileLayers& tiles) {
+// A map's tiles as the tile cache keeps them and, once built, Detour's tiles made from
+// them (per tile, in the order they were added; `meshes` empty until then).
+struct NavBaked {
+  NavTileLayers layers;
+  NavTileLayers meshes;
+};
+
+void WriteTiles(Writer& w, const NavTileLayers& tiles) {
+  for (const auto& tile : tiles) {
+    w.Count(tile.size());
+    for (const auto& layer : tile) w.Array(layer);
+  }
+}
+
+bool ReadTiles(Reader& r, size_t cells, NavTileLayers& tiles) {
+  if (!r.ok || cells > r.in.size()) return false;
+  tiles.assign(cells, {});
+  for (auto& tile : tiles) {
+    const size_t layers = r.Count();
+    if (!r.ok || layers > static_cast<size_t>(kLayersPerTile)) return false;
+    tile.resize(layers);
+    for (auto& layer : tile) r.Array(layer);
+  }
+  return r.ok;
+}
+
+std::string Serialize(const NavBakeInput& in, const NavBaked& baked) {
   Writer w;
   w.Raw(kBakeMagic, sizeof(kBakeMagic));
   w.Count(sizeof(rcConfig));
@@ -274,14 +300,12 @@ std::string Serialize(const NavBakeInput& in, const NavTileLayers& tiles) {
   w.Array(in.tris);
   w.Count(in.walls.size());
   for (const auto& wall : in.walls) w.Array(wall);
-  for (const auto& tile : tiles) {
-    w.Count(tile.size());
-    for (const auto& layer : tile) w.Array(layer);
-  }
+  WriteTiles(w, baked.layers);
+  WriteTiles(w, baked.meshes);
   return std::move(w.out);
 }
 
-bool Deserialize(std::string_view bytes, NavBakeInput& in, NavTileLayers& tiles) {
+bool Deserialize(std::string_view bytes, NavBakeInput& in, NavBaked& baked) {
   Reader r{bytes};
   char magic[sizeof(kBakeMagic)] = {};
   r.Raw(magic, sizeof(magic));
@@ -296,22 +320,14 @@ bool Deserialize(std::string_view bytes, NavBakeInput& in, NavTileLayers& tiles)
   in.walls.resize(walls);
   for (auto& wall : in.walls) r.Array(wall);
   const size_t cells = static_cast<size_t>(in.tw) * static_cast<size_t>(in.th);
-  if (!r.ok || cells > r.in.size()) return false;
-  tiles.assign(cells, {});
-  for (auto& tile : tiles) {
-    const size_t layers = r.Count();
-    if (!r.ok || layers > static_cast<size_t>(kLayersPerTile)) return false;
-    tile.resize(layers);
-    for (auto& layer : tile) r.Array(layer);
-  }
-  return r.ok && r.in.empty();
+  return ReadTiles(r, cells, baked.layers) && ReadTiles(r, cells, baked.meshes) && r.in.empty();
 }
 
-// The layers of the last mesh built, by what they were built from: the same map
-// loaded again (the next match on it) skips Recast and rebuilds only Detour's tiles.
+// The tiles of the last mesh built, by what they were built from: the same map loaded
+// again (the next match on it) skips Recast and Detour's tile building.
 struct BuiltLayers {
   NavBakeInput in;
-  NavTileLayers tiles;
+  NavBaked baked;
   bool valid = false;
 };
 
@@ -322,49 +338,42 @@ BuiltLayers& LastBuilt() {
 
 NavMeshOrigin gLastOrigin = NavMeshOrigin::Voxelised;
 
-// The layers for `in`: kept from the last build, read from the baked asset when it was
+// The tiles for `in`: kept from the last build, read from the baked asset when it was
 // baked from the same input, or voxelised now.
-bool LayersFor(const NavBakeInput& in, const std::string& bakedAsset, NavTileLayers& tiles) {
+bool LayersFor(const NavBakeInput& in, const std::string& bakedAsset, NavBaked& baked) {
   BuiltLayers& last = LastBuilt();
   if (last.valid && last.in == in) {
-    tiles = last.tiles;
+    baked = last.baked;
     gLastOrigin = NavMeshOrigin::Kept;
     return true;
   }
   last.valid = false;
-  bool fromBake = false;
   if (!bakedAsset.empty()) {
     NavBakeInput bakedIn;
-    if (auto bytes = Resources::LoadText(bakedAsset); !bytes)
+    if (auto bytes = Resources::LoadText(bakedAsset); !bytes) {
       Log::Info("NavMesh: no baked mesh '{}'; it is built", bakedAsset);
-    else if (!Deserialize(*bytes, bakedIn, tiles))
+    } else if (!Deserialize(*bytes, bakedIn, baked)) {
       Log::Warning("NavMesh: the baked mesh '{}' is unreadable; it is built", bakedAsset);
-    else if (!(bakedIn == in))
+    } else if (!(bakedIn == in)) {
       Log::Warning("NavMesh: the baked mesh '{}' was baked from another map; it is built", bakedAsset);
-    else
-      fromBake = true;
+    } else {
+      gLastOrigin = NavMeshOrigin::Baked;
+      return true;
+    }
   }
-  if (!fromBake && !Voxelise(in, tiles)) return false;
-  gLastOrigin = fromBake ? NavMeshOrigin::Baked : NavMeshOrigin::Voxelised;
+  baked = {};
+  gLastOrigin = NavMeshOrigin::Voxelised;
+  return Voxelise(in, baked.layers);
+}
+
+void Remember(const NavBakeInput& in, const NavBaked& baked) {
+  BuiltLayers& last = LastBuilt();
   last.in = in;
-  last.tiles = tiles;
+  last.baked = baked;
   last.valid = true;
-  return true;
 }
 
-}  // namespace
-
-std::string NavMesh::Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
-  NavBakeInput in;
-  NavTileLayers tiles;
-  if (!PrepareInput(source, Checked(settings), in) || !Voxelise(in, tiles)) return {};
-  return Serialize(in, tiles);
-}
-
-NavMeshOrigin NavMesh::LastBuildOrigin() { return gLastOrigin; }
-
-bool NavSystem::SetUpMesh(const NavBakeInput& in, const NavMeshBuildSettings& s) {
-  parts_ = std::make_unique<TileCacheParts>();
+bool MakeCache(const NavBakeInput& in, const NavMeshBuildSettings& s, TileCacheParts& parts, dtTileCache*& cache) {
   dtTileCacheParams tcp{};
   rcVcopy(tcp.orig, in.cfg.bmin);
   tcp.cs = in.cfg.cs;
@@ -377,11 +386,15 @@ bool NavSystem::SetUpMesh(const NavBakeInput& in, const NavMeshBuildSettings& s)
   tcp.maxSimplificationError = kMaxSimplificationError;
   tcp.maxTiles = in.tw * in.th * kLayersPerTile;
   tcp.maxObstacles = s.maxObstacles;
-  cache_ = dtAllocTileCache();
-  if (!cache_ || dtStatusFailed(cache_->init(&tcp, &parts_->alloc, &parts_->compressor, &parts_->process))) {
+  cache = dtAllocTileCache();
+  if (!cache || dtStatusFailed(cache->init(&tcp, &parts.alloc, &parts.compressor, &parts.process))) {
     Log::Error("NavMesh: the tile cache could not be set up ({} x {} tiles)", in.tw, in.th);
     return false;
   }
+  return true;
+}
+
+bool MakeMesh(const NavBakeInput& in, dtNavMesh*& mesh) {
   dtNavMeshParams mp{};
   rcVcopy(mp.orig, in.cfg.bmin);
   mp.tileWidth = static_cast<float>(in.cfg.tileSize) * in.cfg.cs;
@@ -389,31 +402,57 @@ bool NavSystem::SetUpMesh(const NavBakeInput& in, const NavMeshBuildSettings& s)
   const int tileBits = std::min(Log2(NextPow2(in.tw * in.th * kLayersPerTile)), 14);
   mp.maxTiles = 1 << tileBits;
   mp.maxPolys = 1 << (22 - tileBits);
-  mesh_ = dtAllocNavMesh();
-  query_ = dtAllocNavMeshQuery();
-  if (!mesh_ || dtStatusFailed(mesh_->init(&mp)) || !query_ || dtStatusFailed(query_->init(mesh_, 2048))) {
-    Log::Error("NavMesh: the navigation mesh could not be set up");
-    return false;
+  mesh = dtAllocNavMesh();
+  return mesh && dtStatusSucceed(mesh->init(&mp));
+}
+
+bool AddCopy(const std::vector<unsigned char>& bytes, dtTileCache* cache, dtNavMesh* mesh) {
+  auto* data = static_cast<unsigned char*>(dtAlloc(bytes.size(), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, bytes.data(), bytes.size());
+  const int size = static_cast<int>(bytes.size());
+  const dtStatus status = cache ? cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)
+                                : mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr);
+  if (dtStatusFailed(status)) dtFree(data);
+  return dtStatusSucceed(status);
+}
+
+// Detour's tiles at (tx, ty), built from the cache's layers, in the order they went in.
+bool BuildMeshTiles(int tx, int ty, dtTileCache* cache, dtNavMesh* mesh, std::vector<std::vector<unsigned char>>& out) {
+  if (dtStatusFailed(cache->buildNavMeshTilesAt(tx, ty, mesh))) return false;
+  dtCompressedTileRef refs[kLayersPerTile];
+  const int n = cache->getTilesAt(tx, ty, refs, kLayersPerTile);
+  for (int i = 0; i < n; ++i) {
+    const dtCompressedTile* layer = cache->getTileByRef(refs[i]);
+    const dtMeshTile* built = layer ? mesh->getTileAt(tx, ty, layer->header->tlayer) : nullptr;
+    if (built && built->data) out.emplace_back(built->data, built->data + built->dataSize);
   }
   return true;
 }
 
-bool NavSystem::AddLayers(const NavBakeInput& in, const NavTileLayers& tiles) {
+// Puts the layers in the cache and Detour's tiles in the mesh: copies of the baked ones
+// when known, else built now and noted in `baked`.
+bool FillMesh(const NavBakeInput& in, NavBaked& baked, dtTileCache* cache, dtNavMesh* mesh) {
+  const bool meshed = !baked.meshes.empty();
+  if (!meshed) baked.meshes.assign(baked.layers.size(), {});
   int layers = 0;
   for (int ty = 0; ty < in.th; ++ty) {
     for (int tx = 0; tx < in.tw; ++tx) {
-      for (const auto& bytes : tiles[static_cast<size_t>(ty * in.tw + tx)]) {
-        auto* data = static_cast<unsigned char*>(dtAlloc(bytes.size(), DT_ALLOC_PERM));
-        if (!data) return false;
-        std::memcpy(data, bytes.data(), bytes.size());
-        if (dtStatusFailed(cache_->addTile(data, static_cast<int>(bytes.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-          dtFree(data);
+      const size_t at = static_cast<size_t>(ty * in.tw + tx);
+      for (const auto& bytes : baked.layers[at]) {
+        if (!AddCopy(bytes, cache, nullptr)) {
           Log::Error("NavMesh: tile ({}, {}) could not be built", tx, ty);
           return false;
         }
         ++layers;
       }
-      if (dtStatusFailed(cache_->buildNavMeshTilesAt(tx, ty, mesh_))) {
+      bool ok = true;
+      if (meshed) {
+        for (const auto& bytes : baked.meshes[at]) ok = ok && AddCopy(bytes, nullptr, mesh);
+      } else {
+        ok = BuildMeshTiles(tx, ty, cache, mesh, baked.meshes[at]);
+      }
+      if (!ok) {
         Log::Error("NavMesh: the mesh of tile ({}, {}) could not be built", tx, ty);
         return false;
       }
@@ -421,6 +460,35 @@ bool NavSystem::AddLayers(const NavBakeInput& in, const NavTileLayers& tiles) {
   }
   if (layers == 0) Log::Error("NavMesh: the walkable area is smaller than an agent; there is no navigation mesh");
   return layers > 0;
+}
+
+}  // namespace
+
+std::string NavMesh::Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+  const NavMeshBuildSettings s = Checked(settings);
+  NavBakeInput in;
+  NavBaked baked;
+  if (!PrepareInput(source, s, in) || !Voxelise(in, baked.layers)) return {};
+  TileCacheParts parts;
+  dtTileCache* cache = nullptr;
+  dtNavMesh* mesh = nullptr;
+  const bool ok = MakeCache(in, s, parts, cache) && MakeMesh(in, mesh) && FillMesh(in, baked, cache, mesh);
+  dtFreeTileCache(cache);
+  dtFreeNavMesh(mesh);
+  return ok ? Serialize(in, baked) : std::string();
+}
+
+NavMeshOrigin NavMesh::LastBuildOrigin() { return gLastOrigin; }
+
+bool NavSystem::SetUpMesh(const NavBakeInput& in, const NavMeshBuildSettings& s) {
+  parts_ = std::make_unique<TileCacheParts>();
+  if (!MakeCache(in, s, *parts_, cache_)) return false;
+  query_ = dtAllocNavMeshQuery();
+  if (!MakeMesh(in, mesh_) || !query_ || dtStatusFailed(query_->init(mesh_, 2048))) {
+    Log::Error("NavMesh: the navigation mesh could not be set up");
+    return false;
+  }
+  return true;
 }
 
 bool NavSystem::SetUpCrowd(const NavMeshBuildSettings& s) {
@@ -446,8 +514,13 @@ bool NavSystem::Build(const NavMeshSource& src, const NavMeshBuildSettings& requ
   const NavMeshBuildSettings s = Checked(requested);
   NavBakeInput in;
   if (!PrepareInput(src, s, in)) return false;
-  NavTileLayers tiles;
-  if (!SetUpMesh(in, s) || !LayersFor(in, bakedAsset, tiles) || !AddLayers(in, tiles) || !SetUpCrowd(s)) {
+  NavBaked baked;
+  if (!SetUpMesh(in, s) || !LayersFor(in, bakedAsset, baked) || !FillMesh(in, baked, cache_, mesh_)) {
+    DestroyMesh();
+    return false;
+  }
+  Remember(in, baked);
+  if (!SetUpCrowd(s)) {
     DestroyMesh();
     return false;
   }

@@ -59,10 +59,8 @@ class NavSystem {
   void ClearPath(NavMeshAgent* a, NavMeshPathStatus status);
   void Steer(NavMeshAgent* a, float dt);
   void AfterMove(NavMeshAgent* a);
-  using TileLayers = std::vector<std::vector<std::vector<unsigned char>>>;
-  // The phases of Build.
+  // The phases of Build around its tiles.
   bool SetUpMesh(const NavBakeInput& in, const NavMeshBuildSettings& s);
-  bool AddLayers(const NavBakeInput& in, const TileLayers& tiles);
   bool SetUpCrowd(const NavMeshBuildSettings& s);
   bool SyncObstacles();
   void FlushCache();

@@ -31,7 +31,9 @@ TEST_F(MatchTest, EveryMapsBakedNavMeshIsAFreshBakeOfThatMap) {
     ASSERT_TRUE(baked.has_value()) << surface->bakedAsset << " is missing";
     EXPECT_TRUE(*baked == fresh) << surface->bakedAsset << " is not a fresh bake of " << address;
     // Built from the bake (or kept from an earlier build of the same map), never voxelised.
-    if (!write) EXPECT_NE(engine::NavMesh::LastBuildOrigin(), engine::NavMeshOrigin::Voxelised) << address;
+    if (!write) {
+      EXPECT_NE(engine::NavMesh::LastBuildOrigin(), engine::NavMeshOrigin::Voxelised) << address;
+    }
     engine::DestroyImmediate(go);
   }
 }
