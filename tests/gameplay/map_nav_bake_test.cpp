@@ -13,7 +13,7 @@ namespace {
 // Each map's baked navigation mesh (assets/maps/map_NN.navmesh) is byte for byte what
 // baking that map now gives, so a map loads its mesh instead of voxelising it. After a
 // change to a map, rewrite them with
-//   GAME_WRITE_NAV_BAKES=1 ctest -R MapNavBake
+//   GAME_WRITE_NAV_BAKES=1 ctest -R BakedNavMesh
 TEST_F(MatchTest, EveryMapsBakedNavMeshIsAFreshBakeOfThatMap) {
   const bool write = std::getenv("GAME_WRITE_NAV_BAKES") != nullptr;
   const auto& maps = match_assets::MapAddresses();
