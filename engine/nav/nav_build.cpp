@@ -224,6 +224,7 @@ bool Voxelise(const NavBakeInput& in, NavTileLayers& tiles) {
 // ---- the baked form: what a mesh was voxelised from, then its layers (native byte order)
 
 constexpr char kBakeMagic[8] = {'n', 'a', 'v', 'b', 'a', 'k', 'e', '1'};
+constexpr size_t kBakeVersions = DT_TILECACHE_VERSION * 1000 + DT_NAVMESH_VERSION;
 
 struct Writer {
   std::string out;
@@ -292,6 +293,7 @@ bool ReadTiles(Reader& r, size_t cells, NavTileLayers& tiles) {
 std::string Serialize(const NavBakeInput& in, const NavBaked& baked) {
   Writer w;
   w.Raw(kBakeMagic, sizeof(kBakeMagic));
+  w.Count(kBakeVersions);
   w.Count(sizeof(rcConfig));
   w.Raw(&in.cfg, sizeof(rcConfig));
   w.Count(static_cast<size_t>(in.tw));
@@ -309,7 +311,9 @@ bool Deserialize(std::string_view bytes, NavBakeInput& in, NavBaked& baked) {
   Reader r{bytes};
   char magic[sizeof(kBakeMagic)] = {};
   r.Raw(magic, sizeof(magic));
-  if (!r.ok || std::memcmp(magic, kBakeMagic, sizeof(magic)) != 0 || r.Count() != sizeof(rcConfig)) return false;
+  if (!r.ok || std::memcmp(magic, kBakeMagic, sizeof(magic)) != 0) return false;
+  // Tiles of another Detour version would be refused when added: such a bake is stale.
+  if (r.Count() != kBakeVersions || r.Count() != sizeof(rcConfig)) return false;
   r.Raw(&in.cfg, sizeof(rcConfig));
   in.tw = static_cast<int>(r.Count());
   in.th = static_cast<int>(r.Count());

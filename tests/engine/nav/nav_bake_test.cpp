@@ -115,8 +115,11 @@ TEST_F(NavBakeTest, AStaleOrBrokenBakeIsRefusedWithAWarningAndTheMeshIsVoxelised
     const char* what;
     std::string bytes;
   };
+  std::string otherVersion = good;
+  otherVersion[8] = static_cast<char>(otherVersion[8] + 1);  // the Detour versions after the magic
   const std::vector<Case> cases = {
       {"baked from another map", NavMesh::Bake(Room(18))},
+      {"baked by another Detour", otherVersion},
       {"cut short", good.substr(0, good.size() / 2)},
       {"one byte more", good + "x"},
       {"not a bake", std::string("{}")},
