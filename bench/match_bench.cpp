@@ -52,7 +52,7 @@ void BM_SimulatedSurvivorMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatedSurvivorMatch)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// The slowest whole match found (Survivor 10, seeds 1 and 2): time per frame and how
+// The slowest whole matches found (Survivor 10, seeds 1 to 3; 3 is the slowest): time per frame and how
 // many times faster than real time it plays.
 void BM_SlowestSimulatedMatch(benchmark::State& state) {
   auto quiet = engine::Log::Listen([](engine::LogLevel, std::string_view) {});
@@ -73,7 +73,7 @@ void BM_SlowestSimulatedMatch(benchmark::State& state) {
   state.counters["times_real_time"] =
       benchmark::Counter(static_cast<double>(frames) * simulation::kSimDt, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SlowestSimulatedMatch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowestSimulatedMatch)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // One frame of a level-31 match (five bosses) with all its bosses alive next to the
 // player's room, whose every tile holds a gun.

@@ -3,8 +3,10 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
+#include <Recast.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -48,6 +50,23 @@ struct WalkableFlags : dtTileCacheMeshProcess {
     }
   }
 };
+
+// What a mesh is voxelised from, in Recast's space; equal inputs give equal layers.
+struct NavBakeInput {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<std::vector<float>> walls;
+  rcConfig cfg{};
+  int tw = 0, th = 0;
+
+  bool operator==(const NavBakeInput& o) const {
+    return verts == o.verts && tris == o.tris && walls == o.walls && tw == o.tw && th == o.th &&
+           std::memcmp(&cfg, &o.cfg, sizeof(cfg)) == 0;
+  }
+};
+
+// Per tile, per layer: the tile cache's bytes of that layer.
+using NavTileLayers = std::vector<std::vector<std::vector<unsigned char>>>;
 
 struct TileCacheParts {
   dtTileCacheAlloc alloc;

@@ -98,7 +98,7 @@ void NavMeshObstacle::OnDisable() { NavSystem::Get().Remove(this); }
 
 // ---------------------------------------------------------------- NavMeshSurface
 
-bool NavMeshSurface::BuildNavMesh() {
+NavMeshSource NavMeshSurface::WorldSource() const {
   NavMeshSource world;
   const Transform& t = transform();
   auto place = [&](const std::vector<std::vector<Vec2>>& in, std::vector<std::vector<Vec2>>& out) {
@@ -110,8 +110,10 @@ bool NavMeshSurface::BuildNavMesh() {
   };
   place(source.walkable, world.walkable);
   place(source.walls, world.walls);
-  return NavSystem::Get().Build(world, settings, this);
+  return world;
 }
+
+bool NavMeshSurface::BuildNavMesh() { return NavSystem::Get().Build(WorldSource(), settings, this, bakedAsset); }
 
 void NavMeshSurface::RemoveData() { NavSystem::Get().Clear(this); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -33,6 +34,9 @@ struct NavMeshBuildSettings {
   int maxAgents = 64;
 };
 
+// Where the layers of the last mesh built came from.
+enum class NavMeshOrigin { Voxelised, Kept, Baked };
+
 // The one navigation mesh of the world, with door-style box obstacles carved into it
 // (NavMeshObstacle) and the agents that walk it (NavMeshAgent).
 //
@@ -55,6 +59,12 @@ class NavMesh {
   static bool IsBuilt();
   // Settings of the current mesh (the defaults when none is built).
   static const NavMeshBuildSettings& settings();
+  // The mesh that Build would voxelise, with what it was voxelised from, as bytes to
+  // keep as an asset (empty when nothing can be built). Built from the same input
+  // again, a surface naming that asset loads its layers instead of voxelising.
+  static std::string Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings = {});
+  // Voxelised now, kept from the last build in this process, or read from a bake.
+  static NavMeshOrigin LastBuildOrigin();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/object.h"
+#include <string>
+
 #include "engine/nav/nav_mesh.h"
 
 namespace engine {
@@ -11,7 +13,11 @@ class NavMeshSurface : public Component {
  public:
   NavMeshSource source;
   NavMeshBuildSettings settings;
+  // An asset holding NavMesh::Bake of this surface's world-space source, if any.
+  std::string bakedAsset;
 
+  // `source` placed by this object's transform, as the mesh is built from it.
+  NavMeshSource WorldSource() const;
   bool BuildNavMesh();
   void RemoveData();
 

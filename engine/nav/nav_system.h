@@ -6,6 +6,7 @@
 #include <DetourTileCache.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/connection.h"
@@ -16,13 +17,17 @@
 namespace engine {
 
 struct TileCacheParts;
+struct NavBakeInput;
 
 class NavSystem {
  public:
   static NavSystem& Get();
 
   void Install();
-  bool Build(const NavMeshSource& source, const NavMeshBuildSettings& settings, const void* owner);
+  // With `bakedAsset` (see NavMesh::Bake), its layers are used when they were baked from
+  // the same input; otherwise the mesh is voxelised.
+  bool Build(const NavMeshSource& source, const NavMeshBuildSettings& settings, const void* owner,
+             const std::string& bakedAsset = {});
   // Drops the mesh; with an owner, only when that owner built the current one.
   void Clear(const void* owner = nullptr);
   bool built() const { return crowd_ != nullptr; }
@@ -54,6 +59,9 @@ class NavSystem {
   void ClearPath(NavMeshAgent* a, NavMeshPathStatus status);
   void Steer(NavMeshAgent* a, float dt);
   void AfterMove(NavMeshAgent* a);
+  // The phases of Build around its tiles.
+  bool SetUpMesh(const NavBakeInput& in, const NavMeshBuildSettings& s);
+  bool SetUpCrowd(const NavMeshBuildSettings& s);
   bool SyncObstacles();
   void FlushCache();
   void DestroyMesh();

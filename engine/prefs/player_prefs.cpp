@@ -1,5 +1,6 @@
 #include "engine/prefs/player_prefs.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -378,6 +379,25 @@ bool TableExists(sqlite3* db) {
   return exists;
 }
 
+int PageCount(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int pages = -1;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    pages = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  return pages;
+}
+
+// Makes the names in the folder holding `path` durable (a new file and its -wal).
+bool SyncFolderOf(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 // Opens `path` as the store, filling `rows`. On failure nothing stays open; a file
 // that SQLite could open only for reading fails with SQLITE_READONLY after its rows
 // were read (`fail.rowsRead`).
@@ -411,14 +431,20 @@ bool TryOpen(const std::string& path, Cache& rows, OpenFailure& fail, OpenResult
     fail = {SQLITE_READONLY, "the file is read-only"};
     ok = false;
   } else if (ok) {
+    // A new file holds nothing to lose yet: its set-up (the switch to WAL, the table)
+    // is written without waiting for the disk, then the folder is synced so that the
+    // file and its log stay; the first Save's checkpoint makes the rest durable.
+    const bool fresh = PageCount(db) == 0;
+    if (fresh) sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW && !IEquals(sqlite3_column_text(stmt, 0), "wal")) {
       Log::Warning("prefs: {} cannot use WAL; commits will be slower", path);
     }
     sqlite3_finalize(stmt);
-    ok = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+    ok = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+         (!fresh || SyncFolderOf(path)) &&
          Prepare(db, "BEGIN IMMEDIATE", &st.begin) && Prepare(db, "COMMIT", &st.commit) &&
          Prepare(db, "ROLLBACK", &st.rollback) &&
          Prepare(db,

@@ -59,6 +59,8 @@ void ServiceTimeline::Tick(double now) {
     std::lock_guard lock(mutex_);
     now_ = now;
     const double reached = now + 1e-4;  // the engine's time is a float
+    // Most frames nothing is due: no partition, no hand-off.
+    if (std::none_of(timeline_.begin(), timeline_.end(), [&](const Job& j) { return !(j.due > reached); })) return;
     auto split = std::stable_partition(timeline_.begin(), timeline_.end(), [&](const Job& j) { return j.due > reached; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(timeline_.end()));
     timeline_.erase(split, timeline_.end());

@@ -331,6 +331,8 @@ struct MapData {
   std::vector<Vec3> spawn, heal;
   std::optional<Vec3> tut, startCircle;
   std::vector<MapRect> walls, walkable;
+  // Its navigation mesh baked beside it (tests/gameplay/nav_bake_test.cpp keeps it current).
+  std::string bakedNav;
 };
 
 // Throws DataError naming the file and the field.
@@ -398,6 +400,7 @@ MapData ReadMap(const std::string& file, const std::string& id) {
   rects("walkable", m.walkable);
   // Without ground there is no navigation mesh: the bosses would stand still.
   if (m.walkable.empty()) r.Fail("walkable", "a map needs walkable ground (its navigation mesh)");
+  m.bakedNav = file + ".navmesh";
   return m;
 }
 
@@ -487,6 +490,7 @@ void BuildMap(GameObject& root, const MapData& m) {
   }
   map->walkable = m.walkable;
   auto* surface = root.AddComponent<engine::NavMeshSurface>();
+  surface->bakedAsset = m.bakedNav;
   for (const MapRect& w : map->walkable) surface->source.AddWalkableRect(w.min, w.max);
   for (const MapRect& w : map->walls) surface->source.AddWallRect(w.min, w.max);
   AddMapVisuals(root, *map);
@@ -688,19 +692,35 @@ GameObject* MakeCharacter(const std::string& name, bool player, int id, Vec3 at)
 
 }  // namespace
 
+namespace {
+// The asset folder whose templates are all registered, empty after a failed registration.
+std::string gRegisteredFrom;
+}  // namespace
+
 bool RegisterTemplates() {
+  gRegisteredFrom.clear();
   bool ok = RegisterItems();
   ok = RegisterMaps() && ok;
   ok = CheckClips() && ok;
   ok = RegisterPoolTemplates() && ok;
+  if (ok) gRegisteredFrom = engine::Resources::Root();
   return ok;
+}
+
+bool EnsureTemplates() {
+  // Each match's scene asks; the tables are read again only when something else may
+  // have replaced them (another asset folder, a failed or cleared registration).
+  if (!gRegisteredFrom.empty() && gRegisteredFrom == engine::Resources::Root() && !gMaps.empty() &&
+      engine::Templates::Exists(gMaps.front()))
+    return true;
+  return RegisterTemplates();
 }
 
 const std::vector<std::string>& MapAddresses() { return gMaps; }
 
 void RegisterMainScene() {
   engine::SceneManager::Register(kMainScene, [](engine::Scene&) {
-    RegisterTemplates();
+    EnsureTemplates();
     engine::Tweens::Install();
 
     GameObject* poolsGo = GameObject::Create("PoolManager");

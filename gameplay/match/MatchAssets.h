@@ -14,6 +14,8 @@ namespace match_assets {
 // their kind's name, the effects, boxes, bosses "Zombie_{id}" and the skin skills.
 // Safe to call again. False (with error lines) when a required asset is broken.
 bool RegisterTemplates();
+// RegisterTemplates unless this asset folder's templates are all registered already.
+bool EnsureTemplates();
 
 // The addresses of the map templates, in map-index order.
 const std::vector<std::string>& MapAddresses();

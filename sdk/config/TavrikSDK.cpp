@@ -1,8 +1,11 @@
 #include "sdk/config/TavrikSDK.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/templates.h"
+#include "engine/resources/resources.h"
 #include "sdk/ads/AdmobNetworkManager.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/ads/BannerBackground.h"
@@ -65,8 +68,22 @@ engine::Task TavrikSDK::CoInitSDK() {
   if (_facebookManager) _facebookManager->Initialize();
 }
 
+namespace {
+// The two settings files, read once for each asset folder: every run of a batch
+// builds the SDK again from the same files.
+struct ReadSettings {
+  std::string root;
+  SdkSettings settings;
+  RemoteConfigDefaultSettings defaults;
+};
+}  // namespace
+
 engine::GameObject* TavrikSDK::Build() {
-  return Build(SdkSettings::Load("sdk/sdk_settings"), RemoteConfigDefaultSettings::Load("sdk/remote_config_defaults"));
+  static std::optional<ReadSettings> read;
+  if (!read || read->root != engine::Resources::Root())
+    read = ReadSettings{engine::Resources::Root(), SdkSettings::Load("sdk/sdk_settings"),
+                        RemoteConfigDefaultSettings::Load("sdk/remote_config_defaults")};
+  return Build(read->settings, read->defaults);
 }
 
 engine::GameObject* TavrikSDK::Build(SdkSettings settings, RemoteConfigDefaultSettings defaults) {

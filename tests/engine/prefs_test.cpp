@@ -601,6 +601,26 @@ class PrefsFaultTest : public PrefsTest {
   fault_vfs::Faults& faults = fault_vfs::Get();
 };
 
+// A new store is set up without waiting for the disk (nothing in it to lose yet); an
+// existing one still opens without a sync, and the first Save syncs what the new one holds.
+TEST_F(PrefsFaultTest, ANewStoreIsCreatedWithoutASyncAndItsFirstSaveSyncs) {
+  ASSERT_FALSE(fs::exists(DbPath()));
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(faults.syncs, 0) << "creating the store";
+  P::SetInt("level", 1);
+  P::Save();
+  EXPECT_GT(faults.syncs, 0);
+  EXPECT_TRUE(P::Close());
+  const int afterSave = faults.syncs;
+  ASSERT_TRUE(P::Open(dir_));
+  EXPECT_EQ(faults.syncs, afterSave) << "opening the existing store";
+  EXPECT_EQ(P::GetInt("level"), 1);
+  fault_vfs::Uninstall();
+  Db other(DbPath(), SQLITE_OPEN_READONLY);
+  EXPECT_EQ(other.One("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'level'"), "1");
+}
+
 // A quit writes the last commits to the log without a sync and leaves the log for the
 // next start, which reads them and goes on appending, still without a sync; Save is
 // where the log is synced and folded into the file.
