@@ -3,10 +3,8 @@
 # Called by ctest with -DPMCCABE=... -DSOURCE=<the source tree>.
 cmake_minimum_required(VERSION 3.20)
 set(LIMIT 40)
-# Functions that may stay above the limit for now, each with why.
-set(ALLOWED
-    # The nav bake is being reworked; it is split with that work.
-    "engine::NavSystem::Build")
+# Functions that may stay above the limit for now, each with why (none today).
+set(ALLOWED "")
 if(NOT PMCCABE)
   message(FATAL_ERROR "pmccabe is missing (scripts/setup installs it)")
 endif()
