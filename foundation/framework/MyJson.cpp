@@ -2,223 +2,198 @@
 
 #include "engine/core/utf8.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
-constexpr int kMaxDepth = 256;
+using json = nlohmann::json;
+
+constexpr size_t kMaxDepth = 256;
 constexpr const char* kBadValue = "Unable to parse value";
 constexpr const char* kBadToken = "Invalid token";
 constexpr const char* kNoColon = "Invalid token; expected ':'";
 
-
-class Parser {
+// Hands the text to nlohmann's lexer one byte at a time and leaves how far it got, so
+// the reader can look back at the token just read (nlohmann keeps no sign on an integer 0).
+class Cursor {
  public:
-  explicit Parser(std::string_view t) : text_(t) {}
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  Cursor(const char* p, const char** reached) : p_(p), reached_(reached) {}
+  reference operator*() const { return *p_; }
+  Cursor& operator++() {
+    *reached_ = ++p_;
+    return *this;
+  }
+  Cursor operator++(int) {
+    Cursor before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const Cursor& o) const { return p_ == o.p_; }
+
+ private:
+  const char* p_;
+  const char** reached_;
+};
+
+// Builds the JsonValue straight from nlohmann's events, so no second tree is made.
+class Builder {
+ public:
+  explicit Builder(std::string_view text) : text_(text), reached_(text.data()) {}
 
   std::optional<JsonValue> Run(std::string* error) {
-    JsonValue v;
-    bool ok = Value(v, 0);
-    if (ok) {
-      SkipWhite();
-      if (pos_ < text_.size()) ok = Fail(kBadToken);
+    bool ok;
+    if (text_.starts_with("\xEF\xBB\xBF")) {
+      ok = Fail(kBadValue, 1);  // a byte-order mark is no JSON value
+    } else {
+      const char* begin = text_.data();
+      ok = json::sax_parse(Cursor(begin, &reached_), Cursor(begin + text_.size(), &reached_), this);
     }
     if (!ok) {
       if (error) *error = fmt::format("Error: '{}' at line {}", what_, line_);
       return std::nullopt;
     }
-    return v;
+    return std::move(root_);
+  }
+
+  // nlohmann's event interface.
+  bool null() { return Scalar(JsonValue::Type::Null); }
+  bool boolean(bool b) {
+    if (!Scalar(JsonValue::Type::Bool)) return false;
+    slot_->boolean = b;
+    return true;
+  }
+  bool number_integer(json::number_integer_t v) {
+    return Number(v == 0 && ZeroWasNegative() ? -0.0 : static_cast<double>(v));
+  }
+  bool number_unsigned(json::number_unsigned_t v) { return Number(static_cast<double>(v)); }
+  bool number_float(json::number_float_t v, const std::string&) { return Number(v); }
+  bool string(std::string& s) {
+    if (!Scalar(JsonValue::Type::String)) return false;
+    slot_->string = std::move(s);
+    return true;
+  }
+  bool binary(json::binary_t&) { return false; }  // never sent for JSON text
+  bool start_object(size_t) { return Open(JsonValue::Type::Object); }
+  bool start_array(size_t) { return Open(JsonValue::Type::Array); }
+  bool key(std::string& k) {
+    // A repeated key replaces the earlier value.
+    slot_ = &(open_.back()->object[std::move(k)] = JsonValue{});
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    // The offset is one past the last byte read; a newline belongs to the line it ends.
+    size_t last = std::min(position, text_.size() + 1);
+    return Fail(Describe(ex), LineAt(last > 0 ? last - 1 : 0));
   }
 
  private:
-  bool Fail(const char* what) {
+  // Names the fault after what the reader waited for, which nlohmann's message tells:
+  // "... syntax error while parsing <what it waited for> - <the fault>".
+  const char* Describe(const nlohmann::detail::exception& ex) const {
+    if (ex.id == 406) return "Number out of range";
+    std::string_view message = ex.what();
+    constexpr std::string_view kWhile = "while parsing ";
+    size_t at = message.find(kWhile);
+    if (at == std::string_view::npos) return kBadValue;
+    message.remove_prefix(at + kWhile.size());
+    size_t dash = message.find(" - ");
+    std::string_view waited = message.substr(0, dash);
+    std::string_view fault = dash == std::string_view::npos ? std::string_view() : message.substr(dash + 3);
+    if (waited == "object separator") return kNoColon;
+    // Only a string can be a key: a bad one is a bad value, anything else a bad token.
+    if (waited == "object key") return fault.starts_with("invalid string") ? StringFault(fault) : kBadToken;
+    // Past the whole text's value only the end may follow.
+    if (waited == "value" && !whole_) return StringFault(fault);
+    return kBadToken;
+  }
+
+  // Forms nlohmann refuses that carry a message of their own.
+  static const char* StringFault(std::string_view fault) {
+    if (fault.starts_with("invalid string: control character"))
+      return "Invalid string; a control character must be escaped";
+    if (fault.starts_with("invalid string: surrogate")) return "Invalid string; a lone surrogate escape";
+    if (fault.starts_with("invalid string: ill-formed UTF-8")) return "Invalid string; ill-formed UTF-8";
+    return kBadValue;
+  }
+
+  // Picks where the next value goes: the root, the slot a key made, or a new array element.
+  bool Place() {
+    if (open_.size() > kMaxDepth) return Fail(kBadValue, LineAt(Read() - 1));
+    if (!open_.empty() && open_.back()->type == JsonValue::Type::Array) slot_ = &open_.back()->array.emplace_back();
+    else if (open_.empty()) slot_ = &root_;
+    return true;
+  }
+
+  bool Scalar(JsonValue::Type type) {
+    if (!Place()) return false;
+    slot_->type = type;
+    whole_ = open_.empty();
+    return true;
+  }
+
+  bool Number(double v) {
+    if (!Scalar(JsonValue::Type::Number)) return false;
+    slot_->number = v;
+    return true;
+  }
+
+  bool Open(JsonValue::Type type) {
+    if (!Place()) return false;
+    slot_->type = type;
+    // Open containers are the last element of their parent or a map node: they stay put.
+    open_.push_back(slot_);
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    whole_ = open_.empty();
+    return true;
+  }
+
+  // Bytes the lexer has taken so far.
+  size_t Read() const { return static_cast<size_t>(reached_ - text_.data()); }
+
+  // The integer token just read was "0" or "-0"; the lexer has taken one byte past it
+  // unless the text ended there.
+  bool ZeroWasNegative() const {
+    size_t read = Read();
+    size_t end = read == text_.size() && text_.ends_with('0') ? read : read - 1;
+    return end >= 2 && text_[end - 2] == '-';
+  }
+
+  int LineAt(size_t offset) const {
+    std::string_view before = text_.substr(0, std::min(offset, text_.size()));
+    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+  }
+
+  bool Fail(const char* what, int line) {
     what_ = what;
+    line_ = line;
     return false;
   }
 
-  void SkipWhite() {
-    while (pos_ < text_.size()) {
-      char c = text_[pos_];
-      if (c == '\n') ++line_;
-      else if (c != ' ' && c != '\t' && c != '\r') break;
-      ++pos_;
-    }
-  }
-
-  bool Value(JsonValue& out, int depth) {
-    if (depth > kMaxDepth) return Fail(kBadValue);
-    SkipWhite();
-    if (pos_ >= text_.size()) return Fail(kBadValue);
-    char c = text_[pos_];
-    switch (c) {
-      case '{': return Object(out, depth);
-      case '[': return Array(out, depth);
-      case '"':
-        out.type = JsonValue::Type::String;
-        return String(out.string);
-      case 't': return Word("true", out, JsonValue::Type::Bool, true);
-      case 'f': return Word("false", out, JsonValue::Type::Bool, false);
-      case 'n': return Word("null", out, JsonValue::Type::Null, false);
-      default:
-        if (c == '-' || (c >= '0' && c <= '9')) return Number(out);
-        return Fail(kBadValue);
-    }
-  }
-
-  bool Word(std::string_view w, JsonValue& out, JsonValue::Type type, bool b) {
-    if (text_.substr(pos_, w.size()) != w) return Fail(kBadValue);
-    pos_ += w.size();
-    out.type = type;
-    out.boolean = b;
-    return true;
-  }
-
-  bool Number(JsonValue& out) {
-    size_t start = pos_;
-    auto digits = [&] {
-      size_t s = pos_;
-      while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-      return pos_ > s;
-    };
-    if (text_[pos_] == '-') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '0') ++pos_;
-    else if (!digits()) return Fail(kBadValue);
-    if (pos_ < text_.size() && text_[pos_] == '.') {
-      ++pos_;
-      if (!digits()) return Fail(kBadValue);
-    }
-    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-      ++pos_;
-      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-      if (!digits()) return Fail(kBadValue);
-    }
-    double v = 0;
-    auto [p, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, v);
-    if (ec == std::errc::invalid_argument || p != text_.data() + pos_) return Fail(kBadValue);
-    out.type = JsonValue::Type::Number;
-    out.number = v;  // out of range reads as the infinity or zero from_chars leaves
-    return true;
-  }
-
-  bool Hex4(uint32_t& out) {
-    if (pos_ + 4 > text_.size()) return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-      char c = text_[pos_++];
-      out <<= 4;
-      if (c >= '0' && c <= '9') out |= static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') out |= static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') out |= static_cast<uint32_t>(c - 'A' + 10);
-      else return false;
-    }
-    return true;
-  }
-
-  bool String(std::string& out) {
-    ++pos_;  // the opening quote
-    out.clear();
-    while (true) {
-      if (pos_ >= text_.size()) return Fail(kBadValue);
-      char c = text_[pos_++];
-      if (c == '"') return true;
-      if (c == '\n') ++line_;
-      if (c != '\\') {
-        out.push_back(c);
-        continue;
-      }
-      if (pos_ >= text_.size()) return Fail(kBadValue);
-      char e = text_[pos_++];
-      switch (e) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'u': {
-          uint32_t cp = 0;
-          if (!Hex4(cp)) return Fail(kBadValue);
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            // A high surrogate takes the low one that follows; alone it is no character.
-            uint32_t lo = 0;
-            size_t save = pos_;
-            if (pos_ + 1 < text_.size() && text_[pos_] == '\\' && text_[pos_ + 1] == 'u') {
-              pos_ += 2;
-              if (Hex4(lo) && lo >= 0xDC00 && lo <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-              } else {
-                pos_ = save;
-                cp = 0xFFFD;
-              }
-            } else {
-              cp = 0xFFFD;
-            }
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-          }
-          AppendUtf8(out, cp);
-          break;
-        }
-        default: return Fail(kBadValue);
-      }
-    }
-  }
-
-  bool Object(JsonValue& out, int depth) {
-    ++pos_;
-    out.type = JsonValue::Type::Object;
-    SkipWhite();
-    if (pos_ < text_.size() && text_[pos_] == '}') {
-      ++pos_;
-      return true;
-    }
-    while (true) {
-      SkipWhite();
-      if (pos_ >= text_.size() || text_[pos_] != '"') return Fail(kBadToken);
-      std::string key;
-      if (!String(key)) return false;
-      SkipWhite();
-      if (pos_ >= text_.size() || text_[pos_] != ':') return Fail(kNoColon);
-      ++pos_;
-      JsonValue v;
-      if (!Value(v, depth + 1)) return false;
-      out.object[key] = std::move(v);
-      SkipWhite();
-      if (pos_ >= text_.size()) return Fail(kBadToken);
-      char c = text_[pos_++];
-      if (c == '}') return true;
-      if (c != ',') return Fail(kBadToken);
-    }
-  }
-
-  bool Array(JsonValue& out, int depth) {
-    ++pos_;
-    out.type = JsonValue::Type::Array;
-    SkipWhite();
-    if (pos_ < text_.size() && text_[pos_] == ']') {
-      ++pos_;
-      return true;
-    }
-    while (true) {
-      JsonValue v;
-      if (!Value(v, depth + 1)) return false;
-      out.array.push_back(std::move(v));
-      SkipWhite();
-      if (pos_ >= text_.size()) return Fail(kBadToken);
-      char c = text_[pos_++];
-      if (c == ']') return true;
-      if (c != ',') return Fail(kBadToken);
-    }
-  }
-
   std::string_view text_;
-  size_t pos_ = 0;
-  int line_ = 1;
+  const char* reached_;
+  JsonValue root_;
+  JsonValue* slot_ = &root_;
+  std::vector<JsonValue*> open_;
+  bool whole_ = false;  // the text's one value is read
   const char* what_ = kBadValue;
+  int line_ = 1;
 };
 
 }  // namespace
@@ -226,5 +201,5 @@ class Parser {
 void AppendUtf8(std::string& out, uint32_t cp) { engine::utf8::Append(out, cp); }
 
 std::optional<JsonValue> JsonDecoder::DecodeText(std::string_view text, std::string* error) {
-  return Parser(text).Run(error);
+  return Builder(text).Run(error);
 }

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// The game's own JSON reader: objects (a repeated key replaces the earlier value),
-// arrays, strings with the standard escapes (\u pairs make one code point), numbers as
-// doubles, true, false and null.
+// The game's JSON reader, on nlohmann: objects (a repeated key replaces the earlier value),
+// arrays, strings with the standard escapes (\u pairs make one code point; a lone
+// surrogate, a raw control character or ill-formed UTF-8 is refused), numbers as doubles,
+// true, false and null.
 struct JsonValue {
   enum class Type { Null, Bool, Number, String, Array, Object };
   Type type = Type::Null;

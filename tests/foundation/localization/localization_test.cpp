@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -99,9 +100,59 @@ TEST(JsonDecoderTest, ReadsTheStandardForms) {
   EXPECT_TRUE(v->object["z"].isNull());
   EXPECT_EQ(v->object["l"].array.size(), 3u);
   EXPECT_EQ(v->object["u"].string, "é中😀") << "a surrogate pair is one code point";
-  auto lone = JsonDecoder::DecodeText(R"("\ud83dx")");
-  ASSERT_TRUE(lone);
-  EXPECT_EQ(lone->string, "\xEF\xBF\xBDx");
+  std::string loneErr;
+  EXPECT_FALSE(JsonDecoder::DecodeText(R"("\ud83dx")", &loneErr)) << "a lone surrogate is no character";
+  EXPECT_EQ(loneErr, "Error: 'Invalid string; a lone surrogate escape' at line 1");
+}
+
+TEST(JsonDecoderTest, RefusesMalformedStringsAndHugeNumbersNamingTheLine) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {R"({"a": "\udc00"})", "Error: 'Invalid string; a lone surrogate escape' at line 1"},
+           {"{\n\"a\": \"\\ud800\\u0041\"}", "Error: 'Invalid string; a lone surrogate escape' at line 2"},
+           {"{\"a\": \"one\ntwo\"}", "Error: 'Invalid string; a control character must be escaped' at line 1"},
+           {"[1,\n\"\x01\"]", "Error: 'Invalid string; a control character must be escaped' at line 2"},
+           {"{\"k\tx\": 1}", "Error: 'Invalid string; a control character must be escaped' at line 1"},
+           {"\n\n[\"\xC3x\"]", "Error: 'Invalid string; ill-formed UTF-8' at line 3"},
+           {"\"\xFF\"", "Error: 'Invalid string; ill-formed UTF-8' at line 1"},
+           {"[0,\n1e400]", "Error: 'Number out of range' at line 2"},
+           // A leading byte-order mark stays refused.
+           {"\xEF\xBB\xBF{}", "Error: 'Unable to parse value' at line 1"},
+       }) {
+    std::string err;
+    EXPECT_FALSE(JsonDecoder::DecodeText(c.text, &err)) << c.text;
+    EXPECT_EQ(err, c.message) << c.text;
+  }
+}
+
+TEST(JsonDecoderTest, KeepsTheSignOfZeroAndNestsUpTo256Deep) {
+  for (const char* text : {"-0", "[-0]", "{\"a\": -0 }", "-0.0", "-0e3"}) {
+    auto v = JsonDecoder::DecodeText(text);
+    ASSERT_TRUE(v) << text;
+    const JsonValue& n = v->isObject() ? v->object["a"] : v->type == JsonValue::Type::Array ? v->array[0] : *v;
+    EXPECT_EQ(n.type, JsonValue::Type::Number) << text;
+    EXPECT_TRUE(std::signbit(n.number)) << text;
+  }
+  auto zero = JsonDecoder::DecodeText("[0]");
+  ASSERT_TRUE(zero);
+  EXPECT_FALSE(std::signbit(zero->array[0].number));
+  // The outermost value is at depth 0; a value deeper than 256 is refused.
+  auto nest = [](int n, const char* inner) { return std::string(n, '[') + inner + std::string(n, ']'); };
+  EXPECT_TRUE(JsonDecoder::DecodeText(nest(257, "")));
+  EXPECT_FALSE(JsonDecoder::DecodeText(nest(258, "")));
+  EXPECT_TRUE(JsonDecoder::DecodeText(nest(256, "1")));
+  std::string err;
+  EXPECT_FALSE(JsonDecoder::DecodeText(nest(257, "1"), &err));
+  EXPECT_EQ(err, "Error: 'Unable to parse value' at line 1");
+  auto v = JsonDecoder::DecodeText(R"({"a": [1, 2.5, "x", null, false], "b": {"c": 9007199254740993}})");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->object["a"].array.size(), 5u);
+  EXPECT_EQ(v->object["a"].array[2].string, "x");
+  EXPECT_EQ(v->object["a"].array[4].type, JsonValue::Type::Bool);
+  EXPECT_EQ(v->object["b"].object["c"].number, 9007199254740992.0) << "an integer reads as the nearest double";
 }
 
 TEST(JsonDecoderTest, SyntaxErrorsNameTheFaultAndTheLine) {
